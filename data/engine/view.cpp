@@ -333,6 +333,11 @@ QString View::orderSql() const
     const QStringList& fields = m_indexFields.isEmpty() ? m_table->primaryKey() : m_indexFields;
     for (const QString& f : fields)
         parts.append(quoteIdent(f) + (m_indexCaseInsensitive ? QStringLiteral(" COLLATE NOCASE") : QString()));
+    // equal keys of a secondary index keep the order of the primary key
+    if (!m_indexFields.isEmpty())
+        for (const QString& k : m_table->primaryKey())
+            if (!fields.contains(k, Qt::CaseInsensitive))
+                parts.append(quoteIdent(k));
     parts.append(QStringLiteral("rowid"));
     return QStringLiteral(" ORDER BY ") + parts.join(QLatin1Char(','));
 }
