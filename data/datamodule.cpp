@@ -1,5 +1,6 @@
 #include "datamodule.h"
 
+#include "tables.h"
 #include "views.h"
 
 namespace dv {
@@ -17,6 +18,9 @@ const QStringList kDeleteErrors{"Tblarlista", "Tblszin",   "Tblnyitas", "Tblmodu
 DataModule::DataModule(Engine& engine, Messages& messages, QObject* parent)
     : QObject(parent), m_engine(engine), m_messages(messages)
 {
+    for (const TableDef& t : tables::dataFolder())
+        if (!t.dependents.isEmpty())
+            engine.setDependents(t.fileName, t.dependents);
     for (const ViewDef& d : views::dataModule())
         m_views.push_back(std::make_unique<View>(engine, d, this));
     for (auto& v : m_views)
