@@ -185,6 +185,8 @@ void View::open()
     auto table = m_engine.table(m_def.location, m_def.tableFile);
     table->acquire(m_def.exclusive);
     m_table = table;
+    m_writeColumns.clear();
+    m_insertSql.clear();
     try {
         resolveFields();
     } catch (...) {
@@ -632,6 +634,7 @@ void View::edit()
     if (beforeEdit)
         beforeEdit(*this);
     m_buffer = current();
+    m_original = m_buffer;
     m_state = State::Edit;
 }
 
@@ -670,38 +673,56 @@ void View::cancel()
 void View::writeRecord()
 {
     const auto& cols = m_table->columns();
-    QStringList names;
-    QVariantList values;
-    QVector<bool> used(cols.size(), false);
-    for (const FieldInfo& f : m_fields) {
-        if (f.kind != Kind::Data || used[f.column])
-            continue;
-        if (cols[f.column].type == FieldType::AutoInc)
-            continue;
-        used[f.column] = true;
-        names.append(quoteIdent(cols[f.column].name));
-        values.append(m_buffer.data[f.column]);
+    // the columns this view writes, in a fixed order (a column declared twice is written once)
+    if (m_writeColumns.isEmpty()) {
+        QVector<bool> used(cols.size(), false);
+        for (const FieldInfo& f : m_fields)
+            if (f.kind == Kind::Data && !used[f.column] && cols[f.column].type != FieldType::AutoInc) {
+                used[f.column] = true;
+                m_writeColumns.append(f.column);
+            }
     }
+    const QString table = m_table->qualifiedName();
     if (m_state == State::Insert) {
-        const QString autoCol = m_table->autoIncColumn();
-        QStringList marks;
-        for (int i = 0; i < names.size(); ++i)
-            marks.append(QStringLiteral("?"));
-        m_table->exec(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                          .arg(m_table->qualifiedName(), names.join(QLatin1Char(',')), marks.join(QLatin1Char(','))),
-                      values);
+        if (m_insertSql.isEmpty() || m_insertSqlTable != table) {
+            QStringList names, marks;
+            for (int c : m_writeColumns) {
+                names.append(quoteIdent(cols[c].name));
+                marks.append(QStringLiteral("?"));
+            }
+            m_insertSql = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                              .arg(table, names.join(QLatin1Char(',')), marks.join(QLatin1Char(',')));
+            m_insertSqlTable = table;
+        }
+        QVariantList values;
+        values.reserve(m_writeColumns.size());
+        for (int c : m_writeColumns)
+            values.append(m_buffer.data[c]);
+        m_table->exec(m_insertSql, values);
         m_buffer.rowid = m_table->lastInsertRowId();
+        const QString autoCol = m_table->autoIncColumn();
         if (!autoCol.isEmpty())
             m_buffer.data[m_table->columnIndex(autoCol)] = int(m_buffer.rowid);
-    } else {
-        QStringList sets;
-        for (const QString& n : names)
-            sets.append(n + QStringLiteral(" = ?"));
-        values.append(m_buffer.rowid);
-        m_table->exec(QStringLiteral("UPDATE %1 SET %2 WHERE rowid = ?")
-                          .arg(m_table->qualifiedName(), sets.join(QLatin1Char(','))),
-                      values);
+        return;
     }
+    // only the fields that changed, so untouched indexes stay untouched
+    quint64 mask = 0;
+    QVariantList values;
+    QStringList sets;
+    for (int i = 0; i < m_writeColumns.size(); ++i) {
+        const int c = m_writeColumns[i];
+        const QVariant& now = m_buffer.data[c];
+        const QVariant& before = m_original.data.value(c);
+        if (now.isNull() == before.isNull() && now == before)
+            continue;
+        mask |= quint64(1) << std::min(i, 63);
+        sets.append(quoteIdent(cols[c].name) + QStringLiteral(" = ?"));
+        values.append(now);
+    }
+    if (sets.isEmpty())
+        return;
+    values.append(m_buffer.rowid);
+    m_table->exec(QStringLiteral("UPDATE %1 SET %2 WHERE rowid = ?").arg(table, sets.join(QLatin1Char(','))), values);
 }
 
 void View::post()

@@ -238,7 +238,11 @@ private:
 
     Record m_current;
     quint64 m_currentGeneration = 0;
-    Record m_buffer; // the record being edited or inserted
+    Record m_buffer;   // the record being edited or inserted
+    Record m_original; // the record as it was when editing began
+    QVector<int> m_writeColumns;
+    QString m_insertSql;
+    QString m_insertSqlTable;
 
     QHash<qint64, Record> m_readCache;
     quint64 m_readCacheGeneration = 0;
