@@ -17,6 +17,14 @@ namespace {
 
 constexpr double mmPerInch = 25.4;
 
+// Wrapped text starts where a single vertically centred line would sit, so its first line keeps the
+// baseline of the other fields of the band. In device pixels.
+double wrapPadding(const ReportElement& e, const QFontMetricsF& metrics, double rectHeightPx)
+{
+    if (!(e.alignment & Qt::AlignVCenter)) return 0.0;
+    return std::max(0.0, (rectHeightPx - metrics.height()) / 2);
+}
+
 double bandHeight(const ReportBand& band, const ReportContext& context, const QPaintDevice& device,
                   QChar decimalSeparator)
 {
@@ -28,8 +36,9 @@ double bandHeight(const ReportBand& band, const ReportContext& context, const QP
         if (text.isEmpty()) continue;
         const QFontMetricsF metrics(e.font, &device);
         const QRectF needed = metrics.boundingRect(QRectF(0, 0, e.rect.width() * pxPerMm, 1e7),
-                                                   int(e.alignment) | Qt::TextWordWrap, text);
-        const double neededMm = needed.height() * mmPerInch / device.logicalDpiY();
+                                                   int(e.alignment & Qt::AlignHorizontal_Mask) | Qt::TextWordWrap, text);
+        const double padding = wrapPadding(e, metrics, e.rect.height() * device.logicalDpiY() / mmPerInch);
+        const double neededMm = (needed.height() + 2 * padding) * mmPerInch / device.logicalDpiY();
         height = std::max(height, e.rect.top() + neededMm + (band.height - e.rect.bottom()));
     }
     return height;
@@ -210,7 +219,8 @@ private:
             ReportContext c;
             c.source = &m_source;
             c.page = i + 1;
-            m_pages[i].bands.push_back({footer, top, m_footerHeight, c});
+            c.pageCount = count;
+            if (footer->isShown(c)) m_pages[i].bands.push_back({footer, top, m_footerHeight, c});
         }
     }
 
@@ -301,9 +311,11 @@ void ReportRenderer::paintPage(QPainter& painter, const ReportPage& page, int pa
                 if (text.isEmpty()) break;
                 painter.setFont(e.font);
                 painter.setPen(e.color);
-                const QRectF target = px(rect);
+                QRectF target = px(rect);
                 int flags = int(e.alignment);
                 if (e.wordWrap) {
+                    const QFontMetricsF metrics(e.font, device);
+                    target.setTop(target.top() + wrapPadding(e, metrics, e.rect.height() * sy));
                     flags = (flags & ~int(Qt::AlignVertical_Mask)) | Qt::AlignTop | Qt::TextWordWrap;
                 } else if (!isNumeric(e) && !text.contains(u'\n')) {
                     // Names longer than their column are cut with an ellipsis rather than run into the next

@@ -95,7 +95,7 @@ TEST_F(ReportRendererTest, EmptyReportPrintsHeadersSummaryAndFooter)
 
     const QStringList pages = render(report, rows);
     ASSERT_EQ(pages.size(), 1);
-    for (const char* text : {"Lista delova", "Kupac: Teszt Kft.", "Kurs: 260", "Naziv", "Cena (Din)", "Ukupno:",
+    for (const char* text : {"Lista delova", "Kupac: Győri Ablakgyártó Kft.", "Kurs: 260", "Naziv", "Cena (Din)", "Ukupno:",
                              "0,00", "Napomena:", "Lap: 1 / 1"})
         EXPECT_TRUE(pages[0].contains(QString::fromUtf8(text))) << text;
 }

@@ -49,7 +49,7 @@ void buildPartsReport(ReportDefinition& report)
     ReportBand& header = report.pageHeader();
     header.height = 12;
     header.addText({0, 0, 80, 8}, QStringLiteral("Lista delova")).font.setPointSize(14);
-    header.addText({0, 7, 80, 5}, QStringLiteral("Kupac: Teszt Kft."));
+    header.addText({0, 7, 80, 5}, QStringLiteral("Kupac: Győri Ablakgyártó Kft."));
 
     ReportBand& title = report.title();
     title.height = 7;
