@@ -10,7 +10,8 @@
 namespace dv {
 namespace {
 
-struct Section {
+struct Section
+{
     QString prefix;
     QString suffix;
     int intRequired = 0;
@@ -45,7 +46,8 @@ QStringList sections(const QString& mask)
 Section parse(const QString& text)
 {
     enum Kind { Digit0, DigitHash, Point, Comma, Literal };
-    struct Token {
+    struct Token
+    {
         Kind kind;
         QChar c;
     };
@@ -129,7 +131,8 @@ void roundedDigits(double value, int decimals, std::string& intPart, std::string
     std::string digits;
     digits += buf[0];
     const char* p = buf + 2;
-    while (*p && *p != 'e') digits += *p++;
+    while (*p && *p != 'e')
+        digits += *p++;
     const int exponent = *p ? std::atoi(p + 1) : 0;
     int intLen = exponent + 1;
     const int keep = intLen + decimals;
@@ -141,7 +144,8 @@ void roundedDigits(double value, int decimals, std::string& intPart, std::string
         digits.resize(keep);
         if (up) {
             int i = keep - 1;
-            while (i >= 0 && digits[i] == '9') digits[i--] = '0';
+            while (i >= 0 && digits[i] == '9')
+                digits[i--] = '0';
             if (i >= 0) {
                 ++digits[i];
             } else {
@@ -194,14 +198,16 @@ QString formatFloat(const QString& mask, double value, QChar decimalSeparator)
     const auto firstNonZero = intPart.find_first_not_of('0');
     intPart = firstNonZero == std::string::npos ? std::string() : intPart.substr(firstNonZero);
     if (int(intPart.size()) < s.intRequired) intPart.insert(0, s.intRequired - intPart.size(), '0');
-    while (int(fracPart.size()) > s.decRequired && fracPart.back() == '0') fracPart.pop_back();
+    while (int(fracPart.size()) > s.decRequired && fracPart.back() == '0')
+        fracPart.pop_back();
 
     const bool zero = intPart.find_first_not_of('0') == std::string::npos &&
                       fracPart.find_first_not_of('0') == std::string::npos;
 
     QString number = QString::fromLatin1(intPart.data(), qsizetype(intPart.size()));
     if (s.grouping)
-        for (qsizetype i = number.size() - 3; i > 0; i -= 3) number.insert(i, u' ');
+        for (qsizetype i = number.size() - 3; i > 0; i -= 3)
+            number.insert(i, u' ');
     if (!fracPart.empty())
         number += decimalSeparator + QString::fromLatin1(fracPart.data(), qsizetype(fracPart.size()));
 

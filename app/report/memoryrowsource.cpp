@@ -4,13 +4,15 @@ namespace dv {
 
 MemoryRowSource::MemoryRowSource(const QStringList& fields)
 {
-    for (int i = 0; i < fields.size(); ++i) m_columns.insert(fields[i].toLower(), i);
+    for (int i = 0; i < fields.size(); ++i)
+        m_columns.insert(fields[i].toLower(), i);
 }
 
 void MemoryRowSource::addRow(const QVariantList& values)
 {
     QVariantList row = values;
-    while (row.size() < m_columns.size()) row.append(QVariant());
+    while (row.size() < m_columns.size())
+        row.append(QVariant());
     m_rows.append(row);
 }
 

@@ -10,7 +10,8 @@
 namespace dv {
 
 // Rows held in memory, for tests and for small lists built by code.
-class MemoryRowSource : public RowSource {
+class MemoryRowSource : public RowSource
+{
 public:
     explicit MemoryRowSource(const QStringList& fields);
 

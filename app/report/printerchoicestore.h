@@ -6,7 +6,8 @@ namespace dv {
 
 // Remembers which printer the user chose for each report, by report name. The application backs it
 // with its settings store.
-class PrinterChoiceStore {
+class PrinterChoiceStore
+{
 public:
     virtual ~PrinterChoiceStore() = default;
     // Empty when nothing is remembered for the report.

@@ -36,7 +36,8 @@ ReportElement& ReportBand::addField(const QRectF& rect, const QString& field, co
     return e;
 }
 
-ReportElement& ReportBand::addExpression(const QRectF& rect, std::function<QVariant(const ReportContext&)> expression,
+ReportElement& ReportBand::addExpression(const QRectF& rect,
+                                         std::function<QVariant(const ReportContext&)> expression,
                                          const QString& mask, Qt::Alignment alignment)
 {
     ReportElement& e = add(ReportElement::Kind::Expression, rect, alignment);
@@ -84,7 +85,8 @@ ReportElement& ReportBand::addPicture(const QRectF& rect, const QImage& picture)
 
 ReportElement& ReportBand::addLine(const QLineF& line, const QColor& color, double width)
 {
-    ReportElement& e = add(ReportElement::Kind::Line, QRectF(line.p1(), line.p2()).normalized(), Qt::AlignLeft);
+    ReportElement& e =
+        add(ReportElement::Kind::Line, QRectF(line.p1(), line.p2()).normalized(), Qt::AlignLeft);
     e.line = line;
     e.color = color;
     e.penWidth = width;

@@ -15,9 +15,20 @@ class RowSource;
 
 // A horizontal strip of the page printed at one moment of the report: every page, once, per row, per
 // group change or at the end. Heights are in millimetres; a band grows to fit its word-wrapped text.
-class ReportBand {
+class ReportBand
+{
 public:
-    enum class Type { PageHeader, Title, ColumnHeader, GroupHeader, Detail, GroupFooter, Summary, PageFooter, Child };
+    enum class Type {
+        PageHeader,
+        Title,
+        ColumnHeader,
+        GroupHeader,
+        Detail,
+        GroupFooter,
+        Summary,
+        PageFooter,
+        Child
+    };
     using GroupKey = std::function<QVariant(const RowSource&, int row)>;
 
     explicit ReportBand(Type type, double height = 5.0);
@@ -39,7 +50,10 @@ public:
     // Group header only: a new group starts where this key changes from the previous row.
     GroupKey groupKey;
 
-    bool isShown(const ReportContext& context) const { return visible && (!visibleWhen || visibleWhen(context)); }
+    bool isShown(const ReportContext& context) const
+    {
+        return visible && (!visibleWhen || visibleWhen(context));
+    }
 
     // The band printed right below this one whenever this one prints; created on first use.
     ReportBand& child();

@@ -13,7 +13,8 @@ class RowSource;
 using ReportTotals = QHash<QString, double>;
 
 // What an element sees while it is printed: the current row, counters and the sums so far.
-struct ReportContext {
+struct ReportContext
+{
     const RowSource* source = nullptr;
     int row = -1;        // current data row; -1 in bands that belong to no row
     int lineNumber = 0;  // running number of the detail line, from 1

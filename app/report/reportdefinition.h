@@ -18,11 +18,13 @@ class RowSource;
 
 // The layout of one report: page, bands, groups and sums. Knows nothing of where its rows come from;
 // the renderer pairs it with a RowSource. Millimetres throughout.
-class ReportDefinition {
+class ReportDefinition
+{
 public:
     using RowValue = std::function<double(const RowSource&, int row)>;
 
-    struct Sum {
+    struct Sum
+    {
         QString name;
         RowValue value;
     };
@@ -31,7 +33,7 @@ public:
     ReportDefinition(const ReportDefinition&) = delete;
     ReportDefinition& operator=(const ReportDefinition&) = delete;
 
-    QString name;  // identifies the report, e.g. to remember its printer
+    QString name;          // identifies the report, e.g. to remember its printer
     QString documentTitle; // title of the PDF and of the print job
     QPageSize::PageSizeId pageSize = QPageSize::A4;
     QPageLayout::Orientation orientation = QPageLayout::Portrait;
@@ -70,7 +72,8 @@ public:
     ReportElement* element(const QString& name);
 
 private:
-    struct Group {
+    struct Group
+    {
         std::unique_ptr<ReportBand> header;
         std::unique_ptr<ReportBand> footer;
     };

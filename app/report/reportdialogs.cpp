@@ -10,8 +10,8 @@
 
 namespace dv {
 
-bool ReportDialogs::print(const ReportDefinition& definition, const RowSource& source, PrinterChoiceStore* store,
-                          QWidget* parent)
+bool ReportDialogs::print(const ReportDefinition& definition, const RowSource& source,
+                          PrinterChoiceStore* store, QWidget* parent)
 {
     QPrinter printer(QPrinter::HighResolution);
     ReportPrinter::prepare(printer, definition, store);
@@ -22,7 +22,8 @@ bool ReportDialogs::print(const ReportDefinition& definition, const RowSource& s
     return ReportPrinter::print(printer, definition, source);
 }
 
-bool ReportDialogs::setupPrinter(const ReportDefinition& definition, PrinterChoiceStore* store, QWidget* parent)
+bool ReportDialogs::setupPrinter(const ReportDefinition& definition, PrinterChoiceStore* store,
+                                 QWidget* parent)
 {
     QPrinter printer(QPrinter::HighResolution);
     ReportPrinter::prepare(printer, definition, store);
@@ -33,8 +34,8 @@ bool ReportDialogs::setupPrinter(const ReportDefinition& definition, PrinterChoi
     return true;
 }
 
-void ReportDialogs::preview(const ReportDefinition& definition, const RowSource& source, PrinterChoiceStore* store,
-                            QWidget* parent)
+void ReportDialogs::preview(const ReportDefinition& definition, const RowSource& source,
+                            PrinterChoiceStore* store, QWidget* parent)
 {
     QPrinter printer(QPrinter::HighResolution);
     ReportPrinter::prepare(printer, definition, store);

@@ -16,7 +16,8 @@ namespace dv {
 
 // One printed thing inside a band. Geometry is in millimetres: x from the left page margin, y from the
 // top of the band. Elements are looked up by name so a caller can fill or hide them before printing.
-struct ReportElement {
+struct ReportElement
+{
     enum class Kind {
         Text,       // `text`
         Field,      // value of `field` in the current row
@@ -51,7 +52,10 @@ struct ReportElement {
     // The text printed for this element; empty for pictures, lines and boxes.
     QString displayText(const ReportContext& context, QChar decimalSeparator) const;
 
-    bool isShown(const ReportContext& context) const { return visible && (!visibleWhen || visibleWhen(context)); }
+    bool isShown(const ReportContext& context) const
+    {
+        return visible && (!visibleWhen || visibleWhen(context));
+    }
     bool isTextual() const { return kind != Kind::Picture && kind != Kind::Line && kind != Kind::Box; }
 
     // The colour in which hidden prices are printed: the pale background of tool tips.

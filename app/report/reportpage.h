@@ -10,7 +10,8 @@ class ReportBand;
 
 // One band as laid out on a page: where it sits (mm from the top of the paper), how tall it became
 // and the row, counters and sums it prints with.
-struct PlacedBand {
+struct PlacedBand
+{
     const ReportBand* band = nullptr;
     double top = 0;
     double height = 0;
@@ -18,7 +19,8 @@ struct PlacedBand {
 };
 
 // The bands of one printed page, top to bottom, the page footer last.
-struct ReportPage {
+struct ReportPage
+{
     std::vector<PlacedBand> bands;
 };
 

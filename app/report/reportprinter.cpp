@@ -10,8 +10,8 @@
 
 namespace dv {
 
-void ReportPrinter::prepare(QPrinter& printer, const ReportDefinition& definition, const PrinterChoiceStore* store,
-                            const QStringList& installedPrinters)
+void ReportPrinter::prepare(QPrinter& printer, const ReportDefinition& definition,
+                            const PrinterChoiceStore* store, const QStringList& installedPrinters)
 {
     if (store && !definition.name.isEmpty()) {
         const QString remembered = store->printerName(definition.name);
@@ -20,19 +20,22 @@ void ReportPrinter::prepare(QPrinter& printer, const ReportDefinition& definitio
             printer.setPrinterName(remembered);
     }
     // The report places everything from the paper's corner itself.
-    QPageLayout paper(QPageSize(definition.pageSize), definition.orientation, QMarginsF(), QPageLayout::Millimeter);
+    QPageLayout paper(QPageSize(definition.pageSize), definition.orientation, QMarginsF(),
+                      QPageLayout::Millimeter);
     paper.setMode(QPageLayout::FullPageMode);
     printer.setPageLayout(paper);
     printer.setFullPage(true);
     if (!definition.documentTitle.isEmpty()) printer.setDocName(definition.documentTitle);
 }
 
-void ReportPrinter::prepare(QPrinter& printer, const ReportDefinition& definition, const PrinterChoiceStore* store)
+void ReportPrinter::prepare(QPrinter& printer, const ReportDefinition& definition,
+                            const PrinterChoiceStore* store)
 {
     prepare(printer, definition, store, QPrinterInfo::availablePrinterNames());
 }
 
-void ReportPrinter::remember(const QPrinter& printer, const ReportDefinition& definition, PrinterChoiceStore* store)
+void ReportPrinter::remember(const QPrinter& printer, const ReportDefinition& definition,
+                             PrinterChoiceStore* store)
 {
     if (!store || definition.name.isEmpty() || printer.outputFormat() != QPrinter::NativeFormat) return;
     if (!printer.printerName().isEmpty()) store->setPrinterName(definition.name, printer.printerName());

@@ -35,8 +35,9 @@ double bandHeight(const ReportBand& band, const ReportContext& context, const QP
         const QString text = e.displayText(context, decimalSeparator);
         if (text.isEmpty()) continue;
         const QFontMetricsF metrics(e.font, &device);
-        const QRectF needed = metrics.boundingRect(QRectF(0, 0, e.rect.width() * pxPerMm, 1e7),
-                                                   int(e.alignment & Qt::AlignHorizontal_Mask) | Qt::TextWordWrap, text);
+        const QRectF needed =
+            metrics.boundingRect(QRectF(0, 0, e.rect.width() * pxPerMm, 1e7),
+                                 int(e.alignment & Qt::AlignHorizontal_Mask) | Qt::TextWordWrap, text);
         const double padding = wrapPadding(e, metrics, e.rect.height() * device.logicalDpiY() / mmPerInch);
         const double neededMm = (needed.height() + 2 * padding) * mmPerInch / device.logicalDpiY();
         height = std::max(height, e.rect.top() + neededMm + (band.height - e.rect.bottom()));
@@ -45,10 +46,12 @@ double bandHeight(const ReportBand& band, const ReportContext& context, const QP
 }
 
 // Lays bands out page by page.
-class Layouter {
+class Layouter
+{
 public:
     Layouter(const ReportDefinition& definition, const RowSource& source, const QPaintDevice& device)
-        : m_def(definition), m_source(source), m_device(device), m_pageHeight(definition.pageSizeMm().height())
+        : m_def(definition), m_source(source), m_device(device),
+          m_pageHeight(definition.pageSizeMm().height())
     {
         const ReportBand* footer = m_def.band(ReportBand::Type::PageFooter);
         if (footer && footer->visible) m_footerHeight = measure(*footer, base());
@@ -78,7 +81,8 @@ public:
                     break;
                 }
             if (row > 0)
-                for (int l = levels - 1; l >= changed; --l) groupFooter(l, row - 1, keys[l], totals, groupTotals[l]);
+                for (int l = levels - 1; l >= changed; --l)
+                    groupFooter(l, row - 1, keys[l], totals, groupTotals[l]);
 
             ReportContext detailContext = base();
             detailContext.row = row;
@@ -103,17 +107,20 @@ public:
                 headerHeights.push_back(chainHeight(*m_def.groupHeaderBand(l), headerContexts[l - changed]));
             for (int l = changed; l < levels; ++l) {
                 double rest = keep;
-                for (int k = l + 1; k < levels; ++k) rest += headerHeights[k - changed];
+                for (int k = l + 1; k < levels; ++k)
+                    rest += headerHeights[k - changed];
                 place(*m_def.groupHeaderBand(l), headerContexts[l - changed], rest);
             }
             keys = rowKeys;
 
             auto nextTotals = std::make_shared<ReportTotals>(*totals);
-            for (auto& g : groupTotals) g = std::make_shared<ReportTotals>(g ? *g : ReportTotals());
+            for (auto& g : groupTotals)
+                g = std::make_shared<ReportTotals>(g ? *g : ReportTotals());
             for (const ReportDefinition::Sum& sum : m_def.sums()) {
                 const double v = sum.value ? sum.value(m_source, row) : 0.0;
                 (*nextTotals)[sum.name] += v;
-                for (auto& g : groupTotals) (*g)[sum.name] += v;
+                for (auto& g : groupTotals)
+                    (*g)[sum.name] += v;
             }
             totals = nextTotals;
 
@@ -128,7 +135,8 @@ public:
             }
         }
         if (rows > 0)
-            for (int l = levels - 1; l >= 0; --l) groupFooter(l, rows - 1, keys[l], totals, groupTotals[l]);
+            for (int l = levels - 1; l >= 0; --l)
+                groupFooter(l, rows - 1, keys[l], totals, groupTotals[l]);
 
         if (const ReportBand* summary = m_def.band(ReportBand::Type::Summary)) {
             ReportContext c = base();
@@ -157,7 +165,8 @@ private:
     double chainHeight(const ReportBand& band, const ReportContext& context) const
     {
         double h = 0;
-        for (const ReportBand* b = &band; b && b->isShown(context); b = b->childBand()) h += measure(*b, context);
+        for (const ReportBand* b = &band; b && b->isShown(context); b = b->childBand())
+            h += measure(*b, context);
         return h;
     }
 
@@ -203,7 +212,8 @@ private:
             if (!first || header->printOnFirstPage) placeChain(*header, base());
         if (first)
             if (const ReportBand* title = m_def.band(ReportBand::Type::Title)) placeChain(*title, base());
-        if (const ReportBand* columns = m_def.band(ReportBand::Type::ColumnHeader)) placeChain(*columns, base());
+        if (const ReportBand* columns = m_def.band(ReportBand::Type::ColumnHeader))
+            placeChain(*columns, base());
         m_contentTop = m_y;
     }
 
@@ -214,7 +224,8 @@ private:
         const double top = m_pageHeight - m_def.margins.bottom() - m_footerHeight;
         const int count = int(m_pages.size());
         for (int i = 0; i < count; ++i) {
-            if ((i == 0 && !footer->printOnFirstPage) || (i == count - 1 && count > 1 && !footer->printOnLastPage))
+            if ((i == 0 && !footer->printOnFirstPage) ||
+                (i == count - 1 && count > 1 && !footer->printOnLastPage))
                 continue;
             ReportContext c;
             c.source = &m_source;
@@ -237,8 +248,9 @@ private:
 
 bool isNumeric(const ReportElement& e)
 {
-    return !e.mask.isEmpty() || e.kind == ReportElement::Kind::Sum || e.kind == ReportElement::Kind::GroupSum ||
-           e.kind == ReportElement::Kind::LineNumber || e.kind == ReportElement::Kind::PageNumber;
+    return !e.mask.isEmpty() || e.kind == ReportElement::Kind::Sum ||
+           e.kind == ReportElement::Kind::GroupSum || e.kind == ReportElement::Kind::LineNumber ||
+           e.kind == ReportElement::Kind::PageNumber;
 }
 
 } // namespace
@@ -258,7 +270,9 @@ void ReportRenderer::paintPage(QPainter& painter, const ReportPage& page, int pa
     const QPaintDevice* device = painter.device();
     const double sx = device->logicalDpiX() / mmPerInch;
     const double sy = device->logicalDpiY() / mmPerInch;
-    auto px = [&](const QRectF& r) { return QRectF(r.x() * sx, r.y() * sy, r.width() * sx, r.height() * sy); };
+    auto px = [&](const QRectF& r) {
+        return QRectF(r.x() * sx, r.y() * sy, r.width() * sx, r.height() * sy);
+    };
     auto pt = [&](const QPointF& p) { return QPointF(p.x() * sx, p.y() * sy); };
     const double left = m_definition.margins.left();
     const double width = m_definition.printableWidth();
@@ -274,10 +288,10 @@ void ReportRenderer::paintPage(QPainter& painter, const ReportPage& page, int pa
 
         if (band.lineAbove || band.lineBelow) {
             painter.setPen(QPen(band.lineColor, band.lineWidth * sx));
-            if (band.lineAbove)
-                painter.drawLine(pt({left, placed.top}), pt({left + width, placed.top}));
+            if (band.lineAbove) painter.drawLine(pt({left, placed.top}), pt({left + width, placed.top}));
             if (band.lineBelow)
-                painter.drawLine(pt({left, placed.top + placed.height}), pt({left + width, placed.top + placed.height}));
+                painter.drawLine(pt({left, placed.top + placed.height}),
+                                 pt({left + width, placed.top + placed.height}));
         }
 
         for (const ReportElement& e : band.elements()) {
@@ -336,7 +350,8 @@ void ReportRenderer::paintPage(QPainter& painter, const ReportPage& page, int pa
 int ReportRenderer::render(QPagedPaintDevice& device) const
 {
     // Full-page mode: the painter's origin is the paper's corner, the report keeps its own margins.
-    QPageLayout paper(QPageSize(m_definition.pageSize), m_definition.orientation, QMarginsF(), QPageLayout::Millimeter);
+    QPageLayout paper(QPageSize(m_definition.pageSize), m_definition.orientation, QMarginsF(),
+                      QPageLayout::Millimeter);
     paper.setMode(QPageLayout::FullPageMode);
     device.setPageLayout(paper);
     const std::vector<ReportPage> pages = layout(device);

@@ -20,7 +20,8 @@ class RowSource;
 // does not fit above the page footer moves to the next page together with its child bands, and a group
 // header never stays alone at the bottom of a page. A report without rows still prints its headers,
 // summary and footer on one page.
-class ReportRenderer {
+class ReportRenderer
+{
 public:
     ReportRenderer(const ReportDefinition& definition, const RowSource& source);
 

@@ -7,7 +7,8 @@ namespace dv {
 
 // The rows a report prints. Callers adapt their views and models to it; field names are compared
 // without regard to case, as the table engine does. An unknown field gives an invalid QVariant.
-class RowSource {
+class RowSource
+{
 public:
     virtual ~RowSource() = default;
     virtual int rowCount() const = 0;

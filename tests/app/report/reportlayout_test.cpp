@@ -20,7 +20,8 @@ QImage device()
     return image;
 }
 
-class ReportLayout : public ::testing::TestWithParam<int> {
+class ReportLayout : public ::testing::TestWithParam<int>
+{
 protected:
     void SetUp() override { test::ensureGuiApplication(); }
 };
@@ -35,10 +36,11 @@ TEST_P(ReportLayout, BandsFitTheirPages)
     report.detail().elements()[1].wordWrap = true; // names wrap and make some lines taller
     MemoryRowSource source(test::partsFields());
     for (int n = 1; n <= rows; ++n)
-        source.addRow({n % 9 == 0 ? QStringLiteral("Part %1 with a name so long that it has to wrap onto a second "
-                                                   "line and even onto a third line of its column")
-                                        .arg(n)
-                                  : QStringLiteral("Part %1").arg(n),
+        source.addRow({n % 9 == 0
+                           ? QStringLiteral("Part %1 with a name so long that it has to wrap onto a second "
+                                            "line and even onto a third line of its column")
+                                 .arg(n)
+                           : QStringLiteral("Part %1").arg(n),
                        QStringLiteral("B-%1").arg(n), 1, 1.0, 260.0});
 
     const QImage image = device();
@@ -80,8 +82,8 @@ TEST_P(ReportLayout, BandsFitTheirPages)
 }
 
 INSTANTIATE_TEST_SUITE_P(RowCounts, ReportLayout,
-                         ::testing::Values(0, 1, 9, 40, 41, 42, 43, 44, 45, 46, 47, 48, 49, 50, 51, 52, 53, 54, 55,
-                                           90, 95, 100, 120));
+                         ::testing::Values(0, 1, 9, 40, 41, 42, 43, 44, 45, 46, 47, 48, 49, 50, 51, 52, 53,
+                                           54, 55, 90, 95, 100, 120));
 
 TEST(ReportLayoutGroups, GroupHeaderNeverEndsAPage)
 {
@@ -94,7 +96,8 @@ TEST(ReportLayoutGroups, GroupHeaderNeverEndsAPage)
     for (int groupSize : {3, 4, 5, 7, 11}) {
         SCOPED_TRACE(groupSize);
         MemoryRowSource source({QStringLiteral("g"), QStringLiteral("v")});
-        for (int i = 0; i < 200; ++i) source.addRow({i / groupSize, i});
+        for (int i = 0; i < 200; ++i)
+            source.addRow({i / groupSize, i});
         const QImage image = device();
         const auto pages = ReportRenderer(report, source).layout(image);
         ASSERT_GT(pages.size(), 1u);

@@ -13,7 +13,8 @@ namespace {
 
 using namespace dv;
 
-class MemoryChoices : public PrinterChoiceStore {
+class MemoryChoices : public PrinterChoiceStore
+{
 public:
     QString printerName(const QString& report) const override { return names.value(report); }
     void setPrinterName(const QString& report, const QString& printer) override { names[report] = printer; }

@@ -16,7 +16,8 @@ namespace {
 
 using namespace dv;
 
-class ReportRendererTest : public ::testing::Test {
+class ReportRendererTest : public ::testing::Test
+{
 protected:
     void SetUp() override
     {
@@ -95,8 +96,8 @@ TEST_F(ReportRendererTest, EmptyReportPrintsHeadersSummaryAndFooter)
 
     const QStringList pages = render(report, rows);
     ASSERT_EQ(pages.size(), 1);
-    for (const char* text : {"Lista delova", "Kupac: Győri Ablakgyártó Kft.", "Kurs: 260", "Naziv", "Cena (Din)", "Ukupno:",
-                             "0,00", "Napomena:", "Lap: 1 / 1"})
+    for (const char* text : {"Lista delova", "Kupac: Győri Ablakgyártó Kft.", "Kurs: 260", "Naziv",
+                             "Cena (Din)", "Ukupno:", "0,00", "Napomena:", "Lap: 1 / 1"})
         EXPECT_TRUE(pages[0].contains(QString::fromUtf8(text))) << text;
 }
 
@@ -128,8 +129,17 @@ TEST_F(ReportRendererTest, GroupHeadersAndFootersFollowKeyChanges)
     QStringList lines;
     for (const QString& l : pages[0].split(u'\n'))
         if (!l.trimmed().isEmpty()) lines << l.simplified();
-    const QStringList expected{"Modulkod: M01", "A1", "A2", "Group total 3", "Modulkod: M02", "B1", "Group total 4",
-                               "Modulkod: M01", "C1", "Group total 8", "Report total 15"};
+    const QStringList expected{"Modulkod: M01",
+                               "A1",
+                               "A2",
+                               "Group total 3",
+                               "Modulkod: M02",
+                               "B1",
+                               "Group total 4",
+                               "Modulkod: M01",
+                               "C1",
+                               "Group total 8",
+                               "Report total 15"};
     EXPECT_EQ(lines, expected);
 }
 
@@ -138,8 +148,11 @@ TEST_F(ReportRendererTest, HiddenElementsPrintNothingAndRowCallbacksDecidePerRow
     ReportDefinition report;
     report.decimalSeparator = u',';
     report.detail().addField({0, 0, 40, 5}, QStringLiteral("BSNR"));
-    ReportElement& price = report.detail().addField({40, 0, 30, 5}, QStringLiteral("ar"), QStringLiteral("0.00"));
-    price.visibleWhen = [](const ReportContext& c) { return c.value(QStringLiteral("BSNR")) != QStringLiteral("SECRET"); };
+    ReportElement& price =
+        report.detail().addField({40, 0, 30, 5}, QStringLiteral("ar"), QStringLiteral("0.00"));
+    price.visibleWhen = [](const ReportContext& c) {
+        return c.value(QStringLiteral("BSNR")) != QStringLiteral("SECRET");
+    };
     report.addSum(QStringLiteral("ar"), QStringLiteral("ar"));
     ReportElement& condition = report.summary().addText({0, 0, 40, 5}, QStringLiteral("ZRB1"));
     report.summary().addField({40, 0, 20, 5}, QStringLiteral("ZRB1value")).visible = false;
@@ -180,7 +193,9 @@ TEST_F(ReportRendererTest, PicturesBoxesAndColoursArePainted)
     renderer.paintPage(painter, pages[0], 1);
     painter.end();
 
-    auto at = [&](double xMm, double yMm) { return page.pixelColor(int(xMm / 25.4 * 100), int(yMm / 25.4 * 100)); };
+    auto at = [&](double xMm, double yMm) {
+        return page.pixelColor(int(xMm / 25.4 * 100), int(yMm / 25.4 * 100));
+    };
     const double left = report.margins.left(), top = report.margins.top();
     EXPECT_EQ(at(left + 20, top + 10), QColor(Qt::red));
     EXPECT_EQ(at(left + 65, top + 10), ReportElement::paleColor());
@@ -192,7 +207,8 @@ TEST_F(ReportRendererTest, UnwritablePdfIsReportedAsFailure)
     ReportDefinition report;
     MemoryRowSource rows({QStringLiteral("x")});
     QString error;
-    EXPECT_FALSE(ReportRenderer(report, rows).writePdf(dir.filePath(QStringLiteral("missing/dir/out.pdf")), &error));
+    EXPECT_FALSE(
+        ReportRenderer(report, rows).writePdf(dir.filePath(QStringLiteral("missing/dir/out.pdf")), &error));
     EXPECT_FALSE(error.isEmpty());
 }
 

@@ -18,8 +18,8 @@ void ensureGuiApplication()
 QStringList pdfPages(const QString& path)
 {
     QProcess p;
-    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), QStringLiteral("-enc"), QStringLiteral("UTF-8"),
-                                          path, QStringLiteral("-")});
+    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), QStringLiteral("-enc"),
+                                          QStringLiteral("UTF-8"), path, QStringLiteral("-")});
     if (!p.waitForFinished(30000) || p.exitCode() != 0) return {};
     QStringList pages = QString::fromUtf8(p.readAllStandardOutput()).split(u'\f');
     if (!pages.isEmpty() && pages.last().trimmed().isEmpty()) pages.removeLast();
@@ -36,7 +36,8 @@ void fillParts(MemoryRowSource& source, int rows)
 {
     for (int n = 1; n <= rows; ++n) {
         const double ar = 1.25 * n;
-        source.addRow({QStringLiteral("Part %1").arg(n), QStringLiteral("B-%1").arg(n), n % 7 + 1, ar, ar * 260});
+        source.addRow(
+            {QStringLiteral("Part %1").arg(n), QStringLiteral("B-%1").arg(n), n % 7 + 1, ar, ar * 260});
     }
 }
 
@@ -85,7 +86,8 @@ void buildPartsReport(ReportDefinition& report)
         QStringLiteral("sumAr2");
     ReportBand& note = summary.child();
     note.height = 6;
-    ReportElement& memo = note.addText({0, 0, 180, 6}, QStringLiteral("Napomena: isporuka u roku od 5 dana."));
+    ReportElement& memo =
+        note.addText({0, 0, 180, 6}, QStringLiteral("Napomena: isporuka u roku od 5 dana."));
     memo.name = QStringLiteral("qmemo");
     memo.wordWrap = true;
 
