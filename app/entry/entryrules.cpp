@@ -321,31 +321,26 @@ void rodLockRule(EntryState& s, EntryActions& act, const TypeRow* row)
     const entrycaptions::RodLockCaptions captions = entrycaptions::rodLockCaptions(t, materialOf(s), s.serbian);
     s.cb.caption = captions.cb;
     s.cbr.caption = captions.cbr;
-    // 3. A hidden option is also cleared.
-    s.cbr.visible = materialOf(s) == Plastic && s.rodLock15Offered;
-    if (!s.cbr.visible)
+    // 3. to 6. Visibility is settled first and hidden options are cleared afterwards: clearing
+    // at once would undo a 15 mm rod lock that step 4 shows again for type 2 (not offered by
+    // `Rudzar`), so the user could never keep it checked.
+    const int material = materialOf(s);
+    bool cbVisible = (material == Plastic || material == Wood) && s.rodLock3Offered;
+    bool cbrVisible = material == Plastic && s.rodLock15Offered;
+    if (t == 2 && material == Plastic) // 4. only together with rod lock 3
+        cbrVisible = s.cb.checked;
+    if ((t == 40 || t == 41) && hingeOf(s) == 2) // 5.
+        cbrVisible = false;
+    if (isOneOf(t, {{15, 22}}) && material == Wood) { // 6.
+        cbVisible = false;
+        cbrVisible = false;
+    }
+    s.cb.visible = cbVisible;
+    s.cbr.visible = cbrVisible;
+    if (!cbrVisible)
         act.setRodLock15(false);
-    s.cb.visible = (materialOf(s) == Plastic || materialOf(s) == Wood) && s.rodLock3Offered;
-    if (!s.cb.visible)
+    if (!cbVisible)
         act.setRodLock3(false);
-    // 4. Type 2 in plastic offers the 15 mm rod lock only together with rod lock 3.
-    if (t == 2 && materialOf(s) == Plastic) {
-        s.cbr.visible = s.cb.checked;
-        if (!s.cbr.visible)
-            act.setRodLock15(false);
-    }
-    // 5.
-    if ((t == 40 || t == 41) && hingeOf(s) == 2) {
-        s.cbr.visible = false;
-        act.setRodLock15(false);
-    }
-    // 6.
-    if (isOneOf(t, {{15, 22}}) && materialOf(s) == Wood) {
-        s.cb.visible = false;
-        s.cbr.visible = false;
-        act.setRodLock3(false);
-        act.setRodLock15(false);
-    }
 }
 
 void entryCheck(EntryState& s, bool typeKnown)
