@@ -17,11 +17,91 @@ void type(Entry& entry, Entry::Sender field, const QString& text, const QString&
     }
 }
 
+bool isNumber(const QString& text)
+{
+    bool ok = false;
+    text.toInt(&ok);
+    return ok;
+}
+
 } // namespace
+
+std::optional<EntryScript> parseEntryScript(const QStringList& arguments, QString* error)
+{
+    EntryScript script;
+    bool haveType = false;
+    bool haveWidth = false;
+    bool haveHeight = false;
+    auto fail = [error](const QString& message) {
+        if (error)
+            *error = message;
+        return std::optional<EntryScript>();
+    };
+    for (qsizetype i = 0; i < arguments.size(); ++i) {
+        const QString& arg = arguments.at(i);
+        if (arg == QLatin1String("--eckband")) {
+            script.eckband = true;
+        } else if (arg == QLatin1String("--ts")) {
+            script.ts = true;
+        } else if (arg == QLatin1String("--rod3")) {
+            script.rodLock3 = true;
+        } else if (arg == QLatin1String("--rod15")) {
+            script.rodLock15 = true;
+        } else if (arg == QLatin1String("--serbian")) {
+            script.serbian = true;
+        } else {
+            static const QStringList valued = {"--type", "--hinge", "--material", "--colour", "--direction",
+                                               "--width", "--height", "--rab", "--qty"};
+            if (!valued.contains(arg))
+                return fail(QStringLiteral("unknown option %1").arg(arg));
+            if (i + 1 >= arguments.size())
+                return fail(QStringLiteral("%1 needs a value").arg(arg));
+            const QString value = arguments.at(++i);
+            // Sizes and the quantity are typed into the fields as given; the rules judge them.
+            if (arg == QLatin1String("--width")) {
+                script.width = value;
+                haveWidth = true;
+                continue;
+            }
+            if (arg == QLatin1String("--height")) {
+                script.height = value;
+                haveHeight = true;
+                continue;
+            }
+            if (arg == QLatin1String("--rab")) {
+                script.rab = value;
+                continue;
+            }
+            if (arg == QLatin1String("--qty")) {
+                script.quantity = value;
+                continue;
+            }
+            if (!isNumber(value))
+                return fail(QStringLiteral("%1 needs a number, not %2").arg(arg, value));
+            const int n = value.toInt();
+            if (arg == QLatin1String("--type")) {
+                script.type = n;
+                haveType = true;
+            } else if (arg == QLatin1String("--hinge")) {
+                script.hinge = n;
+            } else if (arg == QLatin1String("--material")) {
+                script.material = n;
+            } else if (arg == QLatin1String("--colour")) {
+                script.colour = n;
+            } else {
+                script.direction = n;
+            }
+        }
+    }
+    if (!haveType || !haveWidth || !haveHeight)
+        return fail(QStringLiteral("--type, --width and --height are required"));
+    return script;
+}
 
 QStringList playEntryScript(Entry& entry, const EntryScript& script)
 {
     QStringList refused;
+    entry.setSerbianCaptions(script.serbian);
     entry.activate();
 
     if (entry.clickType(script.type))

@@ -26,9 +26,16 @@ struct EntryScript {
     bool ts = false;
     bool rodLock3 = false;
     bool rodLock15 = false;
+    bool serbian = false; // Serbian caption mode
 };
 
-// Activates the entry (the dialog opens) and plays the script as a user would: the type is
+// Reads a script from command-line arguments (without the program and command names):
+//   --type T [--hinge H] [--material M] [--colour C] [--direction D] --width W --height H
+//   [--rab R] [--qty Q] [--eckband] [--ts] [--rod3] [--rod15] [--serbian]
+// Indexes are the item indexes of the dialog's groups. Empty with `error` set on bad arguments.
+std::optional<EntryScript> parseEntryScript(const QStringList& arguments, QString* error);
+
+// Sets the caption mode, activates the entry (the dialog opens) and plays the script as a user would: the type is
 // clicked in the list and the list left, a group is clicked and left, a size is typed one
 // character at a time. Returns a line for every step the dialog would not have allowed
 // (a disabled or hidden control, an item that is not offered).

@@ -295,9 +295,12 @@ void Tfrmkival::showGroup(QGroupBox* box, QButtonGroup* buttons, const GroupStat
     box->setTitle(state.caption);
     QList<QAbstractButton*> current = buttons->buttons();
     if (current.size() != state.items.size()) {
+        // The clicked button may be among these: delete them once its signal has returned.
         for (QAbstractButton* b : current) {
             buttons->removeButton(b);
-            delete b;
+            b->setObjectName(QString());
+            b->hide();
+            b->deleteLater();
         }
         for (int i = 0; i < state.items.size(); ++i) {
             auto* radio = new QRadioButton(box);

@@ -428,3 +428,41 @@ TEST(EntryPrinter, PrintsEveryControlAndTheLimits)
 }
 
 } // namespace
+
+namespace {
+
+TEST(EntryScriptArguments, ReadsTheCommandLine)
+{
+    QString error;
+    const auto sc = parseEntryScript({"--type", "23", "--material", "4", "--width", "800", "--height", "1200",
+                                      "--rab", "9000", "--qty", "2", "--rod3", "--serbian"}, &error);
+    ASSERT_TRUE(sc) << error.toStdString();
+    EXPECT_EQ(sc->type, 23);
+    EXPECT_EQ(sc->material, 4);
+    EXPECT_FALSE(sc->hinge);
+    EXPECT_EQ(sc->rab, QStringLiteral("9000"));
+    EXPECT_EQ(sc->quantity, QStringLiteral("2"));
+    EXPECT_TRUE(sc->rodLock3);
+    EXPECT_TRUE(sc->serbian);
+
+    for (const QStringList& bad : {QStringList{"--type", "1", "--width", "800"},
+                                   QStringList{"--type", "x", "--width", "800", "--height", "1"},
+                                   QStringList{"--type", "1", "--width", "800", "--height", "1", "--bogus"},
+                                   QStringList{"--type", "1", "--width", "800", "--height"}}) {
+        error.clear();
+        EXPECT_FALSE(parseEntryScript(bad, &error)) << bad.join(' ').toStdString();
+        EXPECT_FALSE(error.isEmpty());
+    }
+}
+
+TEST(EntryScriptArguments, RefusedStepsAreReported)
+{
+    Harness h;
+    EntryScript sc = script(65, "800", "1200");
+    sc.material = 1; // type 65 fixes the scheme
+    const QStringList refused = playEntryScript(h.entry, sc);
+    EXPECT_EQ(refused, QStringList{QStringLiteral("rgpanyag: item 1 not available")});
+    EXPECT_EQ(h.s().rgpanyag.index, 0);
+}
+
+} // namespace
