@@ -116,9 +116,12 @@ QStringList playEntryScript(Entry& entry, const EntryScript& script)
             refused << QStringLiteral("rgptip: item %1 not available").arg(*script.hinge);
     }
     if (script.material) {
-        if (entry.clickMaterial(*script.material))
+        if (entry.clickMaterial(*script.material)) {
             entry.leaveMaterial();
-        else
+            // The aluminium check may move the focus to the type list; the next step leaves it.
+            if (entry.takeFocus() == QLatin1String("DBLCtipus"))
+                entry.leaveTypeList();
+        } else
             refused << QStringLiteral("rgpanyag: item %1 not available").arg(*script.material);
     }
     if (script.colour && !entry.clickColour(*script.colour))

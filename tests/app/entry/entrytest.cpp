@@ -312,6 +312,9 @@ TEST(EntryRules, AluminiumCheckResetsTheType)
     EXPECT_EQ(h.s().type, 1);
     EXPECT_FALSE(h.s().Erab.enabled);
     EXPECT_EQ(h.entry.takeFocus(), QStringLiteral("DBLCtipus"));
+    // Leaving the list afterwards relabels for type 1, the type the list shows.
+    h.entry.leaveTypeList();
+    EXPECT_EQ(h.s().rgptip.items, (QStringList{"Alvex4200", "Alvex2200", "Vorlix"}));
 }
 
 TEST(EntryRules, MaterialResetOnActivation)
