@@ -446,6 +446,14 @@ void Tfrmkival::specify()
 void Tfrmkival::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
+    if (m_settings) {
+        // The basic settings may have changed since the last activation ("Brel filter", language).
+        try {
+            m_entry.setBasicSettings(m_settings->basicSettings());
+        } catch (const std::exception&) {
+            // Unreadable settings leave the entry's basic settings as they were.
+        }
+    }
     m_entry.activate();
     afterHandler();
 }

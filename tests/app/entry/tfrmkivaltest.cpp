@@ -67,6 +67,19 @@ private slots:
         QVERIFY(!button->isEnabled());
     }
 
+    void brelFilterLimitsTheTypeList()
+    {
+        Fixture f;
+        f.record.setType(88);
+        f.settings.setBasicSettings({true, 0});
+        f.dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&f.dialog));
+        auto* types = f.find<QComboBox>("DBLCtipus");
+        QCOMPARE(types->count(), 7);
+        QCOMPARE(types->itemData(0).toInt(), 86);
+        QCOMPARE(types->currentData().toInt(), 88);
+    }
+
     void keyFilterDropsLetters()
     {
         Fixture f;
