@@ -64,6 +64,14 @@ int main(int argc, char** argv)
         tx.commit();
     }
     const double updateMs = t.elapsed();
+    t.restart();
+    {
+        // the same change as one set-based statement through the engine
+        Transaction tx(engine, QList<Transaction::Table>{{"diploma", "arlista.db"}});
+        tx.exec(QString("UPDATE %1 SET PREIS = PREIS * 1.05").arg(tx.name("diploma", "arlista.db")));
+        tx.commit();
+    }
+    const double setUpdateMs = t.elapsed();
 
     // the same rows through the sqlite3 shell: CSV import in one transaction, then one UPDATE
     const QString csvPath = dir.filePath("rows.csv");
@@ -96,7 +104,9 @@ int main(int argc, char** argv)
     std::printf("%-34s %10s %10s %7s\n", "operation (rows)", "engine ms", "sqlite3 ms", "ratio");
     std::printf("%-34s %10.0f %10.0f %7.2f\n", QString("insert %1 arlista rows").arg(rows).toUtf8().constData(),
                 insertMs, shellInsertMs, insertMs / shellInsertMs);
-    std::printf("%-34s %10.0f %10.0f %7.2f\n", QString("update %1 arlista rows").arg(rows).toUtf8().constData(),
+    std::printf("%-34s %10.0f %10.0f %7.2f\n", QString("update %1 rows, cursor walk").arg(rows).toUtf8().constData(),
                 updateMs, shellUpdateMs, updateMs / shellUpdateMs);
+    std::printf("%-34s %10.0f %10.0f %7.2f\n", QString("update %1 rows, one statement").arg(rows).toUtf8().constData(),
+                setUpdateMs, shellUpdateMs, setUpdateMs / shellUpdateMs);
     return 0;
 }

@@ -278,12 +278,18 @@ void View::resolveFields()
         fi.kind = Kind::Calc;
         m_fields.append(fi);
     }
-    for (int i = 0; i < m_fields.size(); ++i)
+    m_fieldByExactName.clear();
+    for (int i = 0; i < m_fields.size(); ++i) {
         m_fieldByName.insert(m_fields[i].def.name.toLower(), i);
+        m_fieldByExactName.insert(m_fields[i].def.name, i);
+    }
 }
 
 int View::fieldIndex(const QString& name) const
 {
+    // most callers spell the name as declared: that needs no lower-case copy
+    if (auto it = m_fieldByExactName.constFind(name); it != m_fieldByExactName.constEnd())
+        return it.value();
     return m_fieldByName.value(name.toLower(), -1);
 }
 
@@ -762,7 +768,7 @@ void View::post()
         m_state = State::Browse;
         m_buffer.lookups.clear();
         m_buffer.calcDone = false;
-        m_current = m_buffer;
+        m_current = std::move(m_buffer);
         m_currentGeneration = m_table->generation();
         m_buffer = Record();
         if (keepRows) {

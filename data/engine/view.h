@@ -208,6 +208,7 @@ private:
     std::shared_ptr<TableFile> m_table;
     QVector<FieldInfo> m_fields;
     QHash<QString, int> m_fieldByName; // lower-case name -> index
+    QHash<QString, int> m_fieldByExactName;
     QHash<QString, View*> m_lookupViews;
     int m_controlsDisabled = 0;
 

@@ -1,6 +1,7 @@
 #include "engine.h"
 #include "tablefile.h"
 #include "view.h"
+#include "viewmodel.h"
 
 #include <QProcess>
 #include <QRandomGenerator>
@@ -261,6 +262,34 @@ TEST_F(EngineTest, EditingKeepsTheCursorAndRespectsFieldRules)
     v.deleteRecord();
     EXPECT_EQ(v.value("K").toString(), "bc");
     EXPECT_EQ(v.recordCount(), 4);
+}
+
+TEST_F(EngineTest, GridModelShowsAndEditsTheView)
+{
+    createParts();
+    ViewDef d = def("Parts", "parts.db");
+    d.fields = {textField("K", 10).upper(10).req().cap("Key"), intField("V"), intField("G").max(5),
+                numField("P").fmt("# ##0.00")};
+    View v(engine, d);
+    v.open();
+    ViewModel model(&v, {"K", "P", "G"});
+    QStringList errors;
+    QObject::connect(&model, &ViewModel::errorOccurred, [&](const QString& e) { errors.append(e); });
+    EXPECT_EQ(model.rowCount(), 5);
+    EXPECT_EQ(model.headerData(0, Qt::Horizontal).toString(), "Key");
+    EXPECT_EQ(model.headerData(1, Qt::Horizontal).toString(), "P");
+    EXPECT_EQ(model.data(model.index(2, 1)).toString(), "10,00"); // "bc" in key order
+    EXPECT_EQ(model.data(model.index(2, 1), Qt::TextAlignmentRole).toInt(), int(Qt::AlignRight | Qt::AlignVCenter));
+    EXPECT_TRUE(model.setData(model.index(0, 1), "1 234,5"));
+    EXPECT_EQ(model.data(model.index(0, 1)).toString(), "1 234,50");
+    // typed keys go through the upper-case mask; a record moved by its key moves in the grid too
+    EXPECT_TRUE(model.setData(model.index(2, 0), "b"));
+    EXPECT_EQ(model.data(model.index(0, 0)).toString(), "B");
+    EXPECT_EQ(model.data(model.index(0, 1)).toString(), "10,00");
+    EXPECT_FALSE(model.setData(model.index(0, 2), "9"));
+    ASSERT_EQ(errors.size(), 1);
+    EXPECT_TRUE(errors.first().contains("allowed range"));
+    EXPECT_EQ(v.state(), View::State::Browse);
 }
 
 TEST_F(EngineTest, DuplicateKeyIsAnEngineErrorAndReachesTheHandler)
