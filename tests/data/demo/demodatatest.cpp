@@ -93,6 +93,11 @@ const std::vector<Layout>& layouts()
     return all;
 }
 
+void PrintTo(const Layout& l, std::ostream* os)
+{
+    *os << l.file;
+}
+
 QString demoDir()
 {
     return QStringLiteral(DV_DEMO_DIR);
@@ -347,6 +352,11 @@ struct NamedModule {
     bool fixedOpening;  // takes opening code 1 without the Eckband option
 };
 
+void PrintTo(const NamedModule& m, std::ostream* os)
+{
+    *os << m.code;
+}
+
 class DemoNamedModule : public ::testing::TestWithParam<NamedModule> {};
 
 TEST_P(DemoNamedModule, IsDeliveredUsedAndHasTheRowsItsRuleReads)
@@ -507,6 +517,60 @@ TEST_P(DemoWindowType, HasATypeRowAndASetForEveryReachableChoice)
 
 INSTANTIATE_TEST_SUITE_P(Rules, DemoWindowType, ::testing::ValuesIn(namedTypes()),
                          [](const ::testing::TestParamInfo<int>& info) { return "T" + std::to_string(info.param); });
+
+// A module chosen by width or height must have rows for every size the type admits, from the
+// smallest size the module starts at (some, like the additional stay, start above the type's minimum)
+// up to the type's largest: a gap gives a window without its gear or stay and no message.
+TEST(DemoData, SizeRangesCoverTheLimitsOfTheTypesThatUseThem)
+{
+    const DemoCsv& tipus = table(QStringLiteral("tipus.csv"));
+    std::map<int, std::pair<std::pair<int, int>, std::pair<int, int>>> limits;
+    for (int r = 0; r < tipus.rows().size(); ++r)
+        limits[toInt(tipus.value(r, QStringLiteral("Tipuskod")))] = {
+            {toInt(tipus.value(r, QStringLiteral("Szmin"))), toInt(tipus.value(r, QStringLiteral("Szmax")))},
+            {toInt(tipus.value(r, QStringLiteral("Mmin"))), toInt(tipus.value(r, QStringLiteral("Mmax")))}};
+
+    const DemoCsv& m = table(QStringLiteral("modul.csv"));
+    std::map<QString, std::vector<std::pair<int, int>>> ranges;   // empty range list: a row for any size
+    std::set<QString> anySize;
+    for (int r = 0; r < m.rows().size(); ++r) {
+        const QString code = m.value(r, QStringLiteral("Modulkod"));
+        const int min = toInt(m.value(r, QStringLiteral("Min")));
+        if (min == 0)
+            anySize.insert(code);
+        else
+            ranges[code].push_back({min, toInt(m.value(r, QStringLiteral("Max")))});
+    }
+
+    const DemoCsv& g = table(QStringLiteral("garnitura.csv"));
+    std::set<std::pair<QString, int>> checked;
+    for (int r = 0; r < g.rows().size(); ++r) {
+        const int kind = toInt(g.value(r, QStringLiteral("Meretkod")));
+        const QString code = g.value(r, QStringLiteral("Modulkod"));
+        const int type = toInt(g.value(r, QStringLiteral("Garkod"))) % 100;
+        if ((kind != 1 && kind != 2) || anySize.count(code) || !checked.insert({code, type * 10 + kind}).second)
+            continue;
+        auto [lo, hi] = kind == 1 ? limits[type].first : limits[type].second;
+        if (kind == 2 && type == 51) {
+            lo -= 40;
+            hi -= 40;
+        }
+        const auto& rs = ranges[code];
+        int start = hi + 1;
+        for (auto [a, b] : rs)
+            start = std::min(start, std::max(a, lo));
+        for (int size = start; size <= hi; ++size) {
+            bool hit = false;
+            for (auto [a, b] : rs)
+                hit = hit || (a <= size && size <= b);
+            if (!hit) {
+                ADD_FAILURE() << "module " << code.toStdString() << " has no row for size " << size << " of type " << type
+                              << (kind == 1 ? " (width)" : " (height)");
+                break;
+            }
+        }
+    }
+}
 
 TEST(DemoData, EverySetBelongsToATypeRow)
 {
