@@ -71,7 +71,8 @@ const std::vector<Layout>& layouts()
                         {"Pant", N, 0, false}, {"UQX", N, 0, false}}},
         {"csoport.csv", {{"PG", I, 0, true}, {"WG", I, 0, true}, {"Neve", T, 20, true}, {"ALIAS", T, 3, true},
                          {"Rab", N, 0, false}}},
-        {"rabat.csv", {{"PG", I, 0, true}, {"alias", T, 3, false}, {"Neve", T, 20, false}, {"Rab", N, 0, true}}},
+        // the summaries show a part's group alias through a 2-character lookup
+        {"rabat.csv", {{"PG", I, 0, true}, {"alias", T, 2, false}, {"Neve", T, 20, false}, {"Rab", N, 0, true}}},
         {"converter.csv", {{"Sorsz", I, 0, true}, {"REHAU", T, 15, true}, {"ACTUAL", T, 15, true},
                            {"Megnevezes", T, 50, true}, {"Nemet", T, 50, true}, {"Szerb", T, 50, true}}},
         {"profil.csv", {{"Ind", I, 0, true}, {"Sorsz", I, 0, true}, {"Bsnr", T, 15, true}}},
