@@ -746,11 +746,14 @@ TEST(DemoData, CustomerCodesAreWholeNumbersAndForeignPartsAreNew)
         EXPECT_FALSE(codes.contains(c));
         codes << c;
     }
+    // appending the foreign parts adds them to the price list as new parts
+    const QSet<QString> parts = valueSet(QStringLiteral("arlista.csv"), QStringLiteral("BSNR"));
     const DemoCsv& imp = table(QStringLiteral("import.csv"));
     QSet<QString> keys;
     for (const QString& b : imp.values(QStringLiteral("Bsnr"))) {
         EXPECT_EQ(b, b.toUpper());
         EXPECT_FALSE(keys.contains(b)) << "foreign part " << b.toStdString() << " twice";
+        EXPECT_FALSE(parts.contains(b)) << "foreign part " << b.toStdString() << " already in arlista";
         keys << b;
     }
 }
