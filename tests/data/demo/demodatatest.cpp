@@ -233,7 +233,11 @@ TEST(DemoData, PartKeysAreUniqueUpperCaseAndNamedInEveryLanguage)
         seen << b;
         EXPECT_EQ(b, b.toUpper()) << b.toStdString();
         EXPECT_FALSE(b.contains(u' ')) << b.toStdString();
-        EXPECT_EQ(ar.value(r, QStringLiteral("BSNR2")), ar.value(r, QStringLiteral("BSNR2")).toUpper());
+        // the article-number search boxes take upper case only
+        for (const char* f : {"BSNR2", "ARTIKEL"}) {
+            const QString v = ar.value(r, QString::fromLatin1(f));
+            EXPECT_EQ(v, v.toUpper()) << b.toStdString() << " " << f;
+        }
         // the defaults of a new row ("H", "D", "S") mean a name was never entered
         for (const char* f : {"BEZEICHN", "Nemet", "Szerb", "ROMAN"}) {
             const QString n = ar.value(r, QString::fromLatin1(f));
