@@ -51,7 +51,10 @@ bool Installer::install(const QString& programFolder, const ExtraFiles& extraFil
         engine.setLocation(QStringLiteral("diploma"), staging);
         for (const TableDef& def : tables::dataFolder()) {
             engine.createTable(QStringLiteral("diploma"), def, true);
-            const QString text = demoText(def.fileName);
+            // the discounts saved with a customer start as the delivered discount groups
+            const QString text = demoText(def.fileName.compare(QLatin1String("rabatexc.db"), Qt::CaseInsensitive) == 0
+                                              ? QStringLiteral("rabat.db")
+                                              : def.fileName);
             if (!text.isEmpty())
                 tableio::loadCsv(engine, QStringLiteral("diploma"), def.fileName, text);
         }
