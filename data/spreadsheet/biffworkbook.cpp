@@ -16,6 +16,8 @@ enum : quint16 {
     RecExternSheet = 0x0017,
     RecName = 0x0018,
     RecFilePass = 0x002F,
+    RecSst = 0x00FC,
+    RecLabelSst = 0x00FD,
     RecContinue = 0x003C,
     RecCodePage = 0x0042,
     RecBoundSheet = 0x0085,
@@ -152,17 +154,19 @@ QString readBiff8Chars(const Record& r, qsizetype& pos, int count)
     QString out;
     out.reserve(count);
     while (count > 0) {
+        if (pos >= r.data.size())
+            damaged("string runs past its record");
         qsizetype limit = r.data.size();
+        bool atBreak = false;
         for (qsizetype b : r.breaks) {
-            if (b > pos) {
+            if (b >= pos) {
+                atBreak = b == pos;
                 limit = b;
                 break;
             }
         }
-        if (pos >= limit) {
-            if (pos >= r.data.size())
-                damaged("string runs past its record");
-            flags = r.u8(pos++); // a CONTINUE restarts with its own option byte
+        if (atBreak) {
+            flags = r.u8(pos++); // a CONTINUE restarts the characters with its own option byte
             continue;
         }
         const bool wide = flags & 0x01;
@@ -184,6 +188,26 @@ QString readBiff8Chars(const Record& r, qsizetype& pos, int count)
     return out;
 }
 
+// The shared strings that span more than two records (FreeXL reads those wrongly), by index.
+QHash<int, QString> longSharedStrings(const Record& r)
+{
+    QHash<int, QString> out;
+    const quint32 count = r.u32(4);
+    qsizetype pos = 8;
+    for (quint32 i = 0; i < count && pos < r.data.size(); ++i) {
+        const qsizetype start = pos;
+        const int cch = r.u16(pos);
+        pos += 2;
+        const QString text = readBiff8Chars(r, pos, cch);
+        int crossed = 0;
+        for (qsizetype b : r.breaks)
+            crossed += b > start && b < pos;
+        if (crossed >= 2)
+            out.insert(int(i), text);
+    }
+    return out;
+}
+
 } // namespace
 
 BiffWorkbook BiffWorkbook::parse(const QByteArray& stream)
@@ -191,6 +215,7 @@ BiffWorkbook BiffWorkbook::parse(const QByteArray& stream)
     BiffWorkbook wb;
     wb.parseGlobals(stream);
     wb.m_formulas.resize(wb.m_sheets.size());
+    wb.m_texts.resize(wb.m_sheets.size());
     // Sheets of a sound file do not overlap, so their scans add up to the stream at most; a
     // damaged directory pointing many sheets into one region would otherwise scan it again and again.
     qsizetype budget = stream.size() * 2 + 4096;
@@ -201,6 +226,15 @@ BiffWorkbook BiffWorkbook::parse(const QByteArray& stream)
             damaged("overlapping sheets");
     }
     return wb;
+}
+
+
+const QString* BiffWorkbook::textOverride(int sheet, int row, int col) const
+{
+    if (sheet < 0 || sheet >= m_texts.size())
+        return nullptr;
+    auto it = m_texts[sheet].constFind(cellKey(row, col));
+    return it == m_texts[sheet].constEnd() ? nullptr : &it.value();
 }
 
 const XlsCell* BiffWorkbook::formulaResult(int sheet, int row, int col) const
@@ -279,6 +313,10 @@ void BiffWorkbook::parseGlobals(const QByteArray& s)
             break;
         case RecName:
             nameRecords.append(r);
+            break;
+        case RecSst:
+            if (m_biff == 8)
+                m_longStrings = longSharedStrings(r);
             break;
         default:
             break;
@@ -387,6 +425,13 @@ qsizetype BiffWorkbook::parseSheet(const QByteArray& s, int index)
             formulas.insert(key, cell);
             break;
         }
+        case RecLabelSst:
+            if (depth == 1 && !m_longStrings.isEmpty()) {
+                const auto it = m_longStrings.constFind(int(r.u32(6)));
+                if (it != m_longStrings.constEnd())
+                    m_texts[index].insert(cellKey(r.u16(0), r.u16(2)), it.value());
+            }
+            break;
         case RecString:
             if (depth == 1 && awaitingString) {
                 const int cch = r.u16(0);

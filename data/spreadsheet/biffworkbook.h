@@ -32,6 +32,10 @@ public:
     // or nullptr when that cell holds no formula.
     const XlsCell* formulaResult(int sheet, int row, int col) const;
 
+    // The text of a shared-string cell whose string spans more than two records, which FreeXL
+    // reads wrongly; nullptr for every other cell.
+    const QString* textOverride(int sheet, int row, int col) const;
+
     static quint32 cellKey(int row, int col) { return (quint32(row) << 16) | quint32(col & 0xFFFF); }
 
 private:
@@ -43,6 +47,8 @@ private:
     QList<Sheet> m_sheets;
     QList<XlsDefinedName> m_names;
     QList<QHash<quint32, XlsCell>> m_formulas;
+    QHash<int, QString> m_longStrings; // SST index -> text, for strings over two records
+    QList<QHash<quint32, QString>> m_texts;
 };
 
 } // namespace dv

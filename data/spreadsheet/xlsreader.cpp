@@ -101,7 +101,12 @@ XlsReader::XlsReader(const QString& path) : m_path(path)
         throw XlsError(QStringLiteral("Cannot read the workbook \"%1\": %2").arg(path, freexlMessage(rc)));
     }
     unsigned int count = 0;
-    freexl_get_info(m_handle, FREEXL_BIFF_SHEET_COUNT, &count);
+    if (freexl_get_info(m_handle, FREEXL_BIFF_SHEET_COUNT, &count) != FREEXL_OK
+        || (count == 0 && !m_biff->sheets().isEmpty())) {
+        freexl_close(m_handle);
+        m_handle = nullptr;
+        throw XlsError(QStringLiteral("Cannot read the workbook \"%1\": %2").arg(path, freexlMessage(FREEXL_INVALID_HANDLE)));
+    }
 
     // FreeXL lists every sheet of the directory; ours tells which are worksheets.
     const auto& sheets = m_biff->sheets();
@@ -207,6 +212,10 @@ XlsCell XlsReader::cell(int sheet, int row, int column) const
         if (const XlsCell* f = m_biff->formulaResult(m_biffIndex[sheet], row, column))
             return *f;
         return {};
+    }
+    if (v.type == FREEXL_CELL_SST_TEXT) {
+        if (const QString* t = m_biff->textOverride(m_biffIndex[sheet], row, column))
+            return XlsCell::text(*t);
     }
     return fromFreexl(v);
 }

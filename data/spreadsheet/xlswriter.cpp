@@ -126,7 +126,7 @@ QByteArray font(bool bold)
 {
     BiffBuffer b;
     b.u16(200);    // 10 pt in twips
-    b.u16(0);      // no italic, strike-out ...
+    b.u16(bold ? 0x0001 : 0); // the old bold flag, still read by some programs
     b.u16(0x7FFF); // automatic colour
     b.u16(bold ? 700 : 400);
     b.u16(0);      // no super/subscript
@@ -261,6 +261,13 @@ void XlsWriter::setText(int sheet, int row, int column, const QString& text, int
         throw XlsError(QStringLiteral("A text of %1 characters does not fit an Excel cell (at most %2)")
                            .arg(text.size())
                            .arg(MaxTextLength));
+    if (text.isEmpty()) {
+        // An empty text is an empty cell, as spreadsheet programs store it; FreeXL also
+        // refuses a workbook whose shared strings hold an empty one.
+        Cell& c = cellAt(sheet, row, column);
+        c = fmt ? Cell{Kind::Blank, quint16(fmt), 0, 0} : Cell{};
+        return;
+    }
     Cell& c = cellAt(sheet, row, column);
     auto it = m_stringIndex.constFind(text);
     int index;
@@ -622,7 +629,9 @@ QByteArray XlsWriter::workbookStream() const
         };
         for (int i = 0; i < m_strings.size(); ++i) {
             const QString& s = m_strings[i];
-            const bool wide = !BiffBuffer::fitsLatin1(s);
+            // Very long texts go as UTF-16 even when Latin-1 would do: FreeXL cannot open a
+            // workbook with a one-byte string spread over three records.
+            const bool wide = !BiffBuffer::fitsLatin1(s) || s.size() > 4000;
             const int charBytes = wide ? 2 : 1;
             if (rec.size() + 3 + (s.isEmpty() ? 0 : charBytes) > BiffBuffer::MaxRecordData)
                 flush();
