@@ -14,10 +14,10 @@ namespace dv {
 
 class BiffWorkbook;
 
-// An Excel 97-2003 workbook (.xls, BIFF5/BIFF8) opened for reading. Cell values come from
-// FreeXL; the sheet directory, the defined names and the cached results of formula cells come
-// from our own parse of the Workbook stream. Every failure raises XlsError; a damaged file
-// never crashes the reader. Sheet indexes count worksheets only, in workbook order.
+// An Excel 97-2003 workbook (.xls, BIFF5/BIFF8) read whole into memory: sheets, defined names
+// and cells, formula cells with their cached results, text in the code page the file declares.
+// Numbers with a date or time format come as dates and times. Every failure raises XlsError; a
+// damaged file never crashes the reader. Sheet indexes count worksheets only, in workbook order.
 class XlsReader {
 public:
     explicit XlsReader(const QString& path);
@@ -34,6 +34,7 @@ public:
     // A workbook-wide name, or one local to any sheet; compared without case. nullptr when missing.
     const XlsDefinedName* definedName(const QString& name) const;
 
+    // The used range: one past the last row and column that hold a value.
     int rowCount(int sheet) const;
     int columnCount(int sheet) const;
     XlsCell cell(int sheet, int row, int column) const;
@@ -45,19 +46,13 @@ public:
     XlsTable readTable(const QString& sheetOrName) const;
 
 private:
-    void selectSheet(int sheet) const;
     void checkSheet(int sheet) const;
 
     QString m_path;
-    const void* m_handle = nullptr;
     std::unique_ptr<BiffWorkbook> m_biff;
-    QList<int> m_freexlIndex; // worksheet index -> FreeXL sheet index
     QStringList m_sheetNames;
-    QList<int> m_biffIndex;   // worksheet index -> index into BiffWorkbook::sheets()
+    QList<int> m_biffIndex; // worksheet index -> index into BiffWorkbook::sheets()
     QList<XlsDefinedName> m_names;
-    mutable int m_active = -1;
-    mutable unsigned m_rows = 0;
-    mutable unsigned short m_columns = 0;
 };
 
 } // namespace dv

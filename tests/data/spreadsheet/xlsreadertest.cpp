@@ -198,6 +198,18 @@ INSTANTIATE_TEST_SUITE_P(
         return n;
     });
 
+// A file found by fuzzing that crashed FreeXL; our reader reads or refuses it cleanly.
+TEST(XlsReaderDamagedFile, FuzzFindingEndsCleanly)
+{
+    try {
+        XlsReader r(QStringLiteral(DV_SOURCE_DIR "/tests/data/spreadsheet/damaged/freexl-crash.xls"));
+        for (int s = 0; s < r.sheetNames().size(); ++s)
+            r.readSheet(s);
+    } catch (const XlsError& e) {
+        EXPECT_FALSE(e.text().isEmpty());
+    }
+}
+
 TEST(XlsReaderDamagedFile, MissingFileIsAnError)
 {
     QTemporaryDir dir;

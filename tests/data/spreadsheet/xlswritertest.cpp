@@ -1,3 +1,4 @@
+#include "freexlcheck.h"
 #include "xlrddump.h"
 #include "xlserror.h"
 #include "xlsreader.h"
@@ -74,6 +75,7 @@ TEST_F(XlsWriterTest, ValuesRoundTripThroughBothReaders)
     EXPECT_DOUBLE_EQ(row[14].value.toDouble(), 0);
     EXPECT_TRUE(row[15].isEmpty());
 
+    EXPECT_EQ(FreexlCheck::compare(path, r), "");
     const QJsonObject x = XlrdDump::read(path);
     EXPECT_EQ(x[QLatin1String("codepage")].toInt(), 1200);
     auto cell = [&](int c) { return XlrdDump::cell(x, 0, 1, c); };
@@ -163,6 +165,7 @@ TEST_F(XlsWriterTest, SumFormulasCarryTheirResult)
     w.setText(s, 3, 6, QStringLiteral("nem szám")); // text is not counted
 
     XlsReader r(save(w));
+    EXPECT_EQ(FreexlCheck::compare(dir.filePath(QStringLiteral("out.xls")), r), "");
     const XlsCell f = r.cell(s, 12, 5);
     EXPECT_TRUE(f.formula);
     EXPECT_EQ(f.type, XlsCell::Type::Double);
@@ -203,6 +206,7 @@ TEST_F(XlsWriterTest, DefinedNamesAndSeveralSheets)
     ASSERT_EQ(prices.rows.size(), 1);
     EXPECT_DOUBLE_EQ(prices.rows[0][1].value.toDouble(), 9);
     EXPECT_EQ(r.readTable(QStringLiteral("import")).rows[0][0].value.toString(), QStringLiteral("00123"));
+    EXPECT_EQ(FreexlCheck::compare(path, r), "");
 
     const QJsonObject x = XlrdDump::read(path);
     const QJsonArray names = x[QLatin1String("names")].toArray();
@@ -250,21 +254,18 @@ TEST_F(XlsWriterTest, SharedStringsContinuePastRecordLimit)
         ASSERT_EQ(r.cell(0, i, 0).value.toString(), texts[i]) << i;
         ASSERT_EQ(r.cell(0, i, 1).value.toString(), texts[(i * 7) % texts.size()]) << i;
     }
+    EXPECT_EQ(FreexlCheck::compare(path, r), "");
     checkXlrd(texts, path);
 
-    // Texts longer than a record by themselves. xlrd reads them; FreeXL refuses some such
-    // workbooks, which our reader must then report rather than return wrong texts.
+    // Texts longer than a record by themselves (FreeXL misreads these, so it is not asked).
     QStringList longTexts = texts;
     longTexts.append(QStringLiteral("ő").repeated(10000));
     longTexts.append(QStringLiteral("a").repeated(XlsWriter::MaxTextLength));
     const QString longPath = write(longTexts, QStringLiteral("long.xls"));
     checkXlrd(longTexts, longPath);
-    try {
-        XlsReader lr(longPath);
-        for (int i = 0; i < longTexts.size(); ++i)
-            ASSERT_EQ(lr.cell(0, i, 0).value.toString(), longTexts[i]) << i;
-    } catch (const XlsError&) {
-    }
+    XlsReader lr(longPath);
+    for (int i = 0; i < longTexts.size(); ++i)
+        ASSERT_EQ(lr.cell(0, i, 0).value.toString(), longTexts[i]) << i;
 
     XlsWriter single;
     single.addSheet(QStringLiteral("egy"));
@@ -292,6 +293,7 @@ TEST_F(XlsWriterTest, ManyRowsKeepOrderAndDimensions)
         EXPECT_EQ(r.cell(s, i + 2, 1).value.toString(), QStringLiteral("BSNR%1").arg(i));
         EXPECT_DOUBLE_EQ(r.cell(s, i + 2, 3).value.toDouble(), i * 1.25);
     }
+    EXPECT_EQ(FreexlCheck::compare(path, r), "");
     const QJsonObject sheet = XlrdDump::read(path)[QLatin1String("sheets")].toArray()[0].toObject();
     EXPECT_EQ(sheet[QLatin1String("rows")].toInt(), rows + 2);
     EXPECT_EQ(sheet[QLatin1String("cols")].toInt(), 4);
