@@ -1,0 +1,128 @@
+// Times our writer and reader on an order-export-like workbook and compares them with
+// python3-xlrd (reading the same file) and LibreOffice (converting the same data from CSV).
+#include "csvwriter.h"
+#include "xlsreader.h"
+#include "xlswriter.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+
+#include <cstdio>
+
+using namespace dv;
+
+namespace {
+
+QStringList rowTexts(int r)
+{
+    return {QStringLiteral("Kilincs fehér Ő-%1").arg(r % 997), QString::number(1 + r % 10),
+            QStringLiteral("10%1").arg(r, 5, 10, QLatin1Char('0')), QString::number(r % 50 + 1), QString(),
+            QString::number(0.125 * (r % 40)), QString::number(12.35 + r % 100), QString::number(3.5 + r % 7),
+            QString::number(1234.5 + r), QStringLiteral("WG%1").arg(r % 12), QString::number((1 + r % 10) * (r % 50 + 1))};
+}
+
+double seconds(const QElapsedTimer& t) { return double(t.nsecsElapsed()) / 1e9; }
+
+// Runs a program, returns its wall time in seconds or -1 when it is missing or fails.
+double timeProcess(const QString& program, const QStringList& args)
+{
+    if (QStandardPaths::findExecutable(program).isEmpty() && !QFile::exists(program))
+        return -1;
+    QElapsedTimer t;
+    t.start();
+    QProcess p;
+    p.start(program, args);
+    if (!p.waitForFinished(600000) || p.exitCode() != 0)
+        return -1;
+    return seconds(t);
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    const int rows = argc > 1 ? std::atoi(argv[1]) : 65000;
+    QTemporaryDir dir;
+    const QString xls = dir.filePath(QStringLiteral("bench.xls"));
+    const QString csv = dir.filePath(QStringLiteral("bench.csv"));
+
+    QElapsedTimer t;
+    t.start();
+    XlsWriter w;
+    const int s = w.addSheet(QStringLiteral("adat"));
+    XlsFormat bold;
+    bold.bold = true;
+    const int fBold = w.addFormat(bold);
+    XlsFormat money;
+    money.numberFormat = QStringLiteral("#,##0.00");
+    const int fMoney = w.addFormat(money);
+    const QStringList header{"Naziv", "K.up.", "BSNR", "Komad", "", "Tezina(kg)", "Cena(Euro)", "Cena/Kom(€)", "Cena(Din)", "WG", "Summ.komad"};
+    for (int c = 0; c < header.size(); ++c)
+        w.setText(s, 0, c, header[c], fBold);
+    for (int r = 1; r < rows; ++r) {
+        const QStringList v = rowTexts(r);
+        w.setText(s, r, 0, v[0]);
+        w.setNumber(s, r, 1, v[1].toDouble());
+        w.setText(s, r, 2, v[2]);
+        w.setNumber(s, r, 3, v[3].toDouble());
+        for (int c = 5; c <= 8; ++c)
+            w.setNumber(s, r, c, v[c].toDouble(), fMoney);
+        w.setText(s, r, 9, v[9]);
+        w.setNumber(s, r, 10, v[10].toDouble());
+    }
+    for (int c = 0; c < 11; ++c)
+        w.fitColumnWidth(s, c);
+    w.save(xls);
+    const double writeTime = seconds(t);
+
+    t.restart();
+    XlsReader reader(xls);
+    const XlsTable table = reader.readTable(QStringLiteral("adat"));
+    const double readTime = seconds(t);
+    if (table.rows.size() != rows - 1) {
+        std::fprintf(stderr, "read back %lld rows, expected %d\n", static_cast<long long>(table.rows.size()), rows - 1);
+        return 1;
+    }
+
+    const QString py = QFile::exists(QStringLiteral("/usr/bin/python3")) ? QStringLiteral("/usr/bin/python3") : QStringLiteral("python3");
+    const double xlrdTime = timeProcess(py, {QStringLiteral("-c"),
+                                             QStringLiteral("import sys, xlrd\nb = xlrd.open_workbook(sys.argv[1])\n"
+                                                            "s = b.sheet_by_index(0)\n[s.row_values(r) for r in range(s.nrows)]"),
+                                             xls});
+
+    {
+        QFile f(csv);
+        f.open(QIODevice::WriteOnly);
+        CsvWriter out(&f, QLatin1Char(';'));
+        out.writeRow(header);
+        for (int r = 1; r < rows; ++r)
+            out.writeRow(rowTexts(r));
+    }
+    const double sofficeTime = timeProcess(QStringLiteral("soffice"),
+                                           {QStringLiteral("--headless"), QStringLiteral("--convert-to"), QStringLiteral("xls"),
+                                            QStringLiteral("--outdir"), dir.filePath(QStringLiteral("lo")), csv});
+
+    auto show = [](const char* what, double secs) {
+        if (secs < 0)
+            std::printf("%-34s not available\n", what);
+        else
+            std::printf("%-34s %8.3f s\n", what, secs);
+    };
+    std::printf("rows: %d, file: %lld bytes\n", rows, static_cast<long long>(QFileInfo(xls).size()));
+    show("write (XlsWriter)", writeTime);
+    show("read (XlsReader, whole table)", readTime);
+    show("read (python3-xlrd, all rows)", xlrdTime);
+    show("LibreOffice CSV -> xls", sofficeTime);
+    if (sofficeTime > 0)
+        std::printf("LibreOffice / write: %.1fx (goal: at least 20x)\n", sofficeTime / writeTime);
+    if (xlrdTime > 0)
+        std::printf("xlrd / read: %.1fx (goal: above 1x)\n", xlrdTime / readTime);
+    return 0;
+}

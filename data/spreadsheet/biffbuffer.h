@@ -1,0 +1,44 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+namespace dv {
+
+// A growing little-endian byte buffer for building BIFF8 records and their payloads.
+class BiffBuffer {
+public:
+    static constexpr int MaxRecordData = 8224;
+
+    qsizetype size() const { return m_data.size(); }
+    const QByteArray& data() const { return m_data; }
+    void reserve(qsizetype n) { m_data.reserve(n); }
+    void clear() { m_data.clear(); }
+
+    void u8(quint8 v) { m_data.append(char(v)); }
+    void u16(quint16 v);
+    void u32(quint32 v);
+    void f64(double v);
+    void bytes(const QByteArray& b) { m_data.append(b); }
+    void zeros(int n) { m_data.append(n, '\0'); }
+    // Characters only: one byte each when every one fits Latin-1, else UTF-16LE. Returns the
+    // option byte that goes with them (0x00 or 0x01).
+    static bool fitsLatin1(const QString& s);
+    void chars(const QString& s, bool wide);
+    // An XLUnicodeString: 16-bit count, option byte, characters.
+    void unicodeString(const QString& s);
+    // A ShortXLUnicodeString: 8-bit count, option byte, characters (at most 255).
+    void shortUnicodeString(const QString& s);
+
+    void patchU16(qsizetype at, quint16 v);
+    void patchU32(qsizetype at, quint32 v);
+
+    // A whole record: header and payload (which must not exceed MaxRecordData).
+    void record(quint16 id, const BiffBuffer& payload) { record(id, payload.data()); }
+    void record(quint16 id, const QByteArray& payload);
+
+private:
+    QByteArray m_data;
+};
+
+} // namespace dv

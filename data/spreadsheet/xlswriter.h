@@ -1,0 +1,102 @@
+#pragma once
+
+#include "xlsformat.h"
+#include "xlsrange.h"
+
+#include <QByteArray>
+#include <QHash>
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+
+#include <vector>
+
+namespace dv {
+
+// Builds an Excel 97-2003 workbook (BIFF8 in a compound file) in memory and saves it whole.
+// Rows are 0..65535 and columns 0..255; a value outside, a bad sheet or range name or a text
+// longer than 32767 characters raises XlsError at the call. Formats are registered once with
+// addFormat() and referred to by the returned number (0 is the plain default look).
+class XlsWriter {
+public:
+    static constexpr int MaxRows = 65536;
+    static constexpr int MaxColumns = 256;
+    static constexpr int MaxTextLength = 32767;
+
+    XlsWriter();
+
+    int addSheet(const QString& name);
+    int sheetCount() const { return int(m_sheets.size()); }
+    QString sheetName(int sheet) const;
+    int sheetIndex(const QString& name) const; // compared without case; -1 when missing
+
+    int addFormat(const XlsFormat& format);
+    const XlsFormat& format(int id) const;
+
+    void setText(int sheet, int row, int column, const QString& text, int format = 0);
+    void setNumber(int sheet, int row, int column, double value, int format = 0);
+    void setBoolean(int sheet, int row, int column, bool value, int format = 0);
+    // Text, numbers, bool, QDate, QDateTime, QTime; a null or invalid value leaves the cell empty
+    // (written as a formatted blank when `format` is not 0). Dates and times without a number
+    // format of their own get "YYYY-MM-DD", "YYYY-MM-DD HH:MM:SS" or "HH:MM:SS".
+    void setValue(int sheet, int row, int column, const QVariant& value, int format = 0);
+    void setBlank(int sheet, int row, int column, int format);
+    // A SUM formula over `range` of the same sheet. Its result is computed when the workbook is
+    // written, so cells set later count, and stored with it for programs that do not recalculate.
+    void setSum(int sheet, int row, int column, const XlsRange& range, int format = 0);
+    // Changes only the look of a cell, keeping its value (an empty cell becomes a formatted blank).
+    void setFormat(int sheet, int row, int column, int format);
+
+    void setColumnWidth(int sheet, int column, double characters);
+    // The width is computed from the column's contents when the workbook is written.
+    void fitColumnWidth(int sheet, int column);
+    void setRowHeight(int sheet, int row, double points);
+
+    void addDefinedName(const QString& name, int sheet, const XlsRange& range);
+
+    // The Workbook stream alone, and the complete file.
+    QByteArray workbookStream() const;
+    QByteArray toFile() const;
+    // Writes the file whole or not at all (an existing file is replaced only on success).
+    void save(const QString& path) const;
+
+private:
+    enum class Kind : quint8 { None, Blank, Number, Text, Boolean, Sum };
+    struct Cell {
+        Kind kind = Kind::None;
+        quint16 format = 0;
+        qint32 ref = 0; // SST index for text, index into Sheet::sums for a formula
+        double number = 0;
+    };
+    struct Sheet {
+        QString name;
+        std::vector<std::vector<Cell>> rows;
+        std::vector<XlsRange> sums;
+        QHash<int, double> widths; // column -> characters
+        QList<int> fitted;
+        QHash<int, int> heights;   // row -> twips
+    };
+    struct Name {
+        QString name;
+        int sheet;
+        XlsRange range;
+    };
+
+    Cell& cellAt(int sheet, int row, int column);
+    void checkCell(int sheet, int row, int column) const;
+    int formatWithNumberFormat(int format, const QString& numberFormat);
+    double sumOf(const Sheet& sheet, const XlsRange& range, int depth) const;
+    double fittedWidth(const Sheet& sheet, int column) const;
+    QString displayText(const Cell& cell, const Sheet& sheet) const;
+    QByteArray buildSheet(const Sheet& sheet, int index, qsizetype base) const;
+
+    std::vector<Sheet> m_sheets;
+    QList<XlsFormat> m_formats;
+    QStringList m_strings;
+    QHash<QString, int> m_stringIndex;
+    quint32 m_stringRefs = 0;
+    QList<Name> m_names;
+};
+
+} // namespace dv

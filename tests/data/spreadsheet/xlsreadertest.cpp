@@ -1,0 +1,218 @@
+#include "xlserror.h"
+#include "xlsreader.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+using namespace dv;
+
+namespace {
+
+QString fixture(const char* name)
+{
+    return QDir(qEnvironmentVariable("DV_SHARED_DIR", QStringLiteral(DV_SOURCE_DIR "/../shared")))
+        .filePath(QStringLiteral("fixtures/xls/") + QLatin1String(name));
+}
+
+QByteArray fixtureBytes(const char* name)
+{
+    QFile f(fixture(name));
+    EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << name;
+    return f.readAll();
+}
+
+QString textOf(const XlsCell& c) { return c.type == XlsCell::Type::Text ? c.value.toString() : QStringLiteral("<not text>"); }
+
+} // namespace
+
+TEST(XlsReaderFixture, ImportSheetReadsAsTable)
+{
+    XlsReader r(fixture("import-sheet.xls"));
+    EXPECT_EQ(r.sheetNames(), (QStringList{"Munka1", "import"}));
+    EXPECT_EQ(r.biffVersion(), 8);
+    const XlsTable t = r.readTable(QStringLiteral("IMPORT")); // names compare without case
+    EXPECT_EQ(t.columns, (QStringList{"BSNR", "ar", "grupp"}));
+    ASSERT_EQ(t.rows.size(), 5);
+    const QStringList bsnr{"1000001", "1000002  ", "1000003", QStringLiteral("ŐRÜLT-Ű"), "1000005"};
+    const QList<double> ar{12.35, 3.5, 0.125, 1234.5, -1};
+    const QList<double> grupp{12, 44, 100, 7, 3};
+    for (int i = 0; i < 5; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(textOf(t.rows[i][0]), bsnr[i]);
+        if (ar[i] < 0) {
+            EXPECT_TRUE(t.rows[i][1].isEmpty());
+        } else {
+            EXPECT_TRUE(t.rows[i][1].isNumber());
+            EXPECT_DOUBLE_EQ(t.rows[i][1].value.toDouble(), ar[i]);
+        }
+        EXPECT_TRUE(t.rows[i][2].isNumber());
+        EXPECT_DOUBLE_EQ(t.rows[i][2].value.toDouble(), grupp[i]);
+    }
+}
+
+TEST(XlsReaderFixture, DefinedNamesAreListedAndReadAsTables)
+{
+    XlsReader r(fixture("named-ranges.xls"));
+    EXPECT_EQ(r.sheetNames(), (QStringList{"Munka1", QStringLiteral("Vevők")}));
+    const QList<XlsDefinedName> names = r.definedNames();
+    ASSERT_EQ(names.size(), 2);
+    const XlsDefinedName* bsnr = r.definedName(QStringLiteral("bsnr"));
+    ASSERT_NE(bsnr, nullptr);
+    EXPECT_EQ(bsnr->name, QStringLiteral("BSNR"));
+    EXPECT_EQ(bsnr->sheet, 0);
+    EXPECT_EQ(bsnr->scopeSheet, -1);
+    EXPECT_EQ(std::tuple(bsnr->firstRow, bsnr->lastRow, bsnr->firstColumn, bsnr->lastColumn), std::tuple(2, 6, 0, 1));
+    const XlsDefinedName* imp = r.definedName(QStringLiteral("import"));
+    ASSERT_NE(imp, nullptr);
+    EXPECT_EQ(imp->sheet, 1);
+    EXPECT_EQ(std::tuple(imp->firstRow, imp->lastRow, imp->firstColumn, imp->lastColumn), std::tuple(0, 4, 0, 4));
+
+    const XlsTable prices = r.readTable(QStringLiteral("BSNR"));
+    EXPECT_EQ(prices.columns, (QStringList{"Bsnr", "ar"}));
+    ASSERT_EQ(prices.rows.size(), 4);
+    const QStringList ar{"9,00", "12.5", "0,75", "100"};
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(textOf(prices.rows[i][1]), ar[i]); // text stays text, decimal commas untouched
+    EXPECT_EQ(textOf(prices.rows[2][0]), QStringLiteral("KH0130-01"));
+
+    const XlsTable customers = r.readTable(QStringLiteral("import"));
+    EXPECT_EQ(customers.columns, (QStringList{"vevokod", "vevonev", "varos", "isz", "utca"}));
+    ASSERT_EQ(customers.rows.size(), 4);
+    EXPECT_EQ(textOf(customers.rows[0][0]), QStringLiteral("00123"));
+    EXPECT_TRUE(customers.rows[1][0].isNumber());
+    EXPECT_DOUBLE_EQ(customers.rows[1][0].value.toDouble(), 456);
+    EXPECT_EQ(textOf(customers.rows[1][4]), QStringLiteral("Bulevar oslobođenja 12"));
+    EXPECT_EQ(textOf(customers.rows[3][1]), QStringLiteral("Semikolon; Kft."));
+    EXPECT_EQ(textOf(customers.rows[3][2]), QStringLiteral("Győr"));
+}
+
+TEST(XlsReaderFixture, CellTypesAndEmptySheet)
+{
+    XlsReader r(fixture("cell-types.xls"));
+    EXPECT_EQ(r.sheetNames(), (QStringList{"adat", "ures"}));
+    const XlsTable t = r.readTable(QStringLiteral("adat"));
+    EXPECT_EQ(t.columns, (QStringList{"szoveg", "egesz", "tort", "negativ", "logikai", "datum"}));
+    ASSERT_EQ(t.rows.size(), 4); // the empty row in the middle stays
+    EXPECT_EQ(textOf(t.rows[0][0]), QStringLiteral("alma"));
+    EXPECT_EQ(textOf(t.rows[1][0]), QStringLiteral("körte"));
+    const QList<QList<double>> numbers{{1, 0.1, -5.25, 1, 46372}, {2147483647, 1e-09, -0.0001, 0, 1}};
+    for (int row = 0; row < 2; ++row) {
+        for (int col = 0; col < 5; ++col) {
+            SCOPED_TRACE(QStringLiteral("%1,%2").arg(row).arg(col).toStdString());
+            ASSERT_TRUE(t.rows[row][col + 1].isNumber());
+            EXPECT_DOUBLE_EQ(t.rows[row][col + 1].value.toDouble(), numbers[row][col]);
+        }
+    }
+    for (const XlsCell& c : t.rows[2])
+        EXPECT_TRUE(c.isEmpty());
+    const QString longText = textOf(t.rows[3][0]);
+    EXPECT_EQ(longText.size(), 300);
+    EXPECT_DOUBLE_EQ(t.rows[3][2].value.toDouble(), 3.14159265358979);
+
+    EXPECT_EQ(r.rowCount(1), 0);
+    const XlsTable empty = r.readTable(QStringLiteral("ures"));
+    EXPECT_TRUE(empty.columns.isEmpty());
+    EXPECT_TRUE(empty.rows.isEmpty());
+}
+
+TEST(XlsReaderFixture, UnknownSheetOrNameIsAnError)
+{
+    XlsReader r(fixture("named-ranges.xls"));
+    EXPECT_THROW(r.readTable(QStringLiteral("rabat")), XlsError);
+    EXPECT_THROW(r.readSheet(7), XlsError);
+    EXPECT_EQ(r.sheetIndex(QStringLiteral("VEVŐK")), 1);
+}
+
+// Damaged files: every one ends in XlsError (or, for harmless damage, a normal read), never a
+// crash or a hang.
+struct Damage {
+    const char* name;
+    std::function<QByteArray(QByteArray)> apply;
+    bool mustFail;
+};
+
+void PrintTo(const Damage& c, std::ostream* os) { *os << c.name; }
+
+class XlsReaderDamaged : public ::testing::TestWithParam<Damage> {};
+
+TEST_P(XlsReaderDamaged, GivesXlsErrorNotACrash)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    for (const char* source : {"named-ranges.xls", "cell-types.xls"}) {
+        const QString path = dir.filePath(QStringLiteral("damaged.xls"));
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(GetParam().apply(fixtureBytes(source)));
+        f.close();
+        bool failed = false;
+        try {
+            XlsReader r(path);
+            for (int s = 0; s < r.sheetNames().size(); ++s)
+                r.readSheet(s);
+            for (const XlsDefinedName& n : r.definedNames()) {
+                if (n.isRange())
+                    r.readTable(n.name);
+            }
+        } catch (const XlsError& e) {
+            failed = true;
+            EXPECT_FALSE(e.text().isEmpty());
+        }
+        if (GetParam().mustFail) {
+            EXPECT_TRUE(failed) << source;
+        }
+    }
+}
+
+QByteArray cut(const QByteArray& b, double share) { return b.left(qsizetype(b.size() * share)); }
+
+QByteArray scramble(QByteArray b, qsizetype from, int step)
+{
+    for (qsizetype i = from; i < b.size(); i += step)
+        b[i] = char(b[i] ^ 0x5A);
+    return b;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, XlsReaderDamaged,
+    ::testing::Values(
+        Damage{"empty", [](QByteArray) { return QByteArray(); }, true},
+        Damage{"text", [](QByteArray) { return QByteArray("BSNR;ar\n1000001;12,35\n"); }, true},
+        Damage{"header only", [](QByteArray b) { return b.left(512); }, true},
+        Damage{"truncated 30%", [](QByteArray b) { return cut(b, 0.3); }, true},
+        Damage{"truncated 60%", [](QByteArray b) { return cut(b, 0.6); }, true},
+        Damage{"truncated 90%", [](QByteArray b) { return cut(b, 0.9); }, false},
+        Damage{"container header scrambled", [](QByteArray b) { return scramble(b.left(512), 0, 1) + b.mid(512); }, true},
+        Damage{"records scrambled", [](QByteArray b) { return scramble(b, 600, 37); }, false},
+        Damage{"every byte after 1 KiB scrambled", [](QByteArray b) { return scramble(b, 1024, 1); }, true},
+        Damage{"zeros in the middle", [](QByteArray b) { return b.left(b.size() / 2) + QByteArray(b.size() / 2, '\0'); }, false}),
+    [](const ::testing::TestParamInfo<Damage>& info) {
+        std::string n = info.param.name;
+        for (char& c : n) {
+            if (!isalnum(static_cast<unsigned char>(c)))
+                c = '_';
+        }
+        return n;
+    });
+
+// A file found by fuzzing that crashed FreeXL; our reader reads or refuses it cleanly.
+TEST(XlsReaderDamagedFile, FuzzFindingEndsCleanly)
+{
+    try {
+        XlsReader r(QStringLiteral(DV_SOURCE_DIR "/tests/data/spreadsheet/damaged/freexl-crash.xls"));
+        for (int s = 0; s < r.sheetNames().size(); ++s)
+            r.readSheet(s);
+    } catch (const XlsError& e) {
+        EXPECT_FALSE(e.text().isEmpty());
+    }
+}
+
+TEST(XlsReaderDamagedFile, MissingFileIsAnError)
+{
+    QTemporaryDir dir;
+    EXPECT_THROW(XlsReader(dir.filePath(QStringLiteral("nincs.xls"))), XlsError);
+    EXPECT_THROW(XlsReader(dir.path()), XlsError);
+}
