@@ -1,20 +1,44 @@
 // daverev-cli: the system's operations without windows, on the installation that the table locations
-// name (or the one --program-folder gives).
+// name (or the one --program-folder gives). Each command lives in its own file and registers itself.
 
-#include "engine.h"
-#include "installer.h"
-#include "paths.h"
-#include "tablefile.h"
-#include "tableio.h"
+#include "clicommand.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
-#include <QTextStream>
 
-#include <sqlite3.h>
+namespace dv::cli {
 
-#include <cstdio>
+QList<Command>& Registry::all()
+{
+    static QList<Command> commands;
+    return commands;
+}
+
+bool Registry::add(Command c)
+{
+    all().append(std::move(c));
+    return true;
+}
+
+QString takeOption(QStringList& args, const QString& name)
+{
+    const int i = args.indexOf(name);
+    if (i < 0)
+        return QString();
+    if (i + 1 >= args.size())
+        throw UsageError{QStringLiteral("%1 needs a value").arg(name)};
+    const QString v = args[i + 1];
+    args.remove(i, 2);
+    return v;
+}
+
+bool takeFlag(QStringList& args, const QString& name)
+{
+    return args.removeAll(name) > 0;
+}
+
+} // namespace dv::cli
 
 namespace {
 
@@ -31,24 +55,19 @@ QTextStream& err()
 
 int usage()
 {
-    err() << "usage: daverev-cli [--program-folder DIR] COMMAND [ARGS]\n"
-             "commands:\n"
-             "  init [DIR]                      create an installation with the demo data in DIR\n"
-             "  tables                          list every table of the data folder with its row count\n"
-             "  dump TABLE [--location L]       write a table as CSV (L: diploma, preis or data)\n";
+    err() << "usage: daverev-cli [--program-folder DIR] COMMAND [ARGS]\ncommands:\n";
+    auto commands = dv::cli::Registry::all();
+    std::sort(commands.begin(), commands.end(), [](const auto& a, const auto& b) { return a.name < b.name; });
+    for (const auto& c : commands)
+        err() << "  " << c.usage.leftJustified(44) << " " << c.summary << "\n";
     err().flush();
     return 2;
 }
 
-struct Context {
-    dv::Locations locations;
-    dv::Engine engine;
-};
-
-bool openInstallation(Context& ctx, const QString& programFolder)
+bool openInstallation(dv::cli::Context& ctx)
 {
-    if (!programFolder.isEmpty()) {
-        ctx.locations = dv::Locations::forProgramFolder(programFolder);
+    if (!ctx.programFolder.isEmpty()) {
+        ctx.locations = dv::Locations::forProgramFolder(ctx.programFolder);
     } else if (!ctx.locations.load()) {
         err() << "No installation: " << dv::Locations::configFile() << " is missing. Run 'daverev-cli init'.\n";
         return false;
@@ -61,92 +80,45 @@ bool openInstallation(Context& ctx, const QString& programFolder)
     return true;
 }
 
-int cmdInit(const QStringList& args)
-{
-    const QString folder = args.isEmpty() ? dv::Locations::defaultProgramFolder() : QDir(args.first()).absolutePath();
-    const bool created = dv::Installer::install(folder);
-    if (!dv::Installer::isInstalled(folder)) {
-        err() << "Cannot create the installation in " << folder << "\n";
-        return 1;
-    }
-    dv::Locations::forProgramFolder(folder).save();
-    out() << (created ? "Created the installation in " : "An installation is already in ") << folder << "\n";
-    return 0;
-}
-
-int cmdTables(Context& ctx)
-{
-    const QString folder = ctx.engine.locationFolder(QStringLiteral("diploma"));
-    QStringList files = QDir(folder).entryList({QStringLiteral("*.db")}, QDir::Files, QDir::Name | QDir::IgnoreCase);
-    for (const QString& f : files) {
-        try {
-            auto t = ctx.engine.table(QStringLiteral("diploma"), f);
-            int n = 0;
-            t->exec(QStringLiteral("SELECT count(*) FROM %1").arg(t->qualifiedName()), {}, [&](sqlite3_stmt* st) {
-                n = sqlite3_column_int(st, 0);
-                return false;
-            });
-            out() << f << ";" << n << "\n";
-        } catch (const dv::DataError& e) {
-            out() << f << ";" << e.text() << "\n";
-        }
-    }
-    return 0;
-}
-
-int cmdDump(Context& ctx, QStringList args)
-{
-    QString location = QStringLiteral("diploma");
-    const int li = args.indexOf(QStringLiteral("--location"));
-    if (li >= 0) {
-        if (li + 1 >= args.size())
-            return usage();
-        location = args[li + 1];
-        args.remove(li, 2);
-    }
-    if (args.size() != 1 || !ctx.engine.hasLocation(location))
-        return usage();
-    QString name = args.first();
-    if (QFileInfo(name).suffix().isEmpty())
-        name += QStringLiteral(".db");
-    if (!ctx.engine.tableExists(location, name)) {
-        err() << "No table " << args.first() << " in location " << location << "\n";
-        return 1;
-    }
-    dv::tableio::dumpCsv(ctx.engine, location, name, out());
-    return 0;
-}
-
 } // namespace
 
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
     QStringList args = app.arguments().mid(1);
-    QString programFolder;
-    const int pf = args.indexOf(QStringLiteral("--program-folder"));
-    if (pf >= 0) {
-        if (pf + 1 >= args.size())
-            return usage();
-        programFolder = QDir(args[pf + 1]).absolutePath();
-        args.remove(pf, 2);
+    dv::cli::Context ctx{{}, {}, out(), err(), {}};
+    try {
+        const QString pf = dv::cli::takeOption(args, QStringLiteral("--program-folder"));
+        if (!pf.isEmpty())
+            ctx.programFolder = QDir(pf).absolutePath();
+    } catch (const dv::cli::UsageError& e) {
+        err() << e.text << "\n";
+        return usage();
     }
     if (args.isEmpty())
         return usage();
-    const QString cmd = args.takeFirst();
-    try {
-        if (cmd == QLatin1String("init"))
-            return cmdInit(programFolder.isEmpty() ? args : QStringList{programFolder});
-        Context ctx;
-        if (cmd == QLatin1String("tables") || cmd == QLatin1String("dump")) {
-            if (!openInstallation(ctx, programFolder))
+    const QString name = args.takeFirst();
+    for (const auto& c : dv::cli::Registry::all()) {
+        if (c.name != name)
+            continue;
+        try {
+            if (c.needsInstallation && !openInstallation(ctx))
                 return 1;
-            return cmd == QLatin1String("tables") ? cmdTables(ctx) : cmdDump(ctx, args);
+            const int rc = c.run(ctx, args);
+            out().flush();
+            err().flush();
+            return rc;
+        } catch (const dv::cli::UsageError& e) {
+            err() << e.text << "\nusage: daverev-cli " << c.usage << "\n";
+            return 2;
+        } catch (const dv::Abort&) {
+            return 1;
+        } catch (const dv::DataError& e) {
+            out().flush();
+            err() << e.text() << "\n";
+            return 1;
         }
-        err() << "Unknown command: " << cmd << "\n";
-        return usage();
-    } catch (const dv::DataError& e) {
-        err() << e.text() << "\n";
-        return 1;
     }
+    err() << "Unknown command: " << name << "\n";
+    return usage();
 }
