@@ -190,10 +190,12 @@ ParadoxWriter::Result ParadoxWriter::write(const QString& path, const QList<Para
                     case ParadoxFieldKind::Text: {
                         const QString text = v.toString();
                         int replaced = 0;
-                        const QByteArray bytes = cp.encode(text, f.width, &replaced);
+                        QByteArray bytes = cp.encode(text, -1, &replaced);
                         // Cut before pxlib sees it: pxlib crashes on a text longer than its field.
-                        if (bytes.size() == f.width && cp.encode(text).size() > f.width)
+                        if (bytes.size() > f.width) {
+                            bytes = cp.encode(text, f.width, &replaced);
                             ++result.cutTexts;
+                        }
                         result.replacedCharacters += replaced;
                         std::memcpy(at, bytes.constData(), size_t(bytes.size()));
                         break;
