@@ -299,6 +299,37 @@ TEST_F(XlsWriterTest, ManyRowsKeepOrderAndDimensions)
     EXPECT_EQ(sheet[QLatin1String("cols")].toInt(), 4);
 }
 
+// Adding a sheet to an existing workbook: the old sheets, values and names come along.
+TEST_F(XlsWriterTest, AppendsAnExistingWorkbook)
+{
+    const QString fixture = qEnvironmentVariable("DV_SHARED_DIR", QStringLiteral(DV_SOURCE_DIR "/../shared"))
+        + QStringLiteral("/fixtures/xls/named-ranges.xls");
+    XlsReader old(fixture);
+    XlsWriter w;
+    w.appendWorkbook(old);
+    const int added = w.addSheet(QStringLiteral("tvline"));
+    w.setText(added, 0, 0, QStringLiteral("BSNR"));
+    w.setValue(added, 1, 0, QDate(2026, 12, 16));
+    XlsWriter clash;
+    clash.addSheet(QStringLiteral("vevők"));
+    EXPECT_THROW(clash.appendWorkbook(old), XlsError);
+    EXPECT_EQ(clash.sheetCount(), 1); // nothing half-added
+
+    XlsReader r(save(w));
+    EXPECT_EQ(r.sheetNames(), (QStringList{"Munka1", QStringLiteral("Vevők"), "tvline"}));
+    for (const QString& name : {QStringLiteral("BSNR"), QStringLiteral("import")}) {
+        const XlsTable before = old.readTable(name);
+        const XlsTable after = r.readTable(name);
+        EXPECT_EQ(after.columns, before.columns);
+        ASSERT_EQ(after.rows.size(), before.rows.size());
+        for (int i = 0; i < before.rows.size(); ++i) {
+            for (int c = 0; c < before.columns.size(); ++c)
+                EXPECT_EQ(after.rows[i][c].value, before.rows[i][c].value) << name.toStdString() << i << c;
+        }
+    }
+    EXPECT_EQ(r.cell(2, 1, 0).value.toDate(), QDate(2026, 12, 16));
+}
+
 struct BadCall {
     const char* name;
     std::function<void(XlsWriter&)> call;
