@@ -124,7 +124,8 @@ private:
         const quint16 len = le16(m_s, m_pos + 2);
         if (m_pos + 4 + len > m_s.size())
             damaged("truncated record");
-        data = m_s.mid(m_pos + 4, len);
+        // No copy: the stream outlives every record read from it.
+        data = QByteArray::fromRawData(m_s.constData() + m_pos + 4, len);
         m_pos += 4 + len;
         return id;
     }

@@ -19,8 +19,12 @@ XlsReader::XlsReader(const QString& path) : m_path(path)
         throw XlsError(QStringLiteral("Cannot open the workbook \"%1\"").arg(path));
     const QByteArray bytes = file.readAll();
     file.close();
-    const QByteArray stream = OleContainer::readStream(bytes, {QStringLiteral("Workbook"), QStringLiteral("Book")});
-    m_biff = std::make_unique<BiffWorkbook>(BiffWorkbook::parse(stream));
+    try {
+        const QByteArray stream = OleContainer::readStream(bytes, {QStringLiteral("Workbook"), QStringLiteral("Book")});
+        m_biff = std::make_unique<BiffWorkbook>(BiffWorkbook::parse(stream));
+    } catch (const XlsError& e) {
+        throw XlsError(QStringLiteral("Cannot read \"%1\": %2").arg(path, e.text()));
+    }
     const auto& sheets = m_biff->sheets();
     for (int i = 0; i < sheets.size(); ++i) {
         if (sheets[i].kind != 0)
