@@ -577,8 +577,10 @@ QByteArray XlsWriter::workbookStream() const
     g.record(RecXf, xf(0, 0, true, plain, 0x00));
     for (int i = 1; i < FirstCellXf; ++i)
         g.record(RecXf, xf(i <= 2 ? 1 : (i <= 4 ? 2 : 0), 0, true, plain, 0xF4));
+    // In a cell XF a set bit means "this attribute is the cell's own"; a cleared one makes
+    // spreadsheet programs take the style's (General, not bold) instead.
     for (const XlsFormat& f : m_formats)
-        g.record(RecXf, xf(f.bold ? BoldFont : 0, formatIds.value(f.numberFormat), false, f, 0xF8));
+        g.record(RecXf, xf(f.bold ? BoldFont : 0, formatIds.value(f.numberFormat), false, f, 0xFC));
     {
         BiffBuffer s;
         s.u16(0x8000); // built-in style on XF 0

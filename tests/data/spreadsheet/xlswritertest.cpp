@@ -123,6 +123,8 @@ TEST_F(XlsWriterTest, FormatsWidthsHeightsSeenByXlrd)
 
     const QJsonObject x = XlrdDump::read(save(w));
     const QJsonObject h = XlrdDump::cell(x, 0, 0, 0);
+    for (const auto& [row, col] : {std::pair(0, 0), std::pair(1, 1), std::pair(1, 2), std::pair(2, 2)})
+        EXPECT_EQ(XlrdDump::cell(x, 0, row, col)[QLatin1String("own")].toArray(), (QJsonArray{1, 1, 1, 1})) << row << col;
     EXPECT_TRUE(h[QLatin1String("bold")].toBool());
     EXPECT_EQ(h[QLatin1String("format")].toString(), QStringLiteral("@"));
     EXPECT_EQ(h[QLatin1String("halign")].toInt(), 2);
