@@ -1,0 +1,52 @@
+#include "reportdialogs.h"
+
+#include "reportdefinition.h"
+#include "reportprinter.h"
+#include "reportrenderer.h"
+
+#include <QPrintDialog>
+#include <QPrintPreviewDialog>
+#include <QPrinter>
+
+namespace dv {
+
+bool ReportDialogs::print(const ReportDefinition& definition, const RowSource& source,
+                          PrinterChoiceStore* store, QWidget* parent)
+{
+    QPrinter printer(QPrinter::HighResolution);
+    ReportPrinter::prepare(printer, definition, store);
+    QPrintDialog dialog(&printer, parent);
+    if (!definition.documentTitle.isEmpty()) dialog.setWindowTitle(definition.documentTitle);
+    if (dialog.exec() != QDialog::Accepted) return false;
+    ReportPrinter::remember(printer, definition, store);
+    return ReportPrinter::print(printer, definition, source);
+}
+
+bool ReportDialogs::setupPrinter(const ReportDefinition& definition, PrinterChoiceStore* store,
+                                 QWidget* parent)
+{
+    QPrinter printer(QPrinter::HighResolution);
+    ReportPrinter::prepare(printer, definition, store);
+    QPrintDialog dialog(&printer, parent);
+    dialog.setOption(QAbstractPrintDialog::PrintToFile, false);
+    if (dialog.exec() != QDialog::Accepted) return false;
+    ReportPrinter::remember(printer, definition, store);
+    return true;
+}
+
+void ReportDialogs::preview(const ReportDefinition& definition, const RowSource& source,
+                            PrinterChoiceStore* store, QWidget* parent)
+{
+    QPrinter printer(QPrinter::HighResolution);
+    ReportPrinter::prepare(printer, definition, store);
+    QPrintPreviewDialog dialog(&printer, parent);
+    if (!definition.documentTitle.isEmpty()) dialog.setWindowTitle(definition.documentTitle);
+    QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested, &dialog, [&](QPrinter* target) {
+        target->setFullPage(true);
+        ReportRenderer(definition, source).render(*target);
+    });
+    dialog.exec();
+    ReportPrinter::remember(printer, definition, store);
+}
+
+} // namespace dv

@@ -1,0 +1,30 @@
+#pragma once
+
+#include "paths.h"
+
+#include <QString>
+
+namespace dv {
+
+class DataModule;
+class Engine;
+class Messages;
+class SettingsStore;
+
+// What every window of the program reaches: the tables through the data module, the one way to talk to
+// the user, the settings store and the folders of the installation, and the few choices that the main
+// window keeps for the whole run. The main window owns it; windows receive it by reference.
+struct AppContext {
+    Engine& engine;
+    DataModule& dm;
+    Messages& messages;
+    SettingsStore& settings;
+    Paths paths;
+
+    bool serbianCaptions = false;   // the entry dialog and the window description use the Serbian captions
+    int rememberedHingeIndex = 0;   // written by the entry dialog at each rule pass
+    bool mainWindowActivated = false;
+    QString versionText = QStringLiteral("Verzió: 26.12.1");
+};
+
+} // namespace dv

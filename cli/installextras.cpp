@@ -1,0 +1,8 @@
+#include "installextras.h"
+
+namespace dv::cli {
+Installer::ExtraFiles installExtras()
+{
+    return {};
+}
+} // namespace dv::cli

@@ -1,0 +1,8 @@
+#pragma once
+
+#include "installer.h"
+
+namespace dv::cli {
+// The files of an installation beyond its tables (pictures, help), as the main program writes them.
+Installer::ExtraFiles installExtras();
+} // namespace dv::cli

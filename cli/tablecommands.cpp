@@ -1,0 +1,77 @@
+// init, tables, dump: the installation and its tables.
+#include "clicommand.h"
+#include "installer.h"
+#include "installextras.h"
+#include "tablefile.h"
+#include "tableio.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+#include <sqlite3.h>
+
+namespace dv::cli {
+namespace {
+
+int init(Context& ctx, QStringList args)
+{
+    QString folder = ctx.programFolder;
+    if (folder.isEmpty())
+        folder = args.isEmpty() ? Locations::defaultProgramFolder() : QDir(args.first()).absolutePath();
+    const bool created = Installer::install(folder, installExtras());
+    if (!Installer::isInstalled(folder)) {
+        ctx.err << "Cannot create the installation in " << folder << "\n";
+        return 1;
+    }
+    Locations::forProgramFolder(folder).save();
+    ctx.out << (created ? "Created the installation in " : "An installation is already in ") << folder << "\n";
+    return 0;
+}
+
+int tables(Context& ctx, QStringList)
+{
+    const QString folder = ctx.engine.locationFolder(QStringLiteral("diploma"));
+    const QStringList files = QDir(folder).entryList({QStringLiteral("*.db")}, QDir::Files, QDir::Name | QDir::IgnoreCase);
+    for (const QString& f : files) {
+        try {
+            auto t = ctx.engine.table(QStringLiteral("diploma"), f);
+            int n = 0;
+            t->exec(QStringLiteral("SELECT count(*) FROM %1").arg(t->qualifiedName()), {}, [&](sqlite3_stmt* st) {
+                n = sqlite3_column_int(st, 0);
+                return false;
+            });
+            ctx.out << f << ";" << n << "\n";
+        } catch (const DataError& e) {
+            ctx.out << f << ";" << e.text() << "\n";
+        }
+    }
+    return 0;
+}
+
+int dump(Context& ctx, QStringList args)
+{
+    QString location = takeOption(args, QStringLiteral("--location"));
+    if (location.isEmpty())
+        location = QStringLiteral("diploma");
+    if (args.size() != 1)
+        throw UsageError{QStringLiteral("name one table")};
+    if (!ctx.engine.hasLocation(location))
+        throw UsageError{QStringLiteral("unknown location %1").arg(location)};
+    QString name = args.first();
+    if (QFileInfo(name).suffix().isEmpty())
+        name += QStringLiteral(".db");
+    if (!ctx.engine.tableExists(location, name)) {
+        ctx.err << "No table " << args.first() << " in location " << location << "\n";
+        return 1;
+    }
+    tableio::dumpCsv(ctx.engine, location, name, ctx.out);
+    return 0;
+}
+
+} // namespace
+
+DV_CLI_COMMAND(Command{"init", "init [DIR]", "create an installation with the demo data in DIR", false, init});
+DV_CLI_COMMAND(Command{"tables", "tables", "list every table of the data folder with its row count", true, tables});
+DV_CLI_COMMAND(Command{"dump", "dump TABLE [--location L]", "write a table as CSV (L: diploma, preis or data)", true, dump});
+
+} // namespace dv::cli

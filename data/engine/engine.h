@@ -1,0 +1,125 @@
+#pragma once
+
+#include "errors.h"
+#include "fielddef.h"
+
+#include <QHash>
+#include <QString>
+#include <QVariant>
+
+#include <functional>
+#include <memory>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace dv {
+
+class TableFile;
+class Transaction;
+
+// The table engine: one SQLite database file per table, lying in the folder of its named location.
+// Table file names are compared without case. Only this library talks to SQLite.
+class Engine {
+public:
+    Engine();
+    ~Engine();
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
+
+    // Named locations ("diploma", "preis", "data") and their folders.
+    void setLocation(const QString& name, const QString& folder);
+    QString locationFolder(const QString& name) const; // throws when unknown
+    bool hasLocation(const QString& name) const;
+
+    // The path of an existing file named `fileName` in `folder`, matched without case; empty if none.
+    static QString findFile(const QString& folder, const QString& fileName);
+    QString tablePath(const QString& location, const QString& fileName) const;
+    bool tableExists(const QString& location, const QString& fileName) const;
+
+    // The shared table object of a file (opened on first use). Throws TableMissing when absent.
+    std::shared_ptr<TableFile> table(const QString& location, const QString& fileName);
+    std::shared_ptr<TableFile> tableAt(const QString& path);
+
+    // Creates the table file from its definition; an existing file is replaced only when asked.
+    void createTable(const QString& location, const TableDef& def, bool replace = false);
+    void createTableAt(const QString& folder, const TableDef& def, bool replace = false);
+    // Deletes a table file (and its lock file); a missing file is no error.
+    void deleteTable(const QString& location, const QString& fileName);
+    // Deletes every row; needs exclusive access to the file.
+    void emptyTable(const QString& location, const QString& fileName);
+    // Adds an index under a name (primary: unique, and the table's natural order).
+    void addIndex(const QString& location, const QString& fileName, const IndexDef& index);
+
+    // Closes the shared objects of files no view holds any longer (before copying files around).
+    void releaseUnused();
+    // Closes a file's shared object if nothing holds it; returns false when it is still in use.
+    bool closeTable(const QString& path);
+
+    // Files that are not SQLite databases (a Paradox table of an old installation or a delivery) are
+    // handed to this converter, which must turn the file into a table of ours in place.
+    void setForeignTableConverter(std::function<void(const QString& path)> converter);
+
+    // Rows of other tables that block deleting a row of this table (matched by file name, without case).
+    void setDependents(const QString& fileName, const QList<Dependency>& dependents);
+    QList<Dependency> dependents(const QString& fileName) const;
+
+    // The active transaction, if any.
+    Transaction* activeTransaction() const { return m_tx; }
+
+    // Statement cache shared by every table file, keyed by connection and SQL text.
+    sqlite3_stmt* prepare(sqlite3* db, const QString& sql);
+    void forgetConnection(sqlite3* db);
+    static sqlite3* openConnection(const QString& path);
+    static void closeConnection(sqlite3* db);
+
+private:
+    friend class Transaction;
+    QHash<QString, QString> m_locations;
+    QHash<QString, QList<Dependency>> m_dependents;
+    QHash<QString, std::weak_ptr<TableFile>> m_tables; // by canonical lower-case path
+    QHash<QString, std::shared_ptr<TableFile>> m_keepAlive;
+    QHash<sqlite3*, QHash<QString, sqlite3_stmt*>> m_statements;
+    std::function<void(const QString&)> m_converter;
+    Transaction* m_tx = nullptr;
+};
+
+// One unit of work over several table files, atomic across them: the files are attached to one
+// connection (rollback journal, so the commit of several files is atomic through SQLite's super-journal).
+// Views of the covered files run their statements on this connection while it lives. A transaction over
+// files that an active one already covers joins it. Not committed means rolled back.
+class Transaction {
+public:
+    struct Table {
+        QString location;
+        QString fileName;
+    };
+    Transaction(Engine& engine, const QList<Table>& tables);
+    Transaction(Engine& engine, const QList<std::shared_ptr<TableFile>>& tables);
+    ~Transaction();
+    Transaction(const Transaction&) = delete;
+    Transaction& operator=(const Transaction&) = delete;
+
+    void commit();
+    void rollback();
+
+    // The schema-qualified, quoted name of a covered table, for set-based statements.
+    QString name(const QString& location, const QString& fileName) const;
+    QString name(const std::shared_ptr<TableFile>& table) const;
+    void exec(const QString& sql, const QVariantList& params = {});
+    void query(const QString& sql, const QVariantList& params, const std::function<bool(sqlite3_stmt*)>& row);
+    int changes() const;
+
+private:
+    void begin(const QList<std::shared_ptr<TableFile>>& tables);
+    void touchAll();
+
+    Engine& m_engine;
+    QList<std::shared_ptr<TableFile>> m_tables;
+    QStringList m_schemas;
+    sqlite3* m_db = nullptr;
+    bool m_joined = false;
+    bool m_done = false;
+};
+
+} // namespace dv

@@ -1,0 +1,92 @@
+#pragma once
+
+#include "errors.h"
+#include "fielddef.h"
+
+#include <QHash>
+#include <QString>
+#include <QVariant>
+
+#include <functional>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace dv {
+
+class Engine;
+
+// One table file on disk, shared by every view of the process that opens it. It owns the file's own
+// connection; while a transaction covers the file, its statements run on the transaction's connection
+// instead, so every view sees the transaction's changes.
+class TableFile {
+public:
+    TableFile(Engine& engine, QString path);
+    ~TableFile();
+    TableFile(const TableFile&) = delete;
+    TableFile& operator=(const TableFile&) = delete;
+
+    const QString& path() const { return m_path; }
+    QString fileName() const;
+    const QList<FieldDef>& columns() const { return m_columns; }
+    int columnIndex(const QString& name) const;
+    const QStringList& primaryKey() const { return m_primaryKey; }
+    const QList<IndexDef>& indexes() const { return m_indexes; }
+    const IndexDef* indexByName(const QString& name) const;
+    QString autoIncColumn() const { return m_autoInc; }
+
+    // Bumped by every change of the rows; views and caches compare it to know they are stale.
+    quint64 generation() const { return m_generation; }
+    void touch() { ++m_generation; }
+
+    // The quoted table name as statements must write it now (schema-qualified inside a transaction).
+    QString qualifiedName() const;
+    sqlite3* connection() const;
+
+    // Runs one statement; the callback gets each result row. Statements are prepared once per
+    // connection and reset after use, so no read stays open between calls.
+    void exec(const QString& sql, const QVariantList& params = {},
+              const std::function<bool(sqlite3_stmt*)>& row = {});
+    qint64 lastInsertRowId() const;
+
+    // Process-wide advisory lock held while views are open: shared for ordinary views, exclusive
+    // for exclusive views. Another process's exclusive holder refuses us at once.
+    void acquire(bool exclusive);
+    void release(bool exclusive);
+    // Exclusive access for a moment (emptying a table): refused while another process has it open.
+    void withExclusive(const std::function<void()>& fn);
+
+    void reloadSchema();
+
+    // Transaction routing (used by Transaction only).
+    void routeTo(sqlite3* db, const QString& schema);
+    void unroute();
+
+private:
+    void openConnection();
+    void applyLock();
+
+    Engine& m_engine;
+    QString m_path;
+    sqlite3* m_db = nullptr;
+    sqlite3* m_txDb = nullptr;
+    QString m_txSchema;
+    QString m_sqlName;
+    QList<FieldDef> m_columns;
+    QStringList m_primaryKey;
+    QList<IndexDef> m_indexes;
+    QString m_autoInc;
+    quint64 m_generation = 1;
+    int m_lockFd = -1;
+    int m_exclusiveHolders = 0;
+    int m_sharedHolders = 0;
+    int m_heldMode = 0; // 0 none, 1 shared, 2 exclusive
+};
+
+// Binds a QVariant to a statement parameter (1-based) and reads a column as a QVariant of the field type.
+void bindVariant(sqlite3_stmt* st, int index, const QVariant& v);
+QVariant columnVariant(sqlite3_stmt* st, int col, FieldType type);
+QString quoteIdent(const QString& name);
+EngineError sqliteError(sqlite3* db, int rc, const QString& what);
+
+} // namespace dv

@@ -1,0 +1,92 @@
+#include "installer.h"
+
+#include "engine.h"
+#include "paths.h"
+#include "startuprepairs.h"
+#include "tableio.h"
+#include "tables.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+namespace dv {
+
+QStringList Installer::folders()
+{
+    return {QStringLiteral("adatok"), QStringLiteral("preis"), QStringLiteral("import"), QStringLiteral("ment"),
+            QStringLiteral("text"),   QStringLiteral("icon"),  QStringLiteral("help"),   QStringLiteral("rabat"),
+            QStringLiteral("rendel")};
+}
+
+bool Installer::isInstalled(const QString& programFolder)
+{
+    return !Engine::findFile(QDir(programFolder).filePath(QStringLiteral("adatok")), QStringLiteral("arlista.db")).isEmpty();
+}
+
+static QString demoText(const QString& fileName)
+{
+    QFile f(QStringLiteral(":/demo/%1.csv").arg(QFileInfo(fileName).completeBaseName().toLower()));
+    if (!f.open(QIODevice::ReadOnly))
+        return QString();
+    return QString::fromUtf8(f.readAll());
+}
+
+bool Installer::install(const QString& programFolder, const ExtraFiles& extraFiles)
+{
+    if (isInstalled(programFolder))
+        return false;
+    const Locations loc = Locations::forProgramFolder(programFolder);
+    const Paths paths = loc.paths();
+    for (const QString& f : folders())
+        if (f != QLatin1String("adatok"))
+            QDir().mkpath(paths.sub(f));
+    // Work in a fresh folder and move it into place at the end, so that a broken install leaves nothing
+    // that looks like an installation.
+    const QString staging = paths.sub(QStringLiteral("adatok.new"));
+    QDir(staging).removeRecursively();
+    QDir().mkpath(staging);
+    {
+        Engine engine;
+        engine.setLocation(QStringLiteral("diploma"), staging);
+        for (const TableDef& def : tables::dataFolder()) {
+            engine.createTable(QStringLiteral("diploma"), def, true);
+            // the discounts saved with a customer start as the delivered discount groups
+            const QString text = demoText(def.fileName.compare(QLatin1String("rabatexc.db"), Qt::CaseInsensitive) == 0
+                                              ? QStringLiteral("rabat.db")
+                                              : def.fileName);
+            if (!text.isEmpty())
+                tableio::loadCsv(engine, QStringLiteral("diploma"), def.fileName, text);
+        }
+        if (demoText(QStringLiteral("tarolo.DB")).isEmpty())
+            tableio::loadCsv(engine, QStringLiteral("diploma"), QStringLiteral("tarolo.DB"),
+                             QStringLiteral("Kod;Vezkod;Szinkod;Nyitaskod;ORV;MOVA;LM;Nyelv;Grupp1;Grupp2;Grupp3;Grupp4;"
+                                            "Arfolyam;HS;Profil\n1;1;1;1;0;0;0;3;0;0;0;0;260;0;0\n"));
+        // empty templates of the summary tables and the log
+        engine.setLocation(QStringLiteral("ment"), paths.sub(QStringLiteral("ment")));
+        for (const QString& t : {QStringLiteral("osszesit.db"), QStringLiteral("reszosszesit.db"), QStringLiteral("naplo.db")})
+            engine.createTable(QStringLiteral("ment"), *tables::find(t), true);
+    }
+    // deliveries: the price list, foreign parts and discount groups as the maker sends them
+    const QString preis = paths.sub(QStringLiteral("preis"));
+    const QString import = paths.sub(QStringLiteral("import"));
+    copyFileSilently(staging + QStringLiteral("/arlista.db"), preis + QStringLiteral("/Arlista.db"));
+    copyFileSilently(staging + QStringLiteral("/Import.DB"), preis + QStringLiteral("/import.DB"));
+    copyFileSilently(staging + QStringLiteral("/rabat.db"), preis + QStringLiteral("/rabat.db"));
+    copyFileSilently(staging + QStringLiteral("/Import.DB"), import + QStringLiteral("/import.db"));
+    copyFileSilently(staging + QStringLiteral("/fix.db"), import + QStringLiteral("/fix.db"));
+
+    // move the tables into the data folder; a file already there is left alone
+    const QString target = paths.data();
+    QDir().mkpath(target);
+    const QStringList files = QDir(staging).entryList(QDir::Files);
+    for (const QString& f : files)
+        if (Engine::findFile(target, f).isEmpty())
+            QFile::rename(staging + QLatin1Char('/') + f, target + QLatin1Char('/') + f);
+    QDir(staging).removeRecursively();
+    if (extraFiles)
+        extraFiles(paths);
+    return true;
+}
+
+} // namespace dv

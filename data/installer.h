@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QString>
+
+#include <functional>
+
+namespace dv {
+
+struct Paths;
+
+// Creates a complete installation below a program folder: every folder the program uses, every table
+// of the data folder filled from the demo master data, the one record of the current entry, the empty
+// templates of the summary tables, and the deliveries of the import folders. An existing installation
+// (a data folder holding the price list) is never touched.
+class Installer {
+public:
+    // Further files that need more than the data layer (pictures, help); called after the tables.
+    using ExtraFiles = std::function<void(const Paths&)>;
+
+    // Returns false when an installation is already there.
+    static bool install(const QString& programFolder, const ExtraFiles& extraFiles = {});
+    static bool isInstalled(const QString& programFolder);
+
+    // The folders below the program folder.
+    static QStringList folders();
+};
+
+} // namespace dv

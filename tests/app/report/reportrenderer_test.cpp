@@ -1,0 +1,215 @@
+#include "reportrenderer.h"
+
+#include "memoryrowsource.h"
+#include "reportdefinition.h"
+#include "reporttestsupport.h"
+
+#include <QDir>
+#include <QImage>
+#include <QPainter>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace dv;
+
+class ReportRendererTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        test::ensureGuiApplication();
+        ASSERT_TRUE(dir.isValid());
+    }
+
+    QStringList render(const ReportDefinition& report, const RowSource& source)
+    {
+        const QString path = dir.filePath(QStringLiteral("report.pdf"));
+        QString error;
+        EXPECT_TRUE(ReportRenderer(report, source).writePdf(path, &error)) << error.toStdString();
+        return test::pdfPages(path);
+    }
+
+    QTemporaryDir dir;
+};
+
+int count(const QString& text, const QString& what)
+{
+    return int(text.count(what));
+}
+
+TEST_F(ReportRendererTest, LongListSpansPagesWithPageNumbersAndSumsOnTheLastPage)
+{
+    ReportDefinition report;
+    test::buildPartsReport(report);
+    MemoryRowSource rows(test::partsFields());
+    test::fillParts(rows, 120);
+
+    const QStringList pages = render(report, rows);
+    ASSERT_GE(pages.size(), 3);
+    const int n = int(pages.size());
+    for (int i = 0; i < n; ++i) {
+        SCOPED_TRACE(i + 1);
+        const QString& page = pages[i];
+        EXPECT_EQ(count(page, QStringLiteral("Lap: %1 / %2").arg(i + 1).arg(n)), 1);
+        EXPECT_EQ(count(page, QStringLiteral("Lista delova")), 1);
+        EXPECT_EQ(count(page, QStringLiteral("Naziv")), 1);
+        EXPECT_EQ(count(page, QStringLiteral("Kurs: 260")), i == 0 ? 1 : 0);
+        EXPECT_EQ(count(page, QStringLiteral("Ukupno:")), i == n - 1 ? 1 : 0);
+        EXPECT_EQ(count(page, QStringLiteral("Napomena:")), i == n - 1 ? 1 : 0);
+    }
+    // Sums: 1.25 * (1 + ... + 120) = 9075 and 260 times that.
+    EXPECT_TRUE(pages.last().contains(QStringLiteral("9 075,00")));
+    EXPECT_TRUE(pages.last().contains(QStringLiteral("2 359 500")));
+
+    // Every position once, in order, with its line number, across the pages.
+    const QString all = pages.join(QString());
+    static const QRegularExpression line(QStringLiteral("^\\s*(\\d+)\\s+Part (\\d+)\\s+B-(\\d+)"),
+                                         QRegularExpression::MultilineOption);
+    int expected = 1;
+    for (auto it = line.globalMatch(all); it.hasNext();) {
+        const auto m = it.next();
+        EXPECT_EQ(m.captured(1).toInt(), expected);
+        EXPECT_EQ(m.captured(2).toInt(), expected);
+        ++expected;
+    }
+    EXPECT_EQ(expected, 121);
+    // Numbers come out right-aligned: on each page the price column ends in the same place on every line.
+    static const QRegularExpression prices(QStringLiteral("Part \\d+.*?(\\d+,\\d\\d)\\s+[\\d ]+,\\d\\d$"));
+    for (const QString& page : pages) {
+        QSet<qsizetype> ends;
+        for (const QString& text : page.split(u'\n'))
+            if (const auto m = prices.match(text); m.hasMatch()) ends.insert(m.capturedEnd(1));
+        EXPECT_EQ(ends.size(), 1);
+    }
+}
+
+TEST_F(ReportRendererTest, EmptyReportPrintsHeadersSummaryAndFooter)
+{
+    ReportDefinition report;
+    test::buildPartsReport(report);
+    report.element(QStringLiteral("sumAr"))->mask = QStringLiteral("0.00");
+    MemoryRowSource rows(test::partsFields());
+
+    const QStringList pages = render(report, rows);
+    ASSERT_EQ(pages.size(), 1);
+    for (const char* text : {"Lista delova", "Kupac: Győri Ablakgyártó Kft.", "Kurs: 260", "Naziv",
+                             "Cena (Din)", "Ukupno:", "0,00", "Napomena:", "Lap: 1 / 1"})
+        EXPECT_TRUE(pages[0].contains(QString::fromUtf8(text))) << text;
+}
+
+TEST_F(ReportRendererTest, GroupHeadersAndFootersFollowKeyChanges)
+{
+    ReportDefinition report;
+    report.decimalSeparator = u',';
+    ReportBand& header = report.addGroup(QStringLiteral("Modulkod"));
+    header.height = 6;
+    header.addExpression({0, 0, 100, 6}, [](const ReportContext& c) {
+        return QStringLiteral("Modulkod: %1").arg(c.groupKey.toString());
+    });
+    ReportBand& footer = report.groupFooter(0);
+    footer.addText({0, 0, 40, 5}, QStringLiteral("Group total"));
+    footer.addGroupSum({40, 0, 30, 5}, QStringLiteral("qty"), QStringLiteral("0"));
+    report.detail().addField({10, 0, 40, 5}, QStringLiteral("BSNR"));
+    report.addSum(QStringLiteral("qty"), QStringLiteral("Darab"));
+    report.summary().addText({0, 0, 40, 5}, QStringLiteral("Report total"));
+    report.summary().addSum({40, 0, 30, 5}, QStringLiteral("qty"), QStringLiteral("0"));
+
+    MemoryRowSource rows({QStringLiteral("Modulkod"), QStringLiteral("BSNR"), QStringLiteral("Darab")});
+    rows.addRow({QStringLiteral("M01"), QStringLiteral("A1"), 1});
+    rows.addRow({QStringLiteral("M01"), QStringLiteral("A2"), 2});
+    rows.addRow({QStringLiteral("M02"), QStringLiteral("B1"), 4});
+    rows.addRow({QStringLiteral("M01"), QStringLiteral("C1"), 8});
+
+    const QStringList pages = render(report, rows);
+    ASSERT_EQ(pages.size(), 1);
+    QStringList lines;
+    for (const QString& l : pages[0].split(u'\n'))
+        if (!l.trimmed().isEmpty()) lines << l.simplified();
+    const QStringList expected{"Modulkod: M01",
+                               "A1",
+                               "A2",
+                               "Group total 3",
+                               "Modulkod: M02",
+                               "B1",
+                               "Group total 4",
+                               "Modulkod: M01",
+                               "C1",
+                               "Group total 8",
+                               "Report total 15"};
+    EXPECT_EQ(lines, expected);
+}
+
+TEST_F(ReportRendererTest, HiddenElementsPrintNothingAndRowCallbacksDecidePerRow)
+{
+    ReportDefinition report;
+    report.decimalSeparator = u',';
+    report.detail().addField({0, 0, 40, 5}, QStringLiteral("BSNR"));
+    ReportElement& price =
+        report.detail().addField({40, 0, 30, 5}, QStringLiteral("ar"), QStringLiteral("0.00"));
+    price.visibleWhen = [](const ReportContext& c) {
+        return c.value(QStringLiteral("BSNR")) != QStringLiteral("SECRET");
+    };
+    report.addSum(QStringLiteral("ar"), QStringLiteral("ar"));
+    ReportElement& condition = report.summary().addText({0, 0, 40, 5}, QStringLiteral("ZRB1"));
+    report.summary().addField({40, 0, 20, 5}, QStringLiteral("ZRB1value")).visible = false;
+    report.summary().addText({60, 0, 5, 5}, QStringLiteral("%"));
+    condition.name = QStringLiteral("caption");
+
+    MemoryRowSource rows({QStringLiteral("BSNR"), QStringLiteral("ar")});
+    rows.addRow({QStringLiteral("OPEN"), 1.5});
+    rows.addRow({QStringLiteral("SECRET"), 2.25});
+
+    const QStringList pages = render(report, rows);
+    ASSERT_EQ(pages.size(), 1);
+    EXPECT_TRUE(pages[0].contains(QStringLiteral("1,50")));
+    EXPECT_FALSE(pages[0].contains(QStringLiteral("2,25")));
+    EXPECT_TRUE(pages[0].contains(QStringLiteral("ZRB1")));
+    EXPECT_TRUE(pages[0].contains(QRegularExpression(QStringLiteral("ZRB1\\s+%"))));
+}
+
+TEST_F(ReportRendererTest, PicturesBoxesAndColoursArePainted)
+{
+    ReportDefinition report;
+    QImage red(40, 20, QImage::Format_RGB32);
+    red.fill(Qt::red);
+    ReportBand& header = report.pageHeader();
+    header.height = 30;
+    header.addPicture({0, 0, 40, 20}, red);
+    header.addBox({50, 0, 30, 20}, Qt::black, ReportElement::paleColor());
+    MemoryRowSource rows({QStringLiteral("x")});
+
+    QImage page(int(210 / 25.4 * 100), int(297 / 25.4 * 100), QImage::Format_RGB32);
+    page.setDotsPerMeterX(int(100 / 0.0254));
+    page.setDotsPerMeterY(int(100 / 0.0254));
+    page.fill(Qt::white);
+    const ReportRenderer renderer(report, rows);
+    const auto pages = renderer.layout(page);
+    ASSERT_EQ(pages.size(), 1u);
+    QPainter painter(&page);
+    renderer.paintPage(painter, pages[0], 1);
+    painter.end();
+
+    auto at = [&](double xMm, double yMm) {
+        return page.pixelColor(int(xMm / 25.4 * 100), int(yMm / 25.4 * 100));
+    };
+    const double left = report.margins.left(), top = report.margins.top();
+    EXPECT_EQ(at(left + 20, top + 10), QColor(Qt::red));
+    EXPECT_EQ(at(left + 65, top + 10), ReportElement::paleColor());
+    EXPECT_EQ(at(left + 45, top + 10), QColor(Qt::white));
+}
+
+TEST_F(ReportRendererTest, UnwritablePdfIsReportedAsFailure)
+{
+    ReportDefinition report;
+    MemoryRowSource rows({QStringLiteral("x")});
+    QString error;
+    EXPECT_FALSE(
+        ReportRenderer(report, rows).writePdf(dir.filePath(QStringLiteral("missing/dir/out.pdf")), &error));
+    EXPECT_FALSE(error.isEmpty());
+}
+
+} // namespace

@@ -1,0 +1,23 @@
+#pragma once
+
+#include "memoryrowsource.h"
+#include "reportdefinition.h"
+
+#include <QStringList>
+
+namespace dv::test {
+
+// A GUI application for fonts and painting; created once per test program.
+void ensureGuiApplication();
+
+// The text of each page of a PDF, as `pdftotext -layout` reads it.
+QStringList pdfPages(const QString& path);
+
+// A parts list in the manner of the order summary: page header, title, column header, detail with line
+// numbers, sums in the summary with a note below it, and "Lap: page / pages" in the footer.
+void buildPartsReport(ReportDefinition& report);
+// `rows` parts: name "Part n", BSNR "B-n", Darab n % 7 + 1, ar 1.25 * n, ar2 = ar * 260.
+void fillParts(MemoryRowSource& source, int rows);
+QStringList partsFields();
+
+} // namespace dv::test

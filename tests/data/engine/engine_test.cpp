@@ -1,0 +1,419 @@
+#include "engine.h"
+#include "tablefile.h"
+#include "view.h"
+#include "viewmodel.h"
+
+#include <QProcess>
+#include <QRandomGenerator>
+#include <QTemporaryDir>
+#include <QThread>
+
+#include <sqlite3.h>
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+
+using namespace dv;
+
+namespace {
+
+class EngineTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(dir.isValid());
+        engine.setLocation("diploma", dir.path());
+    }
+
+    void createParts()
+    {
+        TableDef t;
+        t.fileName = "Parts.DB";
+        t.fields = {textField("K", 10).req(), intField("V"), intField("G"), numField("P")};
+        t.indexes = {IndexDef{{}, {"K"}, true, false}, IndexDef{"byV", {"V"}, false, false},
+                     IndexDef{"nameci", {"K"}, false, true}};
+        engine.createTable("diploma", t);
+        View v(engine, def("Parts", "parts.db"));
+        v.open();
+        const QList<std::tuple<QString, int, int, double>> rows{
+            {"ca", 3, 1, 1.5}, {"ab", 5, 2, 2.0}, {"ba", 1, 1, 0.0}, {"bc", 4, 2, 10.0}, {"cc", 2, 1, 3.25}};
+        for (const auto& [k, val, g, p] : rows) {
+            v.append();
+            v.setValue("k", k); // field names are matched without case
+            v.setValue("V", val);
+            v.setValue("G", g);
+            v.setValue("P", p);
+            v.post();
+        }
+    }
+
+    static ViewDef def(const QString& name, const QString& file, bool exclusive = false)
+    {
+        ViewDef d;
+        d.name = name;
+        d.tableFile = file;
+        d.exclusive = exclusive;
+        return d;
+    }
+
+    static QStringList keys(View& v, const QString& field = "K")
+    {
+        QStringList out;
+        for (v.first(); !v.eof(); v.next())
+            out.append(v.field(field).asString());
+        return out;
+    }
+
+    QTemporaryDir dir;
+    Engine engine;
+};
+
+TEST_F(EngineTest, CursorFollowsTheCurrentIndex)
+{
+    createParts();
+    View v(engine, def("Parts", "PARTS.db")); // file names compared without case
+    v.open();
+    EXPECT_EQ(keys(v), (QStringList{"ab", "ba", "bc", "ca", "cc"}));
+    EXPECT_TRUE(v.eof());
+    v.last();
+    EXPECT_EQ(v.recNo(), 5);
+    EXPECT_EQ(v.value("K").toString(), "cc");
+    v.prior();
+    EXPECT_EQ(v.value("K").toString(), "ca");
+    v.first();
+    v.prior();
+    EXPECT_TRUE(v.bof());
+
+    v.setIndexName("byV");
+    EXPECT_EQ(keys(v), (QStringList{"ba", "cc", "ca", "bc", "ab"}));
+    v.setIndexFieldNames({"G", "V"});
+    EXPECT_EQ(keys(v), (QStringList{"ba", "cc", "ca", "bc", "ab"}));
+    EXPECT_THROW(v.setIndexName("nosuch"), DataError);
+}
+
+TEST_F(EngineTest, ExactAndNearestSearch)
+{
+    createParts();
+    View v(engine, def("Parts", "parts.db"));
+    v.open();
+    EXPECT_TRUE(v.findKey({"bc"}));
+    EXPECT_EQ(v.field("V").asInteger(), 4);
+    EXPECT_FALSE(v.findKey({"bb"}));
+    EXPECT_EQ(v.value("K").toString(), "bc"); // a failed search leaves the cursor
+    v.findNearest({"bb"});
+    EXPECT_EQ(v.value("K").toString(), "bc");
+    v.findNearest({"a"});
+    EXPECT_EQ(v.value("K").toString(), "ab");
+    v.findNearest({"zz"});
+    EXPECT_EQ(v.value("K").toString(), "cc"); // past the end: the last record
+    v.setIndexName("nameci");
+    EXPECT_TRUE(v.findKey({"BA"}));
+    EXPECT_EQ(v.field("V").asInteger(), 1);
+}
+
+TEST_F(EngineTest, FilterSwitchesOnAndOff)
+{
+    createParts();
+    View v(engine, def("Parts", "parts.db"));
+    v.setFilter([](View& r) { return r.field("G").asInteger() == 1; });
+    v.open();
+    EXPECT_EQ(v.recordCount(), 5); // a filter works only while switched on
+    v.setFiltered(true);
+    EXPECT_EQ(keys(v), (QStringList{"ba", "ca", "cc"}));
+    // an edited record that no longer passes leaves the view
+    v.first();
+    v.edit();
+    v.setValue("G", 2);
+    v.post();
+    EXPECT_EQ(keys(v), (QStringList{"ca", "cc"}));
+    v.setFiltered(false);
+    EXPECT_EQ(v.recordCount(), 5);
+}
+
+TEST_F(EngineTest, MasterLinkShowsOnlyMatchingRowsAndCanBeDropped)
+{
+    createParts();
+    TableDef g;
+    g.fileName = "groups.db";
+    g.fields = {intField("G"), textField("Name", 20)};
+    engine.createTable("diploma", g);
+    View groups(engine, def("Groups", "groups.db"));
+    groups.open();
+    for (int i : {1, 2, 3}) {
+        groups.append();
+        groups.setValue("G", i);
+        groups.setValue("Name", QString("group %1").arg(i));
+        groups.post();
+    }
+    ViewDef dd = def("Detail", "parts.db");
+    dd.indexFields = {"G"};
+    View detail(engine, dd);
+    detail.setMaster(&groups, {{"G", "G"}});
+    detail.open();
+    groups.first();
+    EXPECT_EQ(keys(detail), (QStringList{"ba", "ca", "cc"}));
+    groups.next();
+    EXPECT_EQ(keys(detail), (QStringList{"ab", "bc"}));
+    groups.next();
+    EXPECT_EQ(detail.recordCount(), 0);
+    EXPECT_TRUE(detail.eof());
+    detail.dropMasterLink();
+    EXPECT_EQ(detail.recordCount(), 5);
+    detail.restoreMasterLink();
+    EXPECT_EQ(detail.recordCount(), 0);
+}
+
+TEST_F(EngineTest, LookupAndCalculatedFieldsAreResolvedOnRead)
+{
+    createParts();
+    TableDef g;
+    g.fileName = "groups.db";
+    g.fields = {intField("G"), textField("Name", 20)};
+    engine.createTable("diploma", g);
+    View groups(engine, def("Groups", "groups.db"));
+    groups.open();
+    groups.append();
+    groups.setValue("G", 1);
+    groups.setValue("Name", "first group");
+    groups.post();
+
+    ViewDef d = def("Parts", "parts.db");
+    d.fields = {textField("K", 10), intField("V"), intField("G"), numField("P")};
+    LookupDef l;
+    l.name = "GroupName";
+    l.lookupView = "Groups";
+    l.lookupKeyField = "G";
+    l.keyField = "G";
+    l.resultField = "Name";
+    l.width = 5; // a text lookup keeps the first characters of its width
+    d.lookups = {l};
+    d.calcs = {CalcDef{"Double", FieldType::Number, "0.00", {}}};
+    View v(engine, d);
+    v.setLookupSource("Groups", &groups);
+    v.calcFields = [](View& r) {
+        if (!r.field("P").isNull())
+            r.field("Double").setAsFloat(r.field("P").asFloat() * 2);
+    };
+    v.open();
+    ASSERT_TRUE(v.findKey({"ba"}));
+    EXPECT_EQ(v.value("GroupName").toString(), "first");
+    EXPECT_TRUE(v.field("Double").asFloat() == 0.0);
+    ASSERT_TRUE(v.findKey({"cc"}));
+    EXPECT_DOUBLE_EQ(v.field("Double").asFloat(), 6.5);
+    EXPECT_EQ(v.field("Double").displayText(), "6,50");
+    ASSERT_TRUE(v.findKey({"ab"})); // group 2 has no row: empty, no error
+    EXPECT_TRUE(v.field("GroupName").isNull());
+    EXPECT_THROW(v.field("GroupName").setValue("x"), DataError);
+    // editing recomputes the calculated value
+    v.edit();
+    v.setValue("P", 4);
+    EXPECT_DOUBLE_EQ(v.field("Double").asFloat(), 8.0);
+    v.cancel();
+    EXPECT_DOUBLE_EQ(v.field("Double").asFloat(), 4.0);
+}
+
+TEST_F(EngineTest, EditingKeepsTheCursorAndRespectsFieldRules)
+{
+    createParts();
+    ViewDef d = def("Parts", "parts.db");
+    d.fields = {textField("K", 3).upper(3).req(), intField("V").def(7), intField("G").max(5), numField("P")};
+    View v(engine, d);
+    v.open();
+    // key change moves the record, the cursor follows it
+    ASSERT_TRUE(v.findKey({"ab"}));
+    v.edit();
+    v.setValue("K", "zz");
+    v.post();
+    EXPECT_EQ(v.value("K").toString(), "zz");
+    EXPECT_EQ(v.recNo(), 5);
+    // update loop visits every record once
+    int visited = 0;
+    for (v.first(); !v.eof(); v.next()) {
+        v.edit();
+        v.setValue("P", 1);
+        v.post();
+        ++visited;
+    }
+    EXPECT_EQ(visited, 5);
+    // defaults, width cut, range refusal keeping the old value, the required message
+    v.append();
+    EXPECT_EQ(v.value("V").toInt(), 7);
+    v.setValue("K", "long");
+    EXPECT_EQ(v.value("K").toString(), "lon");
+    v.setValue("G", 4);
+    EXPECT_THROW(v.setValue("G", 6), RangeError);
+    EXPECT_THROW(v.setValue("G", -1), RangeError);
+    EXPECT_EQ(v.value("G").toInt(), 4);
+    EXPECT_THROW(v.field("K").setFromUser("abcd"), DataError); // past the mask
+    v.field("K").setFromUser("xy");
+    EXPECT_EQ(v.value("K").toString(), "XY");
+    v.setValue("K", "");
+    try {
+        v.post();
+        FAIL() << "stored without a key";
+    } catch (const FieldRequiredError& e) {
+        EXPECT_EQ(e.text(), "Field 'K' must have a value");
+    }
+    EXPECT_EQ(v.state(), View::State::Insert);
+    v.cancel();
+    // deleting moves to the next record
+    v.first();
+    v.deleteRecord();
+    EXPECT_EQ(v.value("K").toString(), "bc");
+    EXPECT_EQ(v.recordCount(), 4);
+}
+
+TEST_F(EngineTest, GridModelShowsAndEditsTheView)
+{
+    createParts();
+    ViewDef d = def("Parts", "parts.db");
+    d.fields = {textField("K", 10).upper(10).req().cap("Key"), intField("V"), intField("G").max(5),
+                numField("P").fmt("# ##0.00")};
+    View v(engine, d);
+    v.open();
+    ViewModel model(&v, {"K", "P", "G"});
+    QStringList errors;
+    QObject::connect(&model, &ViewModel::errorOccurred, [&](const QString& e) { errors.append(e); });
+    EXPECT_EQ(model.rowCount(), 5);
+    EXPECT_EQ(model.headerData(0, Qt::Horizontal).toString(), "Key");
+    EXPECT_EQ(model.headerData(1, Qt::Horizontal).toString(), "P");
+    EXPECT_EQ(model.data(model.index(2, 1)).toString(), "10,00"); // "bc" in key order
+    EXPECT_EQ(model.data(model.index(2, 1), Qt::TextAlignmentRole).toInt(), int(Qt::AlignRight | Qt::AlignVCenter));
+    EXPECT_TRUE(model.setData(model.index(0, 1), "1 234,5"));
+    EXPECT_EQ(model.data(model.index(0, 1)).toString(), "1 234,50");
+    // typed keys go through the upper-case mask; a record moved by its key moves in the grid too
+    EXPECT_TRUE(model.setData(model.index(2, 0), "b"));
+    EXPECT_EQ(model.data(model.index(0, 0)).toString(), "B");
+    EXPECT_EQ(model.data(model.index(0, 1)).toString(), "10,00");
+    EXPECT_FALSE(model.setData(model.index(0, 2), "9"));
+    ASSERT_EQ(errors.size(), 1);
+    EXPECT_TRUE(errors.first().contains("allowed range"));
+    EXPECT_EQ(v.state(), View::State::Browse);
+}
+
+TEST_F(EngineTest, DuplicateKeyIsAnEngineErrorAndReachesTheHandler)
+{
+    createParts();
+    View v(engine, def("Parts", "parts.db"));
+    int seen = 0;
+    v.postError = [&](View& view, const DataError& e) {
+        const auto* ee = dynamic_cast<const EngineError*>(&e);
+        if (ee && ee->code() == EngineError::KeyViolation) {
+            ++seen;
+            view.cancel();
+            return ErrorAction::Abort;
+        }
+        return ErrorAction::Fail;
+    };
+    v.open();
+    v.append();
+    v.setValue("K", "ab");
+    EXPECT_THROW(v.post(), Abort);
+    EXPECT_EQ(seen, 1);
+    EXPECT_EQ(v.state(), View::State::Browse);
+    EXPECT_EQ(v.recordCount(), 5);
+}
+
+TEST_F(EngineTest, TransactionIsAllOrNothingAcrossFiles)
+{
+    for (const QString f : {"a.db", "b.db"}) {
+        TableDef t;
+        t.fileName = f;
+        t.fields = {intField("n")};
+        engine.createTable("diploma", t);
+    }
+    View a(engine, def("A", "a.db"));
+    a.open();
+    try {
+        Transaction tx(engine, QList<Transaction::Table>{{"diploma", "a.db"}, {"diploma", "b.db"}});
+        a.append(); // a view's writes go through the transaction too
+        a.setValue("n", 1);
+        a.post();
+        tx.exec(QString("INSERT INTO %1 (n) VALUES (2)").arg(tx.name("diploma", "b.db")));
+        EXPECT_EQ(a.recordCount(), 1);
+        throw std::runtime_error("fail in the middle");
+    } catch (const std::runtime_error&) {
+    }
+    EXPECT_EQ(a.recordCount(), 0);
+    View b(engine, def("B", "b.db"));
+    b.open();
+    EXPECT_EQ(b.recordCount(), 0);
+    {
+        Transaction tx(engine, QList<Transaction::Table>{{"diploma", "a.db"}, {"diploma", "b.db"}});
+        a.append();
+        a.setValue("n", 1);
+        a.post();
+        tx.exec(QString("INSERT INTO %1 (n) VALUES (2)").arg(tx.name("diploma", "b.db")));
+        {
+            Transaction inner(engine, QList<Transaction::Table>{{"diploma", "b.db"}}); // joins
+            inner.exec(QString("INSERT INTO %1 (n) VALUES (3)").arg(inner.name("diploma", "b.db")));
+            inner.commit();
+        }
+        tx.commit();
+    }
+    EXPECT_EQ(a.recordCount(), 1);
+    EXPECT_EQ(b.recordCount(), 2);
+}
+
+TEST_F(EngineTest, ExclusiveTableRefusesAnotherProcessAtOnce)
+{
+    createParts();
+    QProcess child;
+    child.start(ENGINE_CHILD, {"lock", dir.path(), "parts.db"});
+    ASSERT_TRUE(child.waitForReadyRead(10000));
+    ASSERT_EQ(child.readLine().trimmed(), "locked");
+    View v(engine, def("Parts", "parts.db"));
+    try {
+        v.open();
+        FAIL() << "opened a table that another program holds";
+    } catch (const EngineError& e) {
+        EXPECT_EQ(e.code(), EngineError::TableBusy);
+        EXPECT_TRUE(e.text().contains("parts.db", Qt::CaseInsensitive));
+    }
+    child.kill();
+    child.waitForFinished();
+    v.open(); // free again once the holder is gone
+    EXPECT_EQ(v.recordCount(), 5);
+}
+
+TEST_F(EngineTest, KilledMultiFileCommitLeavesEveryFileConsistent)
+{
+    for (const QString f : {"a.db", "b.db", "c.db"}) {
+        TableDef t;
+        t.fileName = f;
+        t.fields = {intField("n")};
+        engine.createTable("diploma", t);
+        Transaction tx(engine, QList<Transaction::Table>{{"diploma", f}});
+        tx.exec(QString("INSERT INTO %1 (n) VALUES (0)").arg(tx.name("diploma", f)));
+        tx.commit();
+    }
+    engine.releaseUnused();
+    auto* rng = QRandomGenerator::global();
+    for (int round = 0; round < 12; ++round) {
+        QProcess child;
+        child.start(ENGINE_CHILD, {"commitloop", dir.path()});
+        ASSERT_TRUE(child.waitForReadyRead(10000));
+        QThread::msleep(20 + rng->bounded(150));
+        ::kill(pid_t(child.processId()), SIGKILL);
+        child.waitForFinished();
+        // each file: row count and sum; the three must agree
+        QList<QPair<qint64, qint64>> states;
+        Engine fresh;
+        fresh.setLocation("diploma", dir.path());
+        for (const QString f : {"a.db", "b.db", "c.db"}) {
+            auto t = fresh.table("diploma", f);
+            qint64 count = 0, sum = 0;
+            t->exec(QString("SELECT count(*), total(n) FROM %1").arg(t->qualifiedName()), {}, [&](sqlite3_stmt* st) {
+                count = sqlite3_column_int64(st, 0);
+                sum = qint64(sqlite3_column_double(st, 1));
+                return false;
+            });
+            states.append({count, sum});
+        }
+        EXPECT_EQ(states[0], states[1]) << "round " << round;
+        EXPECT_EQ(states[1], states[2]) << "round " << round;
+    }
+}
+
+} // namespace
