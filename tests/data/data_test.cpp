@@ -297,9 +297,10 @@ namespace {
 TEST(ParadoxConversionTest, DeliveryIsConvertedOnFirstUseWithItsTexts)
 {
     QTemporaryDir dir;
-    const QString fixtures = qEnvironmentVariable("DV_SHARED_DIR") + "/fixtures/paradox";
+    const QString fixtures = QStringLiteral(DV_SOURCE_DIR "/../shared/fixtures/paradox");
     ASSERT_TRUE(QFile::copy(fixtures + "/Arlista.db", dir.filePath("Arlista.db")));
     QFile::copy(fixtures + "/Arlista.px", dir.filePath("Arlista.px"));
+    QFile::setPermissions(dir.filePath("Arlista.db"), QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     Engine engine;
     Locations l;
     l.diploma = dir.path();
