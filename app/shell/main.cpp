@@ -9,6 +9,7 @@
 
 #include <QApplication>
 #include <QMessageBox>
+#include <QTimer>
 
 int main(int argc, char** argv)
 {
@@ -37,6 +38,9 @@ int main(int argc, char** argv)
         dv::Application application(locations);
         if (!application.start())
             return 1;
+        // benchmarks measure the start: end once the main window has been shown and activated
+        if (qEnvironmentVariableIsSet("DAVEREV_EXIT_WHEN_SHOWN"))
+            QTimer::singleShot(0, &app, &QApplication::quit);
         return app.exec();
     } catch (const dv::SettingsError& e) {
         QMessageBox::critical(nullptr, QStringLiteral("Tv-rozor"), e.text());

@@ -2,6 +2,7 @@
 
 #include "datamodule.h"
 #include "settingsstore.h"
+#include "tablefile.h"
 
 namespace dv {
 
@@ -22,9 +23,24 @@ void eachRow(DataModule& dm, const QString& viewName, Fn fn)
 }
 } // namespace
 
+// The rows are read once and again only after the table changed.
+template <typename Row>
+static bool fresh(DataModule& dm, const QString& view, quint64& generation)
+{
+    View& v = dm.view(view);
+    auto table = v.table() ? v.table() : dm.engine().table(v.definition().location, v.definition().tableFile);
+    if (generation == table->generation() && generation != 0)
+        return true;
+    generation = table->generation();
+    return false;
+}
+
 QList<TypeRow> TableEntryCatalog::types() const
 {
-    QList<TypeRow> out;
+    if (fresh<TypeRow>(m_dm, QStringLiteral("tbltipus"), m_types.generation))
+        return m_types.rows;
+    QList<TypeRow>& out = m_types.rows;
+    out.clear();
     eachRow(m_dm, QStringLiteral("tbltipus"), [&](View& v) {
         TypeRow r;
         r.sorsz = v.field(QStringLiteral("Sorsz")).asInteger();
@@ -46,7 +62,10 @@ QList<TypeRow> TableEntryCatalog::types() const
 
 QList<ColourRow> TableEntryCatalog::colours() const
 {
-    QList<ColourRow> out;
+    if (fresh<ColourRow>(m_dm, QStringLiteral("Tblszin"), m_colours.generation))
+        return m_colours.rows;
+    QList<ColourRow>& out = m_colours.rows;
+    out.clear();
     eachRow(m_dm, QStringLiteral("Tblszin"), [&](View& v) {
         out.append({v.field(QStringLiteral("Szinkod")).asInteger(), v.field(QStringLiteral("Szinnev")).asString()});
     });
@@ -55,7 +74,10 @@ QList<ColourRow> TableEntryCatalog::colours() const
 
 QList<DirectionRow> TableEntryCatalog::directions() const
 {
-    QList<DirectionRow> out;
+    if (fresh<DirectionRow>(m_dm, QStringLiteral("Tblnyitas"), m_directions.generation))
+        return m_directions.rows;
+    QList<DirectionRow>& out = m_directions.rows;
+    out.clear();
     eachRow(m_dm, QStringLiteral("Tblnyitas"), [&](View& v) {
         out.append({v.field(QStringLiteral("Nyitaskod")).asInteger(), v.field(QStringLiteral("Megnevezes")).asString()});
     });

@@ -19,7 +19,15 @@ public:
     QList<DirectionRow> directions() const override;
 
 private:
+    template <typename Row>
+    struct Cache {
+        quint64 generation = 0;
+        QList<Row> rows;
+    };
     DataModule& m_dm;
+    mutable Cache<TypeRow> m_types;
+    mutable Cache<ColourRow> m_colours;
+    mutable Cache<DirectionRow> m_directions;
 };
 
 // The current entry in the one record of `tarolo`.

@@ -21,14 +21,6 @@
 
 namespace dv {
 
-namespace {
-// The byte size that "icon/hatter.jpg" must have: the picture this build ships.
-qint64 expectedBackgroundSize()
-{
-    static const qint64 size = startBackgroundJpeg().size();
-    return size;
-}
-} // namespace
 
 TFrmdaverevok::TFrmdaverevok(AppContext& ctx, QWidget* parent)
     : QMainWindow(parent), m_ctx(ctx), m_hooks(std::make_unique<FirstActivationHooks>())
@@ -207,7 +199,10 @@ void TFrmdaverevok::loadBackground()
 {
     const QString picture = m_ctx.paths.file(QStringLiteral("icon"), QStringLiteral("hatter.jpg"));
     const QString backup = m_ctx.paths.file(QStringLiteral("ment"), QStringLiteral("hatter.db"));
-    auto sizeOk = [&] { return QFileInfo(picture).exists() && QFileInfo(picture).size() == expectedBackgroundSize(); };
+    // The picture is shown only with the size of the one the installation ships; the installation keeps
+    // a byte copy of it, which also restores a missing or altered picture.
+    const qint64 expected = QFileInfo(backup).size();
+    auto sizeOk = [&] { return expected > 0 && QFileInfo(picture).exists() && QFileInfo(picture).size() == expected; };
     if (!sizeOk() && QFileInfo::exists(backup))
         copyFileSilently(backup, picture);
     if (sizeOk())

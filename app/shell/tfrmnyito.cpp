@@ -45,7 +45,8 @@ Tfrmnyito::Tfrmnyito(const QString& programFolder, QWidget* parent)
 void Tfrmnyito::advance()
 {
     m_progress->setValue(std::min(m_progress->maximum(), m_progress->value() + 1));
-    repaint();
+    m_progress->repaint(); // only the bar: the picture stays as painted
+
 }
 
 int Tfrmnyito::position() const
