@@ -128,7 +128,7 @@ void SummaryRepair::openOrRepair()
         View& v = m_dm.view(name);
         try {
             v.open();
-        } catch (const std::exception&) {
+        } catch (const DataError&) {
             run();
             v.open();
         }

@@ -28,7 +28,8 @@ TEST_P(CartonActivation, WithdrawalModeBreaksCartonsOfShortPieceParts)
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, CartonActivation,
-                         ::testing::Values(BreakCase{5, 2, 33}, BreakCase{1, 0, 13}, BreakCase{0, 0, 3}));
+                         ::testing::Values(BreakCase{5, 2, 33}, BreakCase{1, 0, 13}, BreakCase{0, 0, 3}),
+                         [](const auto& info) { return "cartons" + std::to_string(info.param.cartons); });
 
 TEST_F(StockKeepingTest, OnlyPieceParts_WithACartonRow_AreBrokenAndOnlyOnWithdrawal)
 {

@@ -29,6 +29,7 @@ protected:
 };
 
 struct ZeroCase {
+    const char* name;
     StockNarrowing narrowing;
     const char* above;
     const char* below;
@@ -51,10 +52,11 @@ TEST_P(ZeroStock, DeletesOnlyTheZeroRowsTheNarrowingShows)
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, ZeroStock,
-                         ::testing::Values(ZeroCase{StockNarrowing::All, "0", "0", 4, 2},
-                                           ZeroCase{StockNarrowing::Below, "0", "5", 3, 2},
-                                           ZeroCase{StockNarrowing::Above, "0", "0", 2, 0},
-                                           ZeroCase{StockNarrowing::Above, "x", "0", 2, 0})); // not a number: 0
+                         ::testing::Values(ZeroCase{"All", StockNarrowing::All, "0", "0", 4, 2},
+                                           ZeroCase{"Below5", StockNarrowing::Below, "0", "5", 3, 2},
+                                           ZeroCase{"Above0", StockNarrowing::Above, "0", "0", 2, 0},
+                                           ZeroCase{"AboveNotANumber", StockNarrowing::Above, "x", "0", 2, 0}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(StockOverviewTest, SearchGoesToTheNearestOrderNumber)
 {

@@ -29,7 +29,13 @@ INSTANTIATE_TEST_SUITE_P(Cases, CartonBreaking,
                                            CartonCase{25, 25, 10, 5, 0, 0},  // covered already
                                            CartonCase{25, 3, 0, 5, 0, 0},    // a carton of no pieces
                                            CartonCase{25, 3, 10, 0, 0, 0},   // no cartons
-                                           CartonCase{25, 3, 10, -2, 0, 0})); // negative stock
+                                           CartonCase{25, 3, 10, -2, 0, 0}), // negative stock
+                         [](const auto& info) {
+                             const CartonCase& c = info.param;
+                             return "ordered" + std::to_string(c.ordered) + "_has" + std::to_string(c.inStock) + "_per" +
+                                    std::to_string(c.perCarton) + "_cartons" + std::to_string(c.cartons < 0 ? 0 : c.cartons) +
+                                    (c.cartons < 0 ? "neg" : "");
+                         });
 
 TEST(StockRules, WithdrawalNeverGoesBelowZero)
 {
