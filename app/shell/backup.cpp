@@ -1,6 +1,7 @@
 #include "backup.h"
 
 #include "backupcopier.h"
+#include "backupviewguard.h"
 #include "datamodule.h"
 #include "engine.h"
 #include "messages.h"
@@ -17,42 +18,6 @@
 namespace dv {
 
 namespace {
-
-// The views of the data module over the copied tables; closed while the files are copied.
-const QStringList& protectedViews()
-{
-    static const QStringList v{QStringLiteral("Tblvevo"), QStringLiteral("tblrkapcs"), QStringLiteral("Tblmkapcs"),
-                               QStringLiteral("Tblrendel"), QStringLiteral("Tblkeszlet")};
-    return v;
-}
-
-// Closes the named views of the module; reopens those that were open when it goes out of scope.
-class ClosedViews {
-public:
-    ClosedViews(DataModule& dm, const QStringList& names)
-    {
-        for (const QString& n : names)
-            if (View* v = dm.findView(n); v && v->isOpen()) {
-                v->close();
-                m_closed.append(v);
-            }
-    }
-    ~ClosedViews()
-    {
-        for (View* v : std::as_const(m_closed)) {
-            try {
-                v->open();
-            } catch (const DataError&) {
-                // the next use of the view reports it
-            }
-        }
-    }
-    ClosedViews(const ClosedViews&) = delete;
-    ClosedViews& operator=(const ClosedViews&) = delete;
-
-private:
-    QList<View*> m_closed;
-};
 
 QString joined(const QStringList& lines)
 {
@@ -115,8 +80,13 @@ QString Backup::backupFile(const QString& name) const
 
 Backup::Result Backup::run(Direction direction)
 {
-    ClosedViews closed(m_dm, protectedViews());
     const QStringList files = listedFiles();
+    // every view over a copied table is closed meanwhile: the module's customer, order and stock views,
+    // and those a window added
+    QStringList paths;
+    for (const QString& name : files)
+        paths.append(dataFile(name));
+    BackupViewGuard closed(m_dm, paths);
     QDir().mkpath(m_paths.sub(QStringLiteral("rendel")));
     return direction == Direction::Out ? copyOut(files) : copyBack(files);
 }
@@ -155,6 +125,7 @@ Backup::Result Backup::copyOut(const QStringList& files)
         copier.stageFolder(m_paths.sub(QStringLiteral("rabat")), m_backupFolder + QStringLiteral("/rabat"));
         if (snapshot)
             snapshot->rollback();
+        snapshot.reset();
         tables.clear();
         for (const QString& name : std::as_const(tableNames))
             m_engine.closeTable(dataFile(name));

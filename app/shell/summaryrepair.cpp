@@ -1,6 +1,7 @@
 #include "summaryrepair.h"
 
 #include "backupcopier.h"
+#include "backupviewguard.h"
 #include "datamodule.h"
 #include "engine.h"
 #include "messages.h"
@@ -19,14 +20,6 @@ struct Target {
     QString folder;
     QString location;
 };
-
-// Views of the module that use the rebuilt files.
-const QStringList& summaryViews()
-{
-    static const QStringList v{QStringLiteral("Tblreszossz"), QStringLiteral("tblkigyujt"), QStringLiteral("Tblkeszlet2"),
-                               QStringLiteral("tblnaplo")};
-    return v;
-}
 
 QString fileIn(const QString& folder, const QString& name)
 {
@@ -64,16 +57,11 @@ void SummaryRepair::run()
         if (Engine::findFile(ment, t.templateName).isEmpty())
             throw DataError(QStringLiteral("The template %1 is missing.").arg(ment + QLatin1Char('/') + t.templateName));
 
-    QList<View*> reopen;
-    for (const QString& n : summaryViews())
-        if (View* v = m_dm.findView(n); v && v->isOpen()) {
-            v->close();
-            reopen.append(v);
-        }
-    auto reopenViews = [&] {
-        for (View* v : std::as_const(reopen))
-            v->open();
-    };
+    QStringList paths;
+    for (const Target& t : targets)
+        paths.append(fileIn(t.folder, t.templateName));
+    BackupViewGuard closed(m_dm, paths);
+    auto reopenViews = [&] { closed.reopen(); };
 
     BackupCopier copier;
     for (const Target& t : targets) {

@@ -9,8 +9,8 @@ class SettingsStore;
 
 // The stock-deletion password that guards "Kompl. stanje". Only a salted hash is ever stored: the
 // setting `keszletjelszo` holds "pbkdf2-sha256$<iterations>$<salt hex>$<hash hex>" (PBKDF2-HMAC-SHA256).
-// While the setting is missing the delivered default password applies; its hash is built in, its text
-// is given in the user documentation, not in the program.
+// While the setting is missing the delivered default password "raktar" applies (only its hash is built
+// in). The user replaces it with "Promena lozinke" of the stock window or `daverev-cli stock-password`.
 class StockPassword {
 public:
     static QString settingName() { return QStringLiteral("keszletjelszo"); }

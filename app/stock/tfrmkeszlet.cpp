@@ -49,6 +49,7 @@ Tfrmkeszlet::Tfrmkeszlet(AppContext& ctx, QWidget* parent) : QDialog(parent), m_
 
     m_navigator = new ViewNavigator(&list, m_grid, this);
     m_navigator->setObjectName(QStringLiteral("DBNavigator1"));
+    connect(&list, &View::currentChanged, m_navigator, [this] { m_navigator->showCurrent(); });
 
     auto* choiceBox = new QGroupBox(QStringLiteral("Lista delova"), this);
     choiceBox->setObjectName(QStringLiteral("RadioGroup1"));

@@ -190,15 +190,29 @@ TEST_F(BackupTest, AnsweringNoChangesNothing)
     EXPECT_TRUE(messages.shown().first().startsWith("Zadnje memorisanje ispravljate!\nSigurno ispravljate?\n\nMentett táblák:\n"));
 }
 
-TEST_F(BackupTest, RestoreIsRefusedWholeWhileAWindowStillHoldsATable)
+TEST_F(BackupTest, AWindowsOwnViewsAreClosedMeanwhileAndReadTheRestoredFile)
+{
+    ViewDef own = dm->view("Tblvevo").definition();
+    own.name = "customersOfSomeWindow";
+    View& window = dm->addView(own);
+    window.open();
+    const int customers = window.recordCount();
+    Backup b = backup();
+    b.run(Backup::Direction::Out);
+    EXPECT_TRUE(window.isOpen());
+    engine.emptyTable("diploma", "vevo.db");
+    b.run(Backup::Direction::Back);
+    ASSERT_TRUE(window.isOpen());
+    EXPECT_EQ(window.recordCount(), customers);
+}
+
+TEST_F(BackupTest, RestoreIsRefusedWholeWhileATableIsInUseOutsideTheModule)
 {
     Backup b = backup();
     b.run(Backup::Direction::Out);
     tableio::loadCsv(engine, "diploma", "keszlet.DB", "Bsnr;Darab\nNEW;1\n");
     const auto before = snapshot();
-    ViewDef own = dm->view("Tblvevo").definition();
-    own.name = "customersOfSomeWindow";
-    View& held = dm->addView(own);
+    View held(engine, dm->view("Tblvevo").definition());
     held.open();
     EXPECT_THROW(b.run(Backup::Direction::Back), DataError);
     EXPECT_EQ(snapshot(), before);
