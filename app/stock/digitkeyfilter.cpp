@@ -26,6 +26,8 @@ bool DigitKeyFilter::eventFilter(QObject* watched, QEvent* event)
         break;
     }
     const QString text = key->text();
+    if (text.isEmpty()) // cursor keys, Delete, Home, End: no character is typed
+        return false;
     if (text.size() == 1 && text.at(0).isDigit() && text.at(0).unicode() < 128)
         return false;
     QApplication::beep();

@@ -4,8 +4,9 @@
 
 namespace dv {
 
-// For the limit edits of the stock window: digits and Backspace are typed, Enter moves to the next
-// control, Tab keeps moving the focus, and any other key is dropped with a beep.
+// For the limit edits of the stock window: of the keys that type a character, digits and Backspace are
+// typed, Enter moves to the next control, Tab keeps moving the focus, and any other is dropped with a
+// beep (pasting included). Keys that type nothing (cursor keys, Delete) work as usual.
 class DigitKeyFilter : public QObject {
     Q_OBJECT
 public:
