@@ -191,6 +191,19 @@ QString ProfileSheets::positionNameField(int language)
     }
 }
 
+ProfileSheets::Part ProfileSheets::partAtOrAfterArticle(const QString& article, int language) const
+{
+    const QString parts = QStringLiteral("arlista.db");
+    Transaction tx(m_dm.engine(), {T::table(parts)});
+    const auto rows = T::select(tx,
+                                QStringLiteral("SELECT BSNR, %2 FROM %1 WHERE ARTIKEL >= ? ORDER BY ARTIKEL, BSNR LIMIT 1")
+                                    .arg(nameOf(tx, parts), partNameField(language)),
+                                {article}, {FieldType::Text, FieldType::Text});
+    if (rows.isEmpty())
+        return {};
+    return {rows[0][0].toString(), rows[0][1].toString()};
+}
+
 bool ProfileSheets::saveLines(const QString& path, const QStringList& lines)
 {
     QSaveFile file(path);

@@ -23,6 +23,10 @@ public:
         int position = 0;
         QString bsnr;
     };
+    struct Part {
+        QString bsnr; // empty when no part was found
+        QString name;
+    };
     enum class DeleteResult { Deleted, StartProfileKept, Missing };
     enum class CopyResult { Copied, SameProfile };
 
@@ -64,6 +68,10 @@ public:
     // (0 Hungarian, 1 German, 2 Romanian, 3 Serbian).
     static QString partNameField(int language);
     static QString positionNameField(int language);
+
+    // The part lookup of the sheet window: the first part whose `ARTIKEL` is at or after `article`, with
+    // its name in the language's column; none when every article sorts before it.
+    Part partAtOrAfterArticle(const QString& article, int language) const;
 
     // Writes lines, one per line, as UTF-8; false when the file cannot be written.
     static bool saveLines(const QString& path, const QStringList& lines);
