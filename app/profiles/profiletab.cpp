@@ -42,6 +42,9 @@ ProfileTab::ProfileTab(AppContext& ctx, QWidget* parent) : QWidget(parent), m_ct
     m_grid->model().setColumnCaption(QStringLiteral("Megnevezes"), QStringLiteral("Megnevezés"));
     m_grid->model().setColumnCaption(QStringLiteral("artikel"), QStringLiteral("Cikk-szám"));
     connect(&m_grid->model(), &ViewModel::errorOccurred, this, [this](const QString& text) { m_ctx.messages.error(text); });
+    m_grid->setColumnWidth(0, 50);
+    m_grid->setColumnWidth(1, 100);
+    m_grid->setColumnWidth(2, 260);
 
     m_navigator = new ViewNavigator(reference,
                                     ViewNavigator::First | ViewNavigator::Prior | ViewNavigator::Next |

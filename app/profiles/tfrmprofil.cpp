@@ -107,6 +107,9 @@ TFrmprofil::TFrmprofil(AppContext& ctx, QWidget* parent) : QDialog(parent), m_ct
     m_grid->model().setColumnCaption(QStringLiteral("megn"), QStringLiteral("Naziv (aktual)"));
     m_grid->model().setColumnCaption(QStringLiteral("neve"), QStringLiteral("Naziv (Referenc)"));
     connect(&m_grid->model(), &ViewModel::errorOccurred, this, [this](const QString& text) { m_ctx.messages.error(text); });
+    m_grid->setColumnWidth(0, 50);
+    m_grid->setColumnWidth(1, 100);
+    m_grid->setColumnWidth(2, 230);
     connect(&sheet, &View::currentChanged, this, &TFrmprofil::showCurrentRow);
     connect(&sheet, &View::rowsChanged, this, &TFrmprofil::showCurrentRow);
 

@@ -1,12 +1,15 @@
 #include "profilefixture.h"
 #include "profilesearch.h"
 #include "profiletab.h"
+#include "reportrenderer.h"
+#include "tqrprofil.h"
 #include "tfrmconvertal.h"
 #include "tfrmprofil.h"
 #include "tfrmprofilneve.h"
 
 #include <QComboBox>
 #include <QFile>
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QListWidget>
@@ -68,6 +71,30 @@ private slots:
             QVERIFY2(!btn(&w, name)->isEnabled(), name);
         btn(&w, "BtnKeresMegse")->click();
         QCOMPARE(btn(&w, "BtnKopiranje")->isEnabled(), editMode);
+    }
+
+    void stampaPrintsTheShownProfile()
+    {
+        TFrmprofil w(*f->ctx);
+        w.show();
+        auto* box = w.findChild<QComboBox*>("DBLookupComboBox1");
+        box->setCurrentIndex(box->findData(63));
+        emit box->activated(box->currentIndex());
+        QString printedName;
+        int rows = -1, pages = -1;
+        const QString pdf = f->dir.filePath("adatlap.pdf");
+        w.printSheet = [&](const TQrprofil& report, QString* error) {
+            printedName = report.profileName();
+            rows = report.rows().rowCount();
+            pages = ReportRenderer(report.definition(), report.rows()).writePdf(pdf, error) ? 1 : 0;
+            return pages == 1;
+        };
+        btn(&w, "BtnStampa")->click();
+        QCOMPARE(printedName, QString("Fa IV78 12/20"));
+        QCOMPARE(rows, 20);
+        QCOMPARE(pages, 1);
+        QVERIFY(QFileInfo(pdf).size() > 0);
+        QVERIFY(f->messages.shown().isEmpty());
     }
 
     void activationReportsAShortStartSheet()
