@@ -1,0 +1,9 @@
+# Customers, saved orders and manually entered parts: the logic (QtCore) and the windows.
+add_library(dv_customers STATIC
+  customerlist.h customerlist.cpp
+  manualparts.h manualparts.cpp
+  savedorders.h savedorders.cpp
+  sheettablecopy.h sheettablecopy.cpp)
+target_include_directories(dv_customers PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
+target_link_libraries(dv_customers PUBLIC dv_data dv_spreadsheet Qt6::Core PRIVATE SQLite::SQLite3)
+set_property(GLOBAL APPEND PROPERTY DV_CLI_LIBS dv_customers)
