@@ -7,3 +7,5 @@ add_executable(customers_child customers_child.cpp)
 target_link_libraries(customers_child PRIVATE dv_customers Qt6::Core)
 target_compile_definitions(customers_test PRIVATE CUSTOMERS_CHILD="$<TARGET_FILE:customers_child>")
 add_dependencies(customers_test customers_child)
+
+dv_add_qtest(CustomerWindowsTest SOURCES customerwindows_test.cpp LIBS dv_customers_ui)
