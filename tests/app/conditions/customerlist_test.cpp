@@ -159,6 +159,34 @@ TEST_F(CustomerListTest, ImportOfAWorkbookWithoutTheRangeIsReported)
     EXPECT_EQ(scalar("vevo.db", "SELECT count(*) FROM %T"), before);
 }
 
+TEST_F(CustomerListTest, DeletingAsksAndKeepsACustomerWithSavedOrders)
+{
+    View& v = list->customers();
+    View& headers = view("tblrkapcs");
+    headers.append();
+    headers.setValue("Vevokod", "1001");
+    headers.post();
+    struct Case {
+        const char* code;
+        bool answer;
+        bool gone;
+        QStringList shown;
+    };
+    const QList<Case> cases{
+        {"1002", false, false, {"Sigurno brisati?"}},
+        {"1001", true, false, {"Sigurno brisati?", "Nem törölhető, hivatozási kapcsolat miatt!"}},
+        {"1002", true, true, {"Sigurno brisati?"}},
+    };
+    for (const Case& c : cases) {
+        ASSERT_TRUE(v.locate("Vevokod", c.code));
+        messages.clear();
+        messages.answer(c.answer);
+        EXPECT_EQ(list->deleteCurrent(), c.gone) << c.code;
+        EXPECT_EQ(messages.shown(), c.shown) << c.code;
+        EXPECT_EQ(v.locate("Vevokod", c.code), !c.gone) << c.code;
+    }
+}
+
 TEST(CustomerCode, ReadAsANumber)
 {
     const QList<QPair<QString, QString>> cases{{"00123", "123"}, {"123", "123"}, {" 42 ", "42"}, {"12.50", "12.5"},
