@@ -12,13 +12,14 @@
 namespace dv::cli {
 namespace {
 
-struct Session {
+struct Session
+{
     explicit Session(Context& ctx) : dm(ctx.engine, messages)
     {
         dm.openAtCreation();
-        for (const char* name : {"Tblvevo", "tblrkapcs", "Tblmkapcs", "Tblrendel", "tblkigyujt", "Tblreszossz"})
-            if (!dm.view(QString::fromLatin1(name)).isOpen())
-                dm.view(QString::fromLatin1(name)).open();
+        for (const char* name :
+             {"Tblvevo", "tblrkapcs", "Tblmkapcs", "Tblrendel", "tblkigyujt", "Tblreszossz"})
+            if (!dm.view(QString::fromLatin1(name)).isOpen()) dm.view(QString::fromLatin1(name)).open();
     }
     int finish(Context& ctx, int rc)
     {
@@ -41,8 +42,7 @@ int customersExport(Context& ctx, QStringList args)
     CustomerList list(s.dm, s.messages, ctx.paths());
     list.exportFolder = folderArg(args);
     const QString path = list.exportCsv();
-    if (!path.isEmpty())
-        ctx.out << path << "\n";
+    if (!path.isEmpty()) ctx.out << path << "\n";
     return s.finish(ctx, path.isEmpty() ? 1 : 0);
 }
 
@@ -55,8 +55,7 @@ int customersImport(Context& ctx, QStringList)
 
 int ordersSave(Context& ctx, QStringList args)
 {
-    if (args.size() != 1)
-        throw UsageError{QStringLiteral("name one customer code")};
+    if (args.size() != 1) throw UsageError{QStringLiteral("name one customer code")};
     Session s(ctx);
     SavedOrders orders(s.dm, s.messages, ctx.paths());
     if (!orders.customers().locate(QStringLiteral("Vevokod"), args.first())) {
@@ -64,8 +63,7 @@ int ordersSave(Context& ctx, QStringList args)
         return 1;
     }
     const SavedOrders::SaveResult r = orders.save();
-    if (r == SavedOrders::SaveResult::Nothing)
-        ctx.out << "The order summary is empty: nothing saved\n";
+    if (r == SavedOrders::SaveResult::Nothing) ctx.out << "The order summary is empty: nothing saved\n";
     return s.finish(ctx, r == SavedOrders::SaveResult::Created ? 0 : 1);
 }
 
@@ -81,8 +79,7 @@ int ordersExport(Context& ctx, QStringList args)
         orders.setSelection(true);
     }
     const QString path = orders.exportCsv();
-    if (!path.isEmpty())
-        ctx.out << path << "\n";
+    if (!path.isEmpty()) ctx.out << path << "\n";
     return s.finish(ctx, path.isEmpty() ? 1 : 0);
 }
 
@@ -90,8 +87,7 @@ int ordersDelete(Context& ctx, QStringList args)
 {
     bool ok = false;
     const int number = args.value(0).toInt(&ok);
-    if (args.size() != 1 || !ok)
-        throw UsageError{QStringLiteral("name one order number")};
+    if (args.size() != 1 || !ok) throw UsageError{QStringLiteral("name one order number")};
     Session s(ctx);
     SavedOrders orders(s.dm, s.messages, ctx.paths());
     orders.setSelection(false);
@@ -105,13 +101,17 @@ int ordersDelete(Context& ctx, QStringList args)
 } // namespace
 
 DV_CLI_COMMAND(Command{"customers-export", "customers-export [DIR]",
-                       "write every customer to Vevo_db_exp.csv in DIR (default: the home folder)", true, customersExport});
-DV_CLI_COMMAND(Command{"customers-import", "customers-import", "merge the customers of text/vevo.xls (range or sheet import)",
-                       true, customersImport});
-DV_CLI_COMMAND(Command{"orders-save", "orders-save CODE", "save the order summary as a new order of customer CODE", true,
-                       ordersSave});
+                       "write every customer to Vevo_db_exp.csv in DIR (default: the home folder)", true,
+                       customersExport});
+DV_CLI_COMMAND(Command{"customers-import", "customers-import",
+                       "merge the customers of text/vevo.xls (range or sheet import)", true,
+                       customersImport});
+DV_CLI_COMMAND(Command{"orders-save", "orders-save CODE",
+                       "save the order summary as a new order of customer CODE", true, ordersSave});
 DV_CLI_COMMAND(Command{"orders-export", "orders-export [--customer CODE] [DIR]",
-                       "write the saved orders (of one customer) to Rendeles_db_exp.csv in DIR", true, ordersExport});
-DV_CLI_COMMAND(Command{"orders-delete", "orders-delete NUMBER", "delete a saved order with all its lines", true, ordersDelete});
+                       "write the saved orders (of one customer) to Rendeles_db_exp.csv in DIR", true,
+                       ordersExport});
+DV_CLI_COMMAND(Command{"orders-delete", "orders-delete NUMBER", "delete a saved order with all its lines",
+                       true, ordersDelete});
 
 } // namespace dv::cli

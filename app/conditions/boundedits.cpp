@@ -16,11 +16,9 @@ void BoundEdits::bind(QLineEdit* edit, const QString& field)
 {
     m_edits.append({edit, field});
     const int i = m_view.fieldIndex(field);
-    if (i >= 0 && m_view.fieldInfo(i).def.width > 0)
-        edit->setMaxLength(m_view.fieldInfo(i).def.width);
+    if (i >= 0 && m_view.fieldInfo(i).def.width > 0) edit->setMaxLength(m_view.fieldInfo(i).def.width);
     connect(edit, &QLineEdit::textEdited, this, [this, field](const QString& text) {
-        if (m_loading || !m_view.isOpen())
-            return;
+        if (m_loading || !m_view.isOpen()) return;
         try {
             if (!m_view.isEditing()) {
                 if (m_view.isEmpty())
@@ -37,14 +35,12 @@ void BoundEdits::bind(QLineEdit* edit, const QString& field)
 
 void BoundEdits::refresh()
 {
-    if (m_loading)
-        return;
+    if (m_loading) return;
     m_loading = true;
     const bool has = m_view.isOpen() && (m_view.isEditing() || !m_view.isEmpty());
     for (const auto& [edit, field] : m_edits) {
         const QString text = has ? m_view.field(field).displayText() : QString();
-        if (edit->text() != text)
-            edit->setText(text);
+        if (edit->text() != text) edit->setText(text);
     }
     m_loading = false;
 }

@@ -12,7 +12,8 @@ class View;
 
 // Line edits bound to fields of a view's current record: they show the record as the cursor moves,
 // and typing puts the view into edit mode and assigns the text as a user types it (masks apply).
-class BoundEdits : public QObject {
+class BoundEdits : public QObject
+{
     Q_OBJECT
 public:
     explicit BoundEdits(View& view, QObject* parent = nullptr);

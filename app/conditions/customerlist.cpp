@@ -23,12 +23,10 @@ const QString kWorkTable = QStringLiteral("vevo1.db");
 
 QString valueText(const QVariant& v)
 {
-    if (!v.isValid() || v.isNull())
-        return QString();
+    if (!v.isValid() || v.isNull()) return QString();
     if (v.typeId() == QMetaType::Double) {
         const double d = v.toDouble();
-        if (d == std::floor(d) && std::fabs(d) < 1e15)
-            return QString::number(qint64(d));
+        if (d == std::floor(d) && std::fabs(d) < 1e15) return QString::number(qint64(d));
         return QLocale::c().toString(d, 'g', QLocale::FloatingPointShortest);
     }
     return v.toString().trimmed();
@@ -48,8 +46,7 @@ View& CustomerList::customers() const
 
 void CustomerList::report(int percent) const
 {
-    if (progress)
-        progress(percent);
+    if (progress) progress(percent);
 }
 
 void CustomerList::seekCode(const QString& text)
@@ -74,8 +71,7 @@ void CustomerList::addNew()
 bool CustomerList::deleteCurrent()
 {
     View& v = customers();
-    if (v.isEmpty())
-        return false;
+    if (v.isEmpty()) return false;
     const int before = v.recordCount();
     try {
         v.deleteRecord();
@@ -89,8 +85,7 @@ QString CustomerList::normalCode(const QString& text)
 {
     bool ok = false;
     const double d = text.trimmed().toDouble(&ok);
-    if (!ok || !std::isfinite(d))
-        return QString();
+    if (!ok || !std::isfinite(d)) return QString();
     return valueText(d);
 }
 
@@ -106,11 +101,12 @@ QString CustomerList::exportCsv()
     // a byte-order mark lets spreadsheet programs read the accented texts as UTF-8
     file.write("\xEF\xBB\xBF");
     CsvWriter out(&file, QLatin1Char(';'));
-    bool ok = out.writeRow({QStringLiteral("Kunde Nr."), QStringLiteral("Kunde name"), QStringLiteral("Postfach"),
-                            QStringLiteral("Stadt"), QStringLiteral("Straße"), QStringLiteral("Telefon Nr."),
-                            QStringLiteral("Fax Nr."), QStringLiteral("Orv"), QStringLiteral("Movaris"),
-                            QStringLiteral("LM")});
-    static const QStringList fields{"Vevokod", "Vevonev", "Isz", "Varos", "Utca", "Tel", "Fax", "ORV", "MOVARIS", "LM"};
+    bool ok = out.writeRow({QStringLiteral("Kunde Nr."), QStringLiteral("Kunde name"),
+                            QStringLiteral("Postfach"), QStringLiteral("Stadt"), QStringLiteral("Straße"),
+                            QStringLiteral("Telefon Nr."), QStringLiteral("Fax Nr."), QStringLiteral("Orv"),
+                            QStringLiteral("Movaris"), QStringLiteral("LM")});
+    static const QStringList fields{"Vevokod", "Vevonev", "Isz", "Varos",   "Utca",
+                                    "Tel",     "Fax",     "ORV", "MOVARIS", "LM"};
     QList<int> index;
     for (const QString& f : fields)
         index.append(v.fieldIndex(f));
@@ -136,7 +132,8 @@ QString CustomerList::exportCsv()
 bool CustomerList::importWorkbook()
 {
     Engine& engine = m_dm.engine();
-    const QString workbook = Engine::findFile(m_paths.sub(QStringLiteral("text")), QStringLiteral("vevo.xls"));
+    const QString workbook =
+        Engine::findFile(m_paths.sub(QStringLiteral("text")), QStringLiteral("vevo.xls"));
     if (workbook.isEmpty()) {
         m_messages.inform(QStringLiteral("Vevo.xls fehlen!"));
         return false;
@@ -144,15 +141,15 @@ bool CustomerList::importWorkbook()
     engine.deleteTable(QStringLiteral("diploma"), kWorkTable);
     try {
         XlsReader reader(workbook);
-        SheetTableCopy::copy(engine, QStringLiteral("diploma"), kWorkTable, reader.readTable(QStringLiteral("import")));
+        SheetTableCopy::copy(engine, QStringLiteral("diploma"), kWorkTable,
+                             reader.readTable(QStringLiteral("import")));
         m_messages.inform(QStringLiteral("Import ist koplet!"));
     } catch (const XlsError&) {
         m_messages.error(QStringLiteral("Fehler!! vevo.xls fehlen. "));
     } catch (const DataError&) {
         m_messages.error(QStringLiteral("Fehler!! vevo.xls fehlen. "));
     }
-    if (!engine.tableExists(QStringLiteral("diploma"), kWorkTable))
-        return false;
+    if (!engine.tableExists(QStringLiteral("diploma"), kWorkTable)) return false;
 
     // the merge: one unit over both tables, through views so the customer table's widths and
     // defaults apply to what the sheet brings
@@ -163,8 +160,7 @@ bool CustomerList::importWorkbook()
     ViewDef targetDef;
     targetDef.name = QStringLiteral("Tblvevo1");
     targetDef.tableFile = kCustomerTable;
-    if (const TableDef* t = tables::find(kCustomerTable))
-        targetDef.fields = t->fields;
+    if (const TableDef* t = tables::find(kCustomerTable)) targetDef.fields = t->fields;
     targetDef.indexFields = {QStringLiteral("Vevokod")};
     View target(engine, targetDef);
 
@@ -182,8 +178,7 @@ bool CustomerList::importWorkbook()
         const QString code = normalCode(text("vevokod"));
         ++done;
         report(count ? done * 100 / count : 100);
-        if (code.isEmpty())
-            continue; // a row without a numeric code names no customer
+        if (code.isEmpty()) continue; // a row without a numeric code names no customer
         if (target.findKey({code})) {
             target.edit();
         } else {
@@ -199,8 +194,7 @@ bool CustomerList::importWorkbook()
     tx.commit();
     source.close();
     target.close();
-    if (customers().isOpen())
-        customers().refresh();
+    if (customers().isOpen()) customers().refresh();
     report(0);
     return true;
 }

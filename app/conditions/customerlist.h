@@ -14,7 +14,8 @@ class View;
 
 // The customer table as the customer window works on it: searching by code and by name, new and
 // deleted customers, the text export "Vevo_db_exp.csv" and the merge of "text/vevo.xls".
-class CustomerList {
+class CustomerList
+{
 public:
     CustomerList(DataModule& dm, Messages& messages, const Paths& paths);
 
@@ -40,7 +41,7 @@ public:
     // Telephone, fax and conditions of existing customers stay. Returns false when nothing was merged.
     bool importWorkbook();
 
-    QString exportFolder;                   // the user's home folder unless set
+    QString exportFolder;                      // the user's home folder unless set
     std::function<void(int percent)> progress; // the share written or merged, in whole percent
 
     static QString exportFileName() { return QStringLiteral("Vevo_db_exp.csv"); }

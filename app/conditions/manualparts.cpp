@@ -11,15 +11,15 @@ ManualParts::ManualParts(DataModule& dm, Messages& messages) : m_dm(dm), m_messa
     v.beforePost = [this](View& view) {
         View& parts = m_dm.view(QStringLiteral("Tblarlista"));
         const QString bsnr = view.value(QStringLiteral("BSNR")).toString();
-        if (bsnr.isEmpty() || !parts.lookupValue(QStringLiteral("BSNR"), bsnr, QStringLiteral("BSNR")).isValid()) {
+        if (bsnr.isEmpty() ||
+            !parts.lookupValue(QStringLiteral("BSNR"), bsnr, QStringLiteral("BSNR")).isValid()) {
             view.cancel();
             m_messages.error(QStringLiteral("Hibás kód!"));
             throw Abort{};
         }
     };
     auto changed = [this](View&) {
-        if (rowsChanged)
-            rowsChanged();
+        if (rowsChanged) rowsChanged();
     };
     v.afterInsert = changed;
     v.afterDelete = changed;
@@ -32,11 +32,9 @@ View& ManualParts::rows() const
 
 void ManualParts::activate()
 {
-    if (!rows().isOpen())
-        rows().open();
+    if (!rows().isOpen()) rows().open();
     View& parts = m_dm.view(QStringLiteral("Tblarlista"));
-    if (!parts.isOpen())
-        parts.open();
+    if (!parts.isOpen()) parts.open();
     parts.setIndexFieldNames({QStringLiteral("BSNR")});
     m_enabled = true;
 }
@@ -61,11 +59,9 @@ QString ManualParts::chooseNumber(Kind kind, const QString& bsnr, const QString&
 
 bool ManualParts::transfer(Kind kind, bool minus)
 {
-    if (!m_enabled)
-        return false;
+    if (!m_enabled) return false;
     View& v = rows();
-    if (!v.isOpen())
-        v.open();
+    if (!v.isOpen()) v.open();
     v.checkBrowseMode();
     const int bsnr = v.fieldIndex(QStringLiteral("BSNR")), db = v.fieldIndex(QStringLiteral("Db")),
               bsnr2 = v.fieldIndex(QStringLiteral("BSNR2")), pe = v.fieldIndex(QStringLiteral("pe")),
@@ -73,17 +69,19 @@ bool ManualParts::transfer(Kind kind, bool minus)
     QList<QPair<QString, int>> bookings;
     for (int row = 0; row < v.recordCount(); ++row) {
         const QString typed = v.valueAt(row, bsnr).toString();
-        const QString n = chooseNumber(kind, typed, v.valueAt(row, bsnr2).toString(), v.valueAt(row, pe).toInt(),
-                                       v.valueAt(row, kpe).toInt());
+        const QString n = chooseNumber(kind, typed, v.valueAt(row, bsnr2).toString(),
+                                       v.valueAt(row, pe).toInt(), v.valueAt(row, kpe).toInt());
         const int quantity = v.valueAt(row, db).toInt();
         bookings.append({n.toUpper(), minus ? -quantity : quantity});
     }
     Engine& e = m_dm.engine();
     {
-        Transaction tx(e, QList<Transaction::Table>{{QStringLiteral("diploma"), QStringLiteral("reszosszesit.db")}});
-        const QString sql = QStringLiteral("INSERT INTO %1 (BSNR, Darab) VALUES (?, ?) ON CONFLICT(BSNR) DO UPDATE SET "
-                                           "Darab = coalesce(Darab, 0) + excluded.Darab")
-                                .arg(tx.name(QStringLiteral("diploma"), QStringLiteral("reszosszesit.db")));
+        Transaction tx(
+            e, QList<Transaction::Table>{{QStringLiteral("diploma"), QStringLiteral("reszosszesit.db")}});
+        const QString sql =
+            QStringLiteral("INSERT INTO %1 (BSNR, Darab) VALUES (?, ?) ON CONFLICT(BSNR) DO UPDATE SET "
+                           "Darab = coalesce(Darab, 0) + excluded.Darab")
+                .arg(tx.name(QStringLiteral("diploma"), QStringLiteral("reszosszesit.db")));
         for (const auto& [number, quantity] : bookings)
             tx.exec(sql, {number, quantity});
         tx.commit();
@@ -99,14 +97,11 @@ bool ManualParts::transfer(Kind kind, bool minus)
 
 bool ManualParts::clear()
 {
-    if (!m_messages.askYesNo(QStringLiteral("Biztos törölni akarja?")))
-        return false;
+    if (!m_messages.askYesNo(QStringLiteral("Biztos törölni akarja?"))) return false;
     View& v = rows();
-    if (!v.isOpen())
-        v.open();
+    if (!v.isOpen()) v.open();
     v.emptyTable();
-    if (rowsChanged)
-        rowsChanged();
+    if (rowsChanged) rowsChanged();
     return true;
 }
 

@@ -13,9 +13,10 @@ class View;
 // Parts typed by hand (table manual) and their transfer into the partial summary. A row is stored only
 // when its order number is in the price list ("Hibás kód!" otherwise). A transfer books the list once;
 // another needs enable() first (a click into the grid, or the window's activation).
-class ManualParts {
+class ManualParts
+{
 public:
-    enum class Kind { Pieces, Cartons, AsTyped };   // "Komad", "Karton", "Prema kodu"
+    enum class Kind { Pieces, Cartons, AsTyped }; // "Komad", "Karton", "Prema kodu"
 
     ManualParts(DataModule& dm, Messages& messages);
 

@@ -26,8 +26,7 @@ const QString kPartialSummary = QStringLiteral("reszosszesit.db");
 
 void openIfClosed(View& v)
 {
-    if (!v.isOpen())
-        v.open();
+    if (!v.isOpen()) v.open();
 }
 
 } // namespace
@@ -40,15 +39,26 @@ SavedOrders::SavedOrders(DataModule& dm, Messages& messages, const Paths& paths)
     });
 }
 
-View& SavedOrders::customers() const { return m_dm.view(QStringLiteral("Tblvevo")); }
-View& SavedOrders::saveView() const { return m_dm.view(QStringLiteral("tblrkapcs")); }
-View& SavedOrders::list() const { return m_dm.view(QStringLiteral("Tblmkapcs")); }
-View& SavedOrders::lines() const { return m_dm.view(QStringLiteral("Tblrendel")); }
+View& SavedOrders::customers() const
+{
+    return m_dm.view(QStringLiteral("Tblvevo"));
+}
+View& SavedOrders::saveView() const
+{
+    return m_dm.view(QStringLiteral("tblrkapcs"));
+}
+View& SavedOrders::list() const
+{
+    return m_dm.view(QStringLiteral("Tblmkapcs"));
+}
+View& SavedOrders::lines() const
+{
+    return m_dm.view(QStringLiteral("Tblrendel"));
+}
 
 void SavedOrders::report(int percent) const
 {
-    if (progress)
-        progress(percent);
+    if (progress) progress(percent);
 }
 
 QString SavedOrders::entryCustomer() const
@@ -67,8 +77,7 @@ void SavedOrders::writeLines(int number, bool replace)
     Engine& e = m_dm.engine();
     Transaction tx(e, QList<Transaction::Table>{{kData, kLines}, {kData, kOrderSummary}});
     const QString lineTable = tx.name(kData, kLines);
-    if (replace)
-        tx.exec(QStringLiteral("DELETE FROM %1 WHERE Rszam = ?").arg(lineTable), {number});
+    if (replace) tx.exec(QStringLiteral("DELETE FROM %1 WHERE Rszam = ?").arg(lineTable), {number});
     tx.exec(QStringLiteral("INSERT INTO %1 (Rszam, BSNR, Darab) SELECT ?, BSNR, Darab FROM %2 ORDER BY BSNR")
                 .arg(lineTable, tx.name(kData, kOrderSummary)),
             {number});
@@ -90,20 +99,22 @@ SavedOrders::SaveResult SavedOrders::save()
     if (!m_open) {
         const QString code = cust.value(QStringLiteral("Vevokod")).toString();
         View& entry = m_dm.view(QStringLiteral("Tbltarol"));
-        const bool converted = entry.isOpen() && !entry.isEmpty() && entry.value(QStringLiteral("Konv")).toBool();
+        const bool converted =
+            entry.isOpen() && !entry.isEmpty() && entry.value(QStringLiteral("Konv")).toBool();
         int number = 0;
         {
             // header and every line together, or nothing
-            Transaction tx(e, QList<Transaction::Table>{{kData, kHeaders}, {kData, kLines}, {kData, kOrderSummary}});
+            Transaction tx(
+                e, QList<Transaction::Table>{{kData, kHeaders}, {kData, kLines}, {kData, kOrderSummary}});
             int positions = 0;
             tx.query(QStringLiteral("SELECT count(*) FROM %1").arg(tx.name(kData, kOrderSummary)), {},
                      [&](sqlite3_stmt* st) {
                          positions = sqlite3_column_int(st, 0);
                          return false;
                      });
-            if (positions == 0)
-                return SaveResult::Nothing;
-            tx.exec(QStringLiteral("INSERT INTO %1 (Vevokod, Datum, Prof) VALUES (?, ?, ?)").arg(tx.name(kData, kHeaders)),
+            if (positions == 0) return SaveResult::Nothing;
+            tx.exec(QStringLiteral("INSERT INTO %1 (Vevokod, Datum, Prof) VALUES (?, ?, ?)")
+                        .arg(tx.name(kData, kHeaders)),
                     {code, QDate::currentDate(), converted});
             tx.query(QStringLiteral("SELECT last_insert_rowid()"), {}, [&](sqlite3_stmt* st) {
                 number = sqlite3_column_int(st, 0);
@@ -141,12 +152,10 @@ SavedOrders::SaveResult SavedOrders::save()
             summary.refresh();
             summary.first();
         }
-        if (lines().isOpen())
-            lines().refresh();
+        if (lines().isOpen()) lines().refresh();
     }
     report(0);
-    if (setPrintHead)
-        setPrintHead(headName, QString::number(headNumber));
+    if (setPrintHead) setPrintHead(headName, QString::number(headNumber));
     return result;
 }
 
@@ -196,26 +205,26 @@ bool SavedOrders::openCurrent()
 {
     View& l = list();
     openIfClosed(l);
-    if (l.isEmpty())
-        return false;
+    if (l.isEmpty()) return false;
     View& cust = customers();
     openIfClosed(cust);
     const int number = l.value(QStringLiteral("Rszam")).toInt();
     const QString name = l.value(QStringLiteral("nev")).toString();
-    const QString code = cust.isEmpty() ? QString() : cust.value(QStringLiteral("Vevokod")).toString().trimmed();
-    const QString customerName = cust.isEmpty() ? QString() : cust.value(QStringLiteral("Vevonev")).toString();
+    const QString code =
+        cust.isEmpty() ? QString() : cust.value(QStringLiteral("Vevokod")).toString().trimmed();
+    const QString customerName =
+        cust.isEmpty() ? QString() : cust.value(QStringLiteral("Vevonev")).toString();
 
-    if (clearFreshWindowMarks)
-        clearFreshWindowMarks();
-    if (loadConditions)
-        loadConditions(code, name);
+    if (clearFreshWindowMarks) clearFreshWindowMarks();
+    if (loadConditions) loadConditions(code, name);
     {
         // the partial summary becomes the order's lines in one step; a part listed twice is summed
         Engine& e = m_dm.engine();
         Transaction tx(e, QList<Transaction::Table>{{kData, kPartialSummary}, {kData, kLines}});
         const QString partial = tx.name(kData, kPartialSummary);
         tx.exec(QStringLiteral("DELETE FROM %1").arg(partial));
-        tx.exec(QStringLiteral("INSERT INTO %1 (BSNR, Darab) SELECT BSNR, Darab FROM %2 WHERE Rszam = ? AND BSNR IS NOT NULL "
+        tx.exec(QStringLiteral("INSERT INTO %1 (BSNR, Darab) SELECT BSNR, Darab FROM %2 WHERE Rszam = ? AND "
+                               "BSNR IS NOT NULL "
                                "ORDER BY rowid ON CONFLICT(BSNR) DO UPDATE SET Darab = coalesce(Darab, 0) + "
                                "coalesce(excluded.Darab, 0)")
                     .arg(partial, tx.name(kData, kLines)),
@@ -231,8 +240,7 @@ bool SavedOrders::openCurrent()
         partial.refresh();
         partial.first();
     }
-    if (setPrintHead)
-        setPrintHead(name, QString::number(number));
+    if (setPrintHead) setPrintHead(name, QString::number(number));
     report(0);
     applySavedDiscounts(code, customerName);
     return true;
@@ -245,9 +253,11 @@ void SavedOrders::applySavedDiscounts(const QString& code, const QString& custom
     e.deleteTable(QStringLiteral("preis"), QStringLiteral("rabat.db"));
     // workbooks are named by the code as a whole number
     const QString whole = CustomerList::normalCode(code);
-    const bool usable = !whole.isEmpty() && !whole.contains(QLatin1Char('.')) && !whole.contains(QLatin1Char('e'));
-    const QString workbook = usable ? Engine::findFile(m_paths.sub(QStringLiteral("rabat")), whole + QStringLiteral(".xls"))
-                                    : QString();
+    const bool usable =
+        !whole.isEmpty() && !whole.contains(QLatin1Char('.')) && !whole.contains(QLatin1Char('e'));
+    const QString workbook =
+        usable ? Engine::findFile(m_paths.sub(QStringLiteral("rabat")), whole + QStringLiteral(".xls"))
+               : QString();
     if (workbook.isEmpty()) {
         m_messages.inform(QStringLiteral("Keine Konditonen von Kunde!\n%1 %2").arg(code, customerName));
         return;
@@ -255,7 +265,8 @@ void SavedOrders::applySavedDiscounts(const QString& code, const QString& custom
     QList<QPair<int, double>> saved;
     try {
         XlsReader reader(workbook);
-        SheetTableCopy::copy(e, QStringLiteral("preis"), QStringLiteral("rabat.db"), reader.readTable(QStringLiteral("rabat")));
+        SheetTableCopy::copy(e, QStringLiteral("preis"), QStringLiteral("rabat.db"),
+                             reader.readTable(QStringLiteral("rabat")));
         ViewDef d;
         d.name = QStringLiteral("tblrabi");
         d.location = QStringLiteral("preis");
@@ -264,15 +275,13 @@ void SavedOrders::applySavedDiscounts(const QString& code, const QString& custom
         copy.open();
         const int pg = copy.fieldIndex(QStringLiteral("PG"));
         const int rab = copy.fieldIndex(QStringLiteral("rab"));
-        if (pg < 0 || rab < 0)
-            throw DataError(QStringLiteral("rabat: PG and rab expected"));
+        if (pg < 0 || rab < 0) throw DataError(QStringLiteral("rabat: PG and rab expected"));
         for (int row = 0; row < copy.recordCount(); ++row) {
             bool okPg = false, okRab = false;
             const int group = copy.valueAt(row, pg).toInt(&okPg);
             const double discount = copy.valueAt(row, rab).toDouble(&okRab);
             // a discount outside the table's range would bypass its rule; such rows are left out
-            if (okPg && okRab && discount >= 0 && discount <= 100)
-                saved.append({group, discount});
+            if (okPg && okRab && discount >= 0 && discount <= 100) saved.append({group, discount});
         }
     } catch (const XlsError&) {
         m_messages.error(QStringLiteral("Bitte kontrollieren Sie den File!!"));
@@ -286,12 +295,12 @@ void SavedOrders::applySavedDiscounts(const QString& code, const QString& custom
         const QString groups = tx.name(kData, QStringLiteral("rabat.db"));
         tx.exec(QStringLiteral("UPDATE %1 SET Rab = 0 WHERE (PG BETWEEN 1 AND 199) OR PG > 900").arg(groups));
         for (const auto& [group, discount] : saved)
-            tx.exec(QStringLiteral("UPDATE %1 SET Rab = ? WHERE PG = ? OR PG = ?").arg(groups), {discount, group, -group});
+            tx.exec(QStringLiteral("UPDATE %1 SET Rab = ? WHERE PG = ? OR PG = ?").arg(groups),
+                    {discount, group, -group});
         tx.commit();
     }
     View& groupView = m_dm.view(QStringLiteral("Tblrabat"));
-    if (groupView.isOpen())
-        groupView.refresh();
+    if (groupView.isOpen()) groupView.refresh();
     m_conditionsName = customerName;
 }
 
@@ -299,10 +308,8 @@ bool SavedOrders::removeCurrent()
 {
     View& l = list();
     openIfClosed(l);
-    if (l.isEmpty())
-        return false;
-    if (!m_messages.askYesNo(QStringLiteral("Biztos törölni akarja?")))
-        return false;
+    if (l.isEmpty()) return false;
+    if (!m_messages.askYesNo(QStringLiteral("Biztos törölni akarja?"))) return false;
     m_open = false;
     const int number = l.value(QStringLiteral("Rszam")).toInt();
     Engine& e = m_dm.engine();
@@ -311,8 +318,7 @@ bool SavedOrders::removeCurrent()
     tx.exec(QStringLiteral("DELETE FROM %1 WHERE Rszam = ?").arg(tx.name(kData, kHeaders)), {number});
     tx.commit();
     l.refresh();
-    if (lines().isOpen())
-        lines().refresh();
+    if (lines().isOpen()) lines().refresh();
     return true;
 }
 
@@ -326,9 +332,10 @@ QString SavedOrders::exportCsv()
     }
     file.write("\xEF\xBB\xBF");
     CsvWriter out(&file, QLatin1Char(';'));
-    bool ok = out.writeRow(QStringLiteral("Vevő sz.;Vevő neve;R.szám;Megnevezés;Rendelési szám;Cs.E.;BSNR;db;B.ár(€);"
-                                          "B.ár2(€);Dátum;Á.csop")
-                               .split(QLatin1Char(';')));
+    bool ok = out.writeRow(
+        QStringLiteral("Vevő sz.;Vevő neve;R.szám;Megnevezés;Rendelési szám;Cs.E.;BSNR;db;B.ár(€);"
+                       "B.ár2(€);Dátum;Á.csop")
+            .split(QLatin1Char(';')));
     View& l = list();
     View& ln = lines();
     openIfClosed(l);

@@ -16,14 +16,15 @@ class View;
 // rendeles), opened back into the partial summary, deleted and exported. One object serves the save
 // window and the open window, which share the open-order marker: set when an order is opened, cleared
 // by "save as", by deleting an order and after every write of order lines.
-class SavedOrders {
+class SavedOrders
+{
 public:
     enum class SaveResult {
-        NoCustomer, // no customer to save for; "Nincs vevő kiválasztva!" shown
-        Nothing,    // empty order summary and no opened order: nothing stored, nothing shown
-        Created,    // a new order under a new number
-        Overwritten,// the opened order's lines replaced
-        Declined,   // the user kept the opened order as it was
+        NoCustomer,  // no customer to save for; "Nincs vevő kiválasztva!" shown
+        Nothing,     // empty order summary and no opened order: nothing stored, nothing shown
+        Created,     // a new order under a new number
+        Overwritten, // the opened order's lines replaced
+        Declined,    // the user kept the opened order as it was
     };
 
     SavedOrders(DataModule& dm, Messages& messages, const Paths& paths);
@@ -74,10 +75,10 @@ public:
     QString exportCsv();
     static QString exportFileName() { return QStringLiteral("Rendeles_db_exp.csv"); }
 
-    View& customers() const;  // Tblvevo
-    View& saveView() const;   // tblrkapcs
-    View& list() const;       // Tblmkapcs
-    View& lines() const;      // Tblrendel
+    View& customers() const; // Tblvevo
+    View& saveView() const;  // tblrkapcs
+    View& list() const;      // Tblmkapcs
+    View& lines() const;     // Tblrendel
 
 private:
     void writeLines(int number, bool replace);

@@ -12,7 +12,8 @@ class Engine;
 // bridge does: the sheet's column names in its order, a column numeric when every filled cell is a
 // number, a date column when every filled cell is a date, text otherwise. An existing table of that
 // name is replaced. Rows go in in one transaction. Raises DataError when the table cannot be written.
-class SheetTableCopy {
+class SheetTableCopy
+{
 public:
     static void copy(Engine& engine, const QString& location, const QString& fileName, const XlsTable& sheet);
 

@@ -12,9 +12,9 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QIntValidator>
-#include <QLineEdit>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStatusBar>
@@ -61,7 +61,8 @@ TFrmmanual::TFrmmanual(AppContext& ctx, QWidget* parent)
     m_grid->setModel(model);
     m_grid->horizontalHeader()->setStretchLastSection(true);
     m_grid->setSelectionBehavior(QAbstractItemView::SelectRows);
-    connect(model, &ViewModel::errorOccurred, this, [this](const QString& text) { m_ctx.messages.error(text); });
+    connect(model, &ViewModel::errorOccurred, this,
+            [this](const QString& text) { m_ctx.messages.error(text); });
     connect(m_grid, &QTableView::clicked, this, [this](const QModelIndex& i) {
         m_parts->enable();
         m_copy->setEnabled(true);
@@ -78,11 +79,11 @@ TFrmmanual::TFrmmanual(AppContext& ctx, QWidget* parent)
     };
     // the navigator also inserts: the grid shows stored rows, a new row is typed into the edits below
     // it after "+" and stored with the post button (where the table rule checks it)
-    auto* navigator = new ViewNavigator(rows, ctx.messages,
-                                        ViewNavigator::First | ViewNavigator::Prior | ViewNavigator::Next |
-                                            ViewNavigator::Last | ViewNavigator::Insert | ViewNavigator::Delete |
-                                            ViewNavigator::Post | ViewNavigator::Cancel,
-                                        this);
+    auto* navigator = new ViewNavigator(
+        rows, ctx.messages,
+        ViewNavigator::First | ViewNavigator::Prior | ViewNavigator::Next | ViewNavigator::Last |
+            ViewNavigator::Insert | ViewNavigator::Delete | ViewNavigator::Post | ViewNavigator::Cancel,
+        this);
     connect(navigator, &ViewNavigator::acted, this, &TFrmmanual::showCount);
     auto* bound = new BoundEdits(rows, this);
     auto* code = new QLineEdit(this);
@@ -99,8 +100,9 @@ TFrmmanual::TFrmmanual(AppContext& ctx, QWidget* parent)
     editRow->addWidget(new QLabel(QStringLiteral("Kom."), this));
     editRow->addWidget(quantity);
 
-    QGroupBox* kind = radioGroup(this, QStringLiteral("Kolicina"), QStringLiteral("RGkolicina"),
-                                 {QStringLiteral("Komad"), QStringLiteral("Karton"), QStringLiteral("Prema kodu")}, m_kind, 2);
+    QGroupBox* kind = radioGroup(
+        this, QStringLiteral("Kolicina"), QStringLiteral("RGkolicina"),
+        {QStringLiteral("Komad"), QStringLiteral("Karton"), QStringLiteral("Prema kodu")}, m_kind, 2);
     QGroupBox* sign = radioGroup(this, QStringLiteral("Promena"), QStringLiteral("RGpromena"),
                                  {QStringLiteral("Plus"), QStringLiteral("Minus")}, m_sign, 0);
 
@@ -146,8 +148,7 @@ TFrmmanual::TFrmmanual(AppContext& ctx, QWidget* parent)
 
 TFrmmanual::~TFrmmanual()
 {
-    if (m_parts)
-        m_parts->rowsChanged = nullptr;
+    if (m_parts) m_parts->rowsChanged = nullptr;
 }
 
 void TFrmmanual::showEvent(QShowEvent* event)
@@ -170,8 +171,7 @@ void TFrmmanual::FormActivate()
     }
     m_copy->setEnabled(true);
     m_grid->setFocus();
-    if (m_grid->model()->rowCount() > 0)
-        m_grid->setCurrentIndex(m_grid->model()->index(0, 0));
+    if (m_grid->model()->rowCount() > 0) m_grid->setCurrentIndex(m_grid->model()->index(0, 0));
     showCount();
 }
 
@@ -181,8 +181,7 @@ void TFrmmanual::Button1Click()
                                               ManualParts::Kind::AsTyped};
     const int k = std::clamp(m_kind->checkedId(), 0, 2);
     try {
-        if (m_parts->transfer(kinds[k], m_sign->checkedId() == 1))
-            emit transferred();
+        if (m_parts->transfer(kinds[k], m_sign->checkedId() == 1)) emit transferred();
     } catch (const Abort&) {
     } catch (const DataError& e) {
         m_ctx.messages.error(e.text());

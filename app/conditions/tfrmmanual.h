@@ -18,7 +18,8 @@ class ManualParts;
 // The manual parts window ("Unos robe"): the typed list with its rule, the transfer into the partial
 // summary ("Kopiranje") by quantity kind and sign, "&Brisanje" and the row count. The rules live in
 // ManualParts.
-class TFrmmanual : public QDialog {
+class TFrmmanual : public QDialog
+{
     Q_OBJECT
 public:
     explicit TFrmmanual(AppContext& ctx, QWidget* parent = nullptr);

@@ -39,10 +39,11 @@ TFrmmegnyit::TFrmmegnyit(AppContext& ctx, SavedOrders& orders, QWidget* parent)
     connect(m_customer, &QComboBox::activated, this, &TFrmmegnyit::customerChosen);
     m_selection = new QCheckBox(QStringLiteral("Selekcija"), this);
     m_selection->setObjectName(QStringLiteral("Cbszur"));
-    connect(m_selection, &QCheckBox::toggled, this, [this](bool on) { command([&] { m_orders.setSelection(on); }); });
-    auto* navigator = new ViewNavigator(list, ctx.messages,
-                                        ViewNavigator::First | ViewNavigator::Prior | ViewNavigator::Next | ViewNavigator::Last,
-                                        this);
+    connect(m_selection, &QCheckBox::toggled, this,
+            [this](bool on) { command([&] { m_orders.setSelection(on); }); });
+    auto* navigator = new ViewNavigator(
+        list, ctx.messages,
+        ViewNavigator::First | ViewNavigator::Prior | ViewNavigator::Next | ViewNavigator::Last, this);
     navigator->setToolTip(QStringLiteral("Navigálás"));
 
     m_grid = new QTableView(this);
@@ -58,13 +59,11 @@ TFrmmegnyit::TFrmmegnyit(AppContext& ctx, SavedOrders& orders, QWidget* parent)
     m_grid->setSelectionMode(QAbstractItemView::SingleSelection);
     m_grid->horizontalHeader()->setStretchLastSection(true);
     m_grid->verticalHeader()->hide();
-    connect(m_grid, &QTableView::clicked, this, [this](const QModelIndex& i) {
-        command([&] { m_orders.list().setRecNo(i.row() + 1); });
-    });
+    connect(m_grid, &QTableView::clicked, this,
+            [this](const QModelIndex& i) { command([&] { m_orders.list().setRecNo(i.row() + 1); }); });
     connect(&list, &View::currentChanged, m_grid, [this] {
         View& l = m_orders.list();
-        if (l.isOpen() && !l.isEmpty())
-            m_grid->selectRow(l.recNo() - 1);
+        if (l.isOpen() && !l.isEmpty()) m_grid->selectRow(l.recNo() - 1);
     });
 
     m_open = new QPushButton(QStringLiteral("&Otvoriti"), this);
@@ -92,8 +91,7 @@ TFrmmegnyit::TFrmmegnyit(AppContext& ctx, SavedOrders& orders, QWidget* parent)
     m_status->setObjectName(QStringLiteral("StatusBar1"));
     m_status->setSizeGripEnabled(false);
     connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
-        if (now && isAncestorOf(now))
-            m_status->showMessage(now->toolTip());
+        if (now && isAncestorOf(now)) m_status->showMessage(now->toolTip());
     });
 
     auto* top = new QHBoxLayout;
@@ -145,7 +143,8 @@ void TFrmmegnyit::FormActivate()
         m_orders.activateOpenWindow();
         // the customer box lists the customers by name, keyed by code
         View& customers = m_orders.customers();
-        const QString current = customers.isEmpty() ? QString() : customers.value(QStringLiteral("Vevokod")).toString();
+        const QString current =
+            customers.isEmpty() ? QString() : customers.value(QStringLiteral("Vevokod")).toString();
         m_customer->clear();
         const int code = customers.fieldIndex(QStringLiteral("Vevokod"));
         const int name = customers.fieldIndex(QStringLiteral("Vevonev"));
@@ -161,8 +160,7 @@ void TFrmmegnyit::FormActivate()
 void TFrmmegnyit::customerChosen()
 {
     const QString code = m_customer->currentData().toString();
-    if (!code.isEmpty())
-        command([&] { m_orders.chooseCustomer(code); });
+    if (!code.isEmpty()) command([&] { m_orders.chooseCustomer(code); });
 }
 
 void TFrmmegnyit::BtnmegnyitClick()
@@ -171,10 +169,8 @@ void TFrmmegnyit::BtnmegnyitClick()
     bool opened = false;
     command([&] { opened = m_orders.openCurrent(); });
     m_orders.progress = nullptr;
-    if (!opened)
-        return;
-    if (!m_orders.conditionsName().isEmpty())
-        m_name->setText(m_orders.conditionsName());
+    if (!opened) return;
+    if (!m_orders.conditionsName().isEmpty()) m_name->setText(m_orders.conditionsName());
     emit orderOpened();
     accept();
 }
@@ -191,8 +187,7 @@ void TFrmmegnyit::btnexcelClick()
     command([&] { path = m_orders.exportCsv(); });
     m_orders.progress = nullptr;
     m_progress->setValue(0);
-    if (!path.isEmpty() && openFile)
-        openFile(path);
+    if (!path.isEmpty() && openFile) openFile(path);
 }
 
 } // namespace dv

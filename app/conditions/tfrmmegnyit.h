@@ -19,7 +19,8 @@ class SavedOrders;
 
 // The open window ("Otvoriti"): lists saved orders, narrowed to a customer with "Selekcija", opens one
 // into the partial summary, deletes orders and exports the listed ones. The rules live in SavedOrders.
-class TFrmmegnyit : public QDialog {
+class TFrmmegnyit : public QDialog
+{
     Q_OBJECT
 public:
     TFrmmegnyit(AppContext& ctx, SavedOrders& orders, QWidget* parent = nullptr);

@@ -51,8 +51,10 @@ Tfrmmentes::Tfrmmentes(AppContext& ctx, SavedOrders& orders, QWidget* parent)
             m_ctx.messages.error(e.text());
         }
     };
-    connect(m_byCode, &QLineEdit::textChanged, this, [this, seek](const QString& t) { seek([&] { m_customers->seekCode(t); }); });
-    connect(m_byName, &QLineEdit::textChanged, this, [this, seek](const QString& t) { seek([&] { m_customers->seekName(t); }); });
+    connect(m_byCode, &QLineEdit::textChanged, this,
+            [this, seek](const QString& t) { seek([&] { m_customers->seekCode(t); }); });
+    connect(m_byName, &QLineEdit::textChanged, this,
+            [this, seek](const QString& t) { seek([&] { m_customers->seekName(t); }); });
 
     // the customer list, or in its place the opened order that a save overwrites
     m_listPanel = new QWidget(this);
@@ -71,12 +73,11 @@ Tfrmmentes::Tfrmmentes(AppContext& ctx, SavedOrders& orders, QWidget* parent)
         seek([&] { m_customers->customers().setRecNo(i.row() + 1); });
     });
     connect(&v, &View::currentChanged, grid, [grid, &v] {
-        if (v.isOpen() && !v.isEmpty())
-            grid->selectRow(v.recNo() - 1);
+        if (v.isOpen() && !v.isEmpty()) grid->selectRow(v.recNo() - 1);
     });
-    auto* navigator = new ViewNavigator(v, ctx.messages,
-                                        ViewNavigator::First | ViewNavigator::Prior | ViewNavigator::Next | ViewNavigator::Last,
-                                        m_listPanel);
+    auto* navigator = new ViewNavigator(
+        v, ctx.messages,
+        ViewNavigator::First | ViewNavigator::Prior | ViewNavigator::Next | ViewNavigator::Last, m_listPanel);
     auto* listLayout = new QVBoxLayout(m_listPanel);
     listLayout->setContentsMargins(0, 0, 0, 0);
     listLayout->addWidget(grid);
@@ -120,8 +121,7 @@ Tfrmmentes::Tfrmmentes(AppContext& ctx, SavedOrders& orders, QWidget* parent)
     m_status->setObjectName(QStringLiteral("StatusBar1"));
     m_status->setSizeGripEnabled(false);
     connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
-        if (now && isAncestorOf(now))
-            m_status->showMessage(now->toolTip());
+        if (now && isAncestorOf(now)) m_status->showMessage(now->toolTip());
     });
 
     auto* buttons = new QHBoxLayout;
@@ -163,8 +163,7 @@ void Tfrmmentes::FormActivate()
     m_progress->setValue(0);
     try {
         View& v = m_customers->customers();
-        if (!v.isOpen())
-            v.open();
+        if (!v.isOpen()) v.open();
     } catch (const DataError& e) {
         m_ctx.messages.error(e.text());
     }

@@ -20,7 +20,8 @@ class SavedOrders;
 
 // The save window ("Memorisati"): the order summary saved for the chosen customer, or over the order
 // opened last. The rules live in SavedOrders, which the open window shares.
-class Tfrmmentes : public QDialog {
+class Tfrmmentes : public QDialog
+{
     Q_OBJECT
 public:
     Tfrmmentes(AppContext& ctx, SavedOrders& orders, QWidget* parent = nullptr);

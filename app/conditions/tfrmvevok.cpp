@@ -34,13 +34,18 @@ TFrmvevok::TFrmvevok(AppContext& ctx, QWidget* parent)
 
     auto* fields = new QFormLayout;
     m_bound = new BoundEdits(v, this);
-    struct Def {
+    struct Def
+    {
         const char* field;
         const char* caption;
         bool digits;
     };
-    static const Def defs[] = {{"Vevokod", "Broj kupca", true}, {"Vevonev", "Ime", false}, {"Isz", "Post. broj", true},
-                               {"Varos", "Mesto", false},       {"Utca", "Ulica", false},  {"Tel", "Telefon", true},
+    static const Def defs[] = {{"Vevokod", "Broj kupca", true},
+                               {"Vevonev", "Ime", false},
+                               {"Isz", "Post. broj", true},
+                               {"Varos", "Mesto", false},
+                               {"Utca", "Ulica", false},
+                               {"Tel", "Telefon", true},
                                {"Fax", "Fax", true}};
     for (const Def& d : defs) {
         auto* edit = new QLineEdit(this);
@@ -50,8 +55,7 @@ TFrmvevok::TFrmvevok(AppContext& ctx, QWidget* parent)
         fields->addRow(label, edit);
         m_bound->bind(edit, QString::fromLatin1(d.field));
         edit->installEventFilter(this);
-        if (d.digits)
-            m_digitEdits.append(edit);
+        if (d.digits) m_digitEdits.append(edit);
     }
     auto* navigator = new ViewNavigator(v, ctx.messages,
                                         ViewNavigator::First | ViewNavigator::Prior | ViewNavigator::Next |
@@ -69,8 +73,10 @@ TFrmvevok::TFrmvevok(AppContext& ctx, QWidget* parent)
     byName->setObjectName(QStringLiteral("Enev"));
     searchForm->addRow(QStringLiteral("Broj kupca"), byCode);
     searchForm->addRow(QStringLiteral("Ime"), byName);
-    connect(byCode, &QLineEdit::textChanged, this, [this](const QString& t) { command([&] { m_list->seekCode(t); }); });
-    connect(byName, &QLineEdit::textChanged, this, [this](const QString& t) { command([&] { m_list->seekName(t); }); });
+    connect(byCode, &QLineEdit::textChanged, this,
+            [this](const QString& t) { command([&] { m_list->seekCode(t); }); });
+    connect(byName, &QLineEdit::textChanged, this,
+            [this](const QString& t) { command([&] { m_list->seekName(t); }); });
 
     m_grid = new QTableView(this);
     m_grid->setObjectName(QStringLiteral("DBGrid1"));
@@ -86,13 +92,11 @@ TFrmvevok::TFrmvevok(AppContext& ctx, QWidget* parent)
     m_grid->setSelectionMode(QAbstractItemView::SingleSelection);
     m_grid->horizontalHeader()->setStretchLastSection(true);
     m_grid->verticalHeader()->hide();
-    connect(m_grid, &QTableView::clicked, this, [this](const QModelIndex& i) {
-        command([&] { m_list->customers().setRecNo(i.row() + 1); });
-    });
+    connect(m_grid, &QTableView::clicked, this,
+            [this](const QModelIndex& i) { command([&] { m_list->customers().setRecNo(i.row() + 1); }); });
     auto follow = [this] {
         View& view = m_list->customers();
-        if (view.isOpen() && !view.isEmpty() && m_grid->model())
-            m_grid->selectRow(view.recNo() - 1);
+        if (view.isOpen() && !view.isEmpty() && m_grid->model()) m_grid->selectRow(view.recNo() - 1);
     };
     connect(&v, &View::currentChanged, this, follow);
 
@@ -162,8 +166,7 @@ void TFrmvevok::showEvent(QShowEvent* event)
     QDialog::showEvent(event);
     command([&] {
         View& v = m_list->customers();
-        if (!v.isOpen())
-            v.open();
+        if (!v.isOpen()) v.open();
         m_bound->refresh();
     });
 }
@@ -192,8 +195,7 @@ void TFrmvevok::btnexcelClick()
 {
     QString path;
     command([&] { path = m_list->exportCsv(); });
-    if (!path.isEmpty() && openFile)
-        openFile(path);
+    if (!path.isEmpty() && openFile) openFile(path);
     m_progress->setValue(0);
 }
 

@@ -18,7 +18,8 @@ class CustomerList;
 
 // The customer window ("Kunden"): bound fields, navigator, search by code and by name, the list, new
 // and delete, the text export and the spreadsheet import. The rules live in CustomerList.
-class TFrmvevok : public QDialog {
+class TFrmvevok : public QDialog
+{
     Q_OBJECT
 public:
     explicit TFrmvevok(AppContext& ctx, QWidget* parent = nullptr);

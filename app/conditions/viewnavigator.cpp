@@ -15,20 +15,21 @@ ViewNavigator::ViewNavigator(View& view, Messages& messages, int buttons, QWidge
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(2);
-    struct Def {
+    struct Def
+    {
         Button b;
         const char* name;
         const char* text;
         const char* hint;
     };
-    static const Def defs[] = {{First, "NavFirst", "|<", "First record"},  {Prior, "NavPrior", "<", "Prior record"},
-                               {Next, "NavNext", ">", "Next record"},      {Last, "NavLast", ">|", "Last record"},
-                               {Insert, "NavInsert", "+", "Insert record"}, {Delete, "NavDelete", "-", "Delete record"},
-                               {Edit, "NavEdit", "Edit", "Edit record"},   {Post, "NavPost", "\u2713", "Post edit"},
-                               {Cancel, "NavCancel", "\u2717", "Cancel edit"}};
+    static const Def defs[] = {
+        {First, "NavFirst", "|<", "First record"},     {Prior, "NavPrior", "<", "Prior record"},
+        {Next, "NavNext", ">", "Next record"},         {Last, "NavLast", ">|", "Last record"},
+        {Insert, "NavInsert", "+", "Insert record"},   {Delete, "NavDelete", "-", "Delete record"},
+        {Edit, "NavEdit", "Edit", "Edit record"},      {Post, "NavPost", "\u2713", "Post edit"},
+        {Cancel, "NavCancel", "\u2717", "Cancel edit"}};
     for (const Def& d : defs) {
-        if (!(buttons & d.b))
-            continue;
+        if (!(buttons & d.b)) continue;
         auto* button = new QToolButton(this);
         button->setObjectName(QString::fromLatin1(d.name));
         button->setText(QString::fromUtf8(d.text));
@@ -44,21 +45,33 @@ void ViewNavigator::run(int button)
 {
     try {
         switch (button) {
-        case First: m_view.first(); break;
-        case Prior: m_view.prior(); break;
-        case Next: m_view.next(); break;
-        case Last: m_view.last(); break;
-        case Insert: m_view.insert(); break;
+        case First:
+            m_view.first();
+            break;
+        case Prior:
+            m_view.prior();
+            break;
+        case Next:
+            m_view.next();
+            break;
+        case Last:
+            m_view.last();
+            break;
+        case Insert:
+            m_view.insert();
+            break;
         case Delete:
-            if (!m_view.isEmpty())
-                m_view.deleteRecord();
+            if (!m_view.isEmpty()) m_view.deleteRecord();
             break;
         case Edit:
-            if (!m_view.isEmpty())
-                m_view.edit();
+            if (!m_view.isEmpty()) m_view.edit();
             break;
-        case Post: m_view.post(); break;
-        case Cancel: m_view.cancel(); break;
+        case Post:
+            m_view.post();
+            break;
+        case Cancel:
+            m_view.cancel();
+            break;
         }
     } catch (const Abort&) {
     } catch (const DataError& e) {

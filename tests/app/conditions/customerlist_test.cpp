@@ -15,7 +15,8 @@ QString sharedDir()
     return env.isEmpty() ? QStringLiteral(DV_SOURCE_DIR "/../shared") : env;
 }
 
-class CustomerListTest : public InstalledTest {
+class CustomerListTest : public InstalledTest
+{
 protected:
     void SetUp() override
     {
@@ -37,8 +38,8 @@ protected:
     }
     void putWorkbook()
     {
-        ASSERT_TRUE(QFile::copy(sharedDir() + "/fixtures/xls/named-ranges.xls",
-                                paths.file("text", "vevo.xls")));
+        ASSERT_TRUE(
+            QFile::copy(sharedDir() + "/fixtures/xls/named-ranges.xls", paths.file("text", "vevo.xls")));
     }
     std::unique_ptr<CustomerList> list;
 };
@@ -58,7 +59,8 @@ TEST_F(CustomerListTest, ExportKeepsTenColumnsWhateverTheTextsHold)
 
     const QList<QStringList> rows = exported();
     ASSERT_EQ(rows.size(), 1 + v.recordCount());
-    EXPECT_EQ(rows[0].join(';'), "Kunde Nr.;Kunde name;Postfach;Stadt;Straße;Telefon Nr.;Fax Nr.;Orv;Movaris;LM");
+    EXPECT_EQ(rows[0].join(';'),
+              "Kunde Nr.;Kunde name;Postfach;Stadt;Straße;Telefon Nr.;Fax Nr.;Orv;Movaris;LM");
     for (const QStringList& r : rows) {
         if (!r.join("").isEmpty()) {
             EXPECT_EQ(r.size(), 10) << r.join('|').toStdString();
@@ -66,8 +68,7 @@ TEST_F(CustomerListTest, ExportKeepsTenColumnsWhateverTheTextsHold)
     }
     const QStringList* mine = nullptr;
     for (const QStringList& r : rows)
-        if (r.value(0) == code)
-            mine = &r;
+        if (r.value(0) == code) mine = &r;
     ASSERT_TRUE(mine);
     EXPECT_EQ(mine->at(1), "Semi; colon \"quoted\"");
     EXPECT_EQ(mine->at(6), "");
@@ -151,8 +152,7 @@ TEST_F(CustomerListTest, ImportWithoutWorkbookChangesNothing)
 
 TEST_F(CustomerListTest, ImportOfAWorkbookWithoutTheRangeIsReported)
 {
-    ASSERT_TRUE(QFile::copy(sharedDir() + "/fixtures/xls/cell-types.xls",
-                            paths.file("text", "vevo.xls")));
+    ASSERT_TRUE(QFile::copy(sharedDir() + "/fixtures/xls/cell-types.xls", paths.file("text", "vevo.xls")));
     const qint64 before = scalar("vevo.db", "SELECT count(*) FROM %T");
     EXPECT_FALSE(list->importWorkbook());
     EXPECT_EQ(messages.shown(), QStringList{"Fehler!! vevo.xls fehlen. "});
@@ -166,7 +166,8 @@ TEST_F(CustomerListTest, DeletingAsksAndKeepsACustomerWithSavedOrders)
     headers.append();
     headers.setValue("Vevokod", "1001");
     headers.post();
-    struct Case {
+    struct Case
+    {
         const char* code;
         bool answer;
         bool gone;
@@ -189,8 +190,8 @@ TEST_F(CustomerListTest, DeletingAsksAndKeepsACustomerWithSavedOrders)
 
 TEST(CustomerCode, ReadAsANumber)
 {
-    const QList<QPair<QString, QString>> cases{{"00123", "123"}, {"123", "123"}, {" 42 ", "42"}, {"12.50", "12.5"},
-                                               {"abc", ""},      {"", ""}};
+    const QList<QPair<QString, QString>> cases{{"00123", "123"},  {"123", "123"}, {" 42 ", "42"},
+                                               {"12.50", "12.5"}, {"abc", ""},    {"", ""}};
     for (const auto& [in, out] : cases)
         EXPECT_EQ(CustomerList::normalCode(in), out) << in.toStdString();
 }

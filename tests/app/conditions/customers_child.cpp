@@ -13,8 +13,7 @@ int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
     const QStringList a = app.arguments();
-    if (a.size() < 2)
-        return 2;
+    if (a.size() < 2) return 2;
     const dv::Locations locations = dv::Locations::forProgramFolder(a[1]);
     dv::Engine engine;
     locations.applyTo(engine);

@@ -15,7 +15,8 @@
 #include <memory>
 
 // A fresh installation with the data module over it and the start-up views open.
-class InstalledTest : public ::testing::Test {
+class InstalledTest : public ::testing::Test
+{
 protected:
     void SetUp() override
     {
@@ -27,8 +28,7 @@ protected:
         dm = std::make_unique<dv::DataModule>(engine, messages);
         dm->openAtCreation();
         for (const QString& name : dv::views::openAtStart())
-            if (!dm->view(name).isOpen())
-                dm->view(name).open();
+            if (!dm->view(name).isOpen()) dm->view(name).open();
     }
 
     dv::View& view(const QString& name) { return dm->view(name); }

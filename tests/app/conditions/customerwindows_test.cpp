@@ -24,7 +24,8 @@
 
 using namespace dv;
 
-class CustomerWindowsTest : public QObject {
+class CustomerWindowsTest : public QObject
+{
     Q_OBJECT
 
 private slots:

@@ -1,18 +1,21 @@
-#include "manualparts.h"
 #include "customerstestsupport.h"
+#include "manualparts.h"
 
 using namespace dv;
 
 namespace {
 
-struct NumberCase {
+struct NumberCase
+{
     ManualParts::Kind kind;
     int pe;
     int kpe;
     const char* expected;
 };
 
-class ChooseNumber : public ::testing::TestWithParam<NumberCase> {};
+class ChooseNumber : public ::testing::TestWithParam<NumberCase>
+{
+};
 
 TEST_P(ChooseNumber, ByQuantityKind)
 {
@@ -20,14 +23,18 @@ TEST_P(ChooseNumber, ByQuantityKind)
     EXPECT_EQ(ManualParts::chooseNumber(c.kind, "A1", "A2", c.pe, c.kpe), c.expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Kinds, ChooseNumber,
-    ::testing::Values(NumberCase{ManualParts::Kind::Pieces, 1, 10, "A1"}, NumberCase{ManualParts::Kind::Pieces, 10, 1, "A2"},
-                      NumberCase{ManualParts::Kind::Pieces, 5, 5, "A2"}, NumberCase{ManualParts::Kind::Cartons, 10, 1, "A1"},
-                      NumberCase{ManualParts::Kind::Cartons, 1, 10, "A2"}, NumberCase{ManualParts::Kind::Cartons, 5, 5, "A2"},
-                      NumberCase{ManualParts::Kind::AsTyped, 1, 10, "A1"}, NumberCase{ManualParts::Kind::AsTyped, 10, 1, "A1"}));
+INSTANTIATE_TEST_SUITE_P(Kinds, ChooseNumber,
+                         ::testing::Values(NumberCase{ManualParts::Kind::Pieces, 1, 10, "A1"},
+                                           NumberCase{ManualParts::Kind::Pieces, 10, 1, "A2"},
+                                           NumberCase{ManualParts::Kind::Pieces, 5, 5, "A2"},
+                                           NumberCase{ManualParts::Kind::Cartons, 10, 1, "A1"},
+                                           NumberCase{ManualParts::Kind::Cartons, 1, 10, "A2"},
+                                           NumberCase{ManualParts::Kind::Cartons, 5, 5, "A2"},
+                                           NumberCase{ManualParts::Kind::AsTyped, 1, 10, "A1"},
+                                           NumberCase{ManualParts::Kind::AsTyped, 10, 1, "A1"}));
 
-class ManualPartsTest : public InstalledTest {
+class ManualPartsTest : public InstalledTest
+{
 protected:
     void SetUp() override
     {
@@ -61,7 +68,8 @@ protected:
     }
     int partial(const QString& bsnr)
     {
-        return int(scalar("reszosszesit.db", "SELECT coalesce(sum(Darab), -999) FROM %T WHERE BSNR = ?", {bsnr}));
+        return int(
+            scalar("reszosszesit.db", "SELECT coalesce(sum(Darab), -999) FROM %T WHERE BSNR = ?", {bsnr}));
     }
     std::unique_ptr<ManualParts> manual;
 };

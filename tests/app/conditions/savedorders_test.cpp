@@ -1,5 +1,5 @@
-#include "savedorders.h"
 #include "customerstestsupport.h"
+#include "savedorders.h"
 
 #include "csv.h"
 #include "xlswriter.h"
@@ -15,15 +15,20 @@ using namespace dv;
 
 namespace {
 
-class SavedOrdersTest : public InstalledTest {
+class SavedOrdersTest : public InstalledTest
+{
 protected:
     void SetUp() override
     {
         InstalledTest::SetUp();
         orders = std::make_unique<SavedOrders>(*dm, messages, paths);
         orders->exportFolder = dir.path();
-        orders->loadConditions = [this](const QString& code, const QString& name) { loads.append(code + "|" + name); };
-        orders->setPrintHead = [this](const QString& name, const QString& number) { head = name + "|" + number; };
+        orders->loadConditions = [this](const QString& code, const QString& name) {
+            loads.append(code + "|" + name);
+        };
+        orders->setPrintHead = [this](const QString& name, const QString& number) {
+            head = name + "|" + number;
+        };
     }
     // The current customer of the customer table.
     void chooseCustomer(const QString& code) { ASSERT_TRUE(view("Tblvevo").locate("Vevokod", code)); }
@@ -40,8 +45,8 @@ protected:
     {
         QList<QPair<QString, int>> out;
         auto t = engine.table("diploma", "rendeles.db");
-        t->exec(QString("SELECT BSNR, Darab FROM %1 WHERE Rszam = ? ORDER BY rowid").arg(t->qualifiedName()), {number},
-                [&](sqlite3_stmt* st) {
+        t->exec(QString("SELECT BSNR, Darab FROM %1 WHERE Rszam = ? ORDER BY rowid").arg(t->qualifiedName()),
+                {number}, [&](sqlite3_stmt* st) {
                     out.append({QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0))),
                                 sqlite3_column_int(st, 1)});
                     return true;
@@ -53,7 +58,8 @@ protected:
         QList<QPair<QString, int>> out;
         View& p = view("Tblreszossz");
         for (int r = 0; r < p.recordCount(); ++r)
-            out.append({p.valueAt(r, p.fieldIndex("BSNR")).toString(), p.valueAt(r, p.fieldIndex("Darab")).toInt()});
+            out.append(
+                {p.valueAt(r, p.fieldIndex("BSNR")).toString(), p.valueAt(r, p.fieldIndex("Darab")).toInt()});
         return out;
     }
     // Moves the open window's list to an order.
@@ -99,8 +105,11 @@ TEST_F(SavedOrdersTest, SaveStoresHeaderAndEveryPosition)
     entry.post();
     const int n = saveFor("1002", first);
     EXPECT_EQ(linesOf(n), first);
-    EXPECT_EQ(scalar("Rkapcs.db", "SELECT count(*) FROM %T WHERE Rszam = ? AND Vevokod = '1002' AND Prof = 1 "
-                                  "AND Datum = date('now', 'localtime')", {n}), 1);
+    EXPECT_EQ(scalar("Rkapcs.db",
+                     "SELECT count(*) FROM %T WHERE Rszam = ? AND Vevokod = '1002' AND Prof = 1 "
+                     "AND Datum = date('now', 'localtime')",
+                     {n}),
+              1);
     EXPECT_TRUE(head.startsWith("Asztalosipari"));
     EXPECT_TRUE(head.endsWith(QString("|%1").arg(n)));
     EXPECT_FALSE(orders->orderOpen());
@@ -199,7 +208,8 @@ TEST_F(SavedOrdersTest, OpeningFillsThePartialSummaryWithTheStoredQuantities)
     EXPECT_EQ(scalar("osszesit.db", "SELECT count(*) FROM %T"), 1); // the order summary stays
     EXPECT_EQ(loads, QStringList{"1002|Ablakcentar d.o.o."});
     EXPECT_EQ(head, QString("Ablakcentar d.o.o.|%1").arg(n));
-    EXPECT_EQ(messages.shown(), QStringList{"Keine Konditonen von Kunde!\n1002 Asztalosipari Szövetkezet \"Tisza\""});
+    EXPECT_EQ(messages.shown(),
+              QStringList{"Keine Konditonen von Kunde!\n1002 Asztalosipari Szövetkezet \"Tisza\""});
 }
 
 TEST_F(SavedOrdersTest, OpeningAppliesTheSavedDiscountsToGroupsAndTwins)
@@ -285,8 +295,9 @@ TEST(SavedOrdersKill, KilledSaveLeavesWholeOrdersOnly)
         Locations::forProgramFolder(dir.path()).applyTo(engine);
         Transaction tx(engine, QList<Transaction::Table>{{"diploma", "osszesit.db"}});
         for (int i = 0; i < positions; ++i)
-            tx.exec(QString("INSERT INTO %1 (BSNR, Darab) VALUES (?, ?)").arg(tx.name("diploma", "osszesit.db")),
-                    {QString("P%1").arg(i, 6, 10, QChar('0')), i + 1});
+            tx.exec(
+                QString("INSERT INTO %1 (BSNR, Darab) VALUES (?, ?)").arg(tx.name("diploma", "osszesit.db")),
+                {QString("P%1").arg(i, 6, 10, QChar('0')), i + 1});
         tx.commit();
     }
     auto* rng = QRandomGenerator::global();
@@ -312,10 +323,11 @@ TEST(SavedOrdersKill, KilledSaveLeavesWholeOrdersOnly)
                         return true;
                     });
         QSet<qint64> numbers;
-        headers->exec(QString("SELECT Rszam FROM %1").arg(headers->qualifiedName()), {}, [&](sqlite3_stmt* st) {
-            numbers.insert(sqlite3_column_int64(st, 0));
-            return true;
-        });
+        headers->exec(QString("SELECT Rszam FROM %1").arg(headers->qualifiedName()), {},
+                      [&](sqlite3_stmt* st) {
+                          numbers.insert(sqlite3_column_int64(st, 0));
+                          return true;
+                      });
         headerCount = numbers.size();
         partial = 0;
         for (auto it = perOrder.begin(); it != perOrder.end(); ++it) {
