@@ -10,6 +10,7 @@ set_property(GLOBAL APPEND PROPERTY DV_CLI_LIBS dv_customers)
 
 add_library(dv_customers_ui STATIC
   boundedits.h boundedits.cpp
+  textcolordelegate.h textcolordelegate.cpp
   viewnavigator.h viewnavigator.cpp
   tfrmvevok.h tfrmvevok.cpp
   tfrmmentes.h tfrmmentes.cpp

@@ -4,6 +4,7 @@
 #include "boundedits.h"
 #include "customerlist.h"
 #include "datamodule.h"
+#include "textcolordelegate.h"
 #include "viewmodel.h"
 #include "viewnavigator.h"
 
@@ -87,6 +88,7 @@ TFrmvevok::TFrmvevok(AppContext& ctx, QWidget* parent)
         model->setColumnReadOnly(model->fields()[i], true);
     }
     m_grid->setModel(model);
+    m_grid->setItemDelegateForColumn(2, new TextColorDelegate(Qt::blue, m_grid));
     m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_grid->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_grid->setSelectionMode(QAbstractItemView::SingleSelection);
