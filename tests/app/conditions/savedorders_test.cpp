@@ -200,7 +200,12 @@ TEST_F(SavedOrdersTest, OpeningFillsThePartialSummaryWithTheStoredQuantities)
     partial.post();
 
     chooseCustomer("1002"); // the conditions follow the customer table, not the order
+    View& entry = view("Tbltarol");
+    const QVariant colour = entry.value("Szinkod");
     orders->activateOpenWindow();
+    // the activation hands the customer to the entry's customer field; the colour code stays
+    EXPECT_EQ(entry.value("Vevo").toString(), "1002");
+    EXPECT_EQ(entry.value("Szinkod"), colour);
     pick(n);
     messages.clear();
     ASSERT_TRUE(orders->openCurrent());
