@@ -9,9 +9,9 @@ target_link_libraries(dv_customers PUBLIC dv_data dv_spreadsheet Qt6::Core PRIVA
 set_property(GLOBAL APPEND PROPERTY DV_CLI_LIBS dv_customers)
 
 add_library(dv_customers_ui STATIC
-  boundedits.h boundedits.cpp
+  fieldeditbinder.h fieldeditbinder.cpp
   textcolordelegate.h textcolordelegate.cpp
-  viewnavigator.h viewnavigator.cpp
+  rownavigator.h rownavigator.cpp
   tfrmvevok.h tfrmvevok.cpp
   tfrmmentes.h tfrmmentes.cpp
   tfrmmegnyit.h tfrmmegnyit.cpp

@@ -1,11 +1,11 @@
 #include "tfrmmanual.h"
 
 #include "appcontext.h"
-#include "boundedits.h"
 #include "datamodule.h"
+#include "fieldeditbinder.h"
 #include "manualparts.h"
+#include "rownavigator.h"
 #include "viewmodel.h"
-#include "viewnavigator.h"
 
 #include <QButtonGroup>
 #include <QGroupBox>
@@ -79,13 +79,13 @@ TFrmmanual::TFrmmanual(AppContext& ctx, QWidget* parent)
     };
     // the navigator also inserts: the grid shows stored rows, a new row is typed into the edits below
     // it after "+" and stored with the post button (where the table rule checks it)
-    auto* navigator = new ViewNavigator(
-        rows, ctx.messages,
-        ViewNavigator::First | ViewNavigator::Prior | ViewNavigator::Next | ViewNavigator::Last |
-            ViewNavigator::Insert | ViewNavigator::Delete | ViewNavigator::Post | ViewNavigator::Cancel,
-        this);
-    connect(navigator, &ViewNavigator::acted, this, &TFrmmanual::showCount);
-    auto* bound = new BoundEdits(rows, this);
+    auto* navigator = new RowNavigator(rows, ctx.messages,
+                                       RowNavigator::First | RowNavigator::Prior | RowNavigator::Next |
+                                           RowNavigator::Last | RowNavigator::Insert | RowNavigator::Delete |
+                                           RowNavigator::Post | RowNavigator::Cancel,
+                                       this);
+    connect(navigator, &RowNavigator::acted, this, &TFrmmanual::showCount);
+    auto* bound = new FieldEditBinder(rows, this);
     auto* code = new QLineEdit(this);
     code->setObjectName(QStringLiteral("DBEBSNR"));
     auto* quantity = new QLineEdit(this);
@@ -93,7 +93,7 @@ TFrmmanual::TFrmmanual(AppContext& ctx, QWidget* parent)
     quantity->setValidator(new QIntValidator(quantity));
     bound->bind(code, QStringLiteral("BSNR"));
     bound->bind(quantity, QStringLiteral("Db"));
-    connect(navigator, &ViewNavigator::acted, bound, &BoundEdits::refresh);
+    connect(navigator, &RowNavigator::acted, bound, &FieldEditBinder::refresh);
     auto* editRow = new QHBoxLayout;
     editRow->addWidget(new QLabel(QStringLiteral("BSNR"), this));
     editRow->addWidget(code);

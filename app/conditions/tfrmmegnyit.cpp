@@ -2,9 +2,9 @@
 
 #include "appcontext.h"
 #include "datamodule.h"
+#include "rownavigator.h"
 #include "savedorders.h"
 #include "viewmodel.h"
-#include "viewnavigator.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -41,9 +41,9 @@ TFrmmegnyit::TFrmmegnyit(AppContext& ctx, SavedOrders& orders, QWidget* parent)
     m_selection->setObjectName(QStringLiteral("Cbszur"));
     connect(m_selection, &QCheckBox::toggled, this,
             [this](bool on) { command([&] { m_orders.setSelection(on); }); });
-    auto* navigator = new ViewNavigator(
+    auto* navigator = new RowNavigator(
         list, ctx.messages,
-        ViewNavigator::First | ViewNavigator::Prior | ViewNavigator::Next | ViewNavigator::Last, this);
+        RowNavigator::First | RowNavigator::Prior | RowNavigator::Next | RowNavigator::Last, this);
     navigator->setToolTip(QStringLiteral("Navigálás"));
 
     m_grid = new QTableView(this);

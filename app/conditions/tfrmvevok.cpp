@@ -1,12 +1,12 @@
 #include "tfrmvevok.h"
 
 #include "appcontext.h"
-#include "boundedits.h"
 #include "customerlist.h"
 #include "datamodule.h"
+#include "fieldeditbinder.h"
+#include "rownavigator.h"
 #include "textcolordelegate.h"
 #include "viewmodel.h"
-#include "viewnavigator.h"
 
 #include <QApplication>
 #include <QDesktopServices>
@@ -34,7 +34,7 @@ TFrmvevok::TFrmvevok(AppContext& ctx, QWidget* parent)
     View& v = m_list->customers();
 
     auto* fields = new QFormLayout;
-    m_bound = new BoundEdits(v, this);
+    m_bound = new FieldEditBinder(v, this);
     struct Def
     {
         const char* field;
@@ -58,12 +58,12 @@ TFrmvevok::TFrmvevok(AppContext& ctx, QWidget* parent)
         edit->installEventFilter(this);
         if (d.digits) m_digitEdits.append(edit);
     }
-    auto* navigator = new ViewNavigator(v, ctx.messages,
-                                        ViewNavigator::First | ViewNavigator::Prior | ViewNavigator::Next |
-                                            ViewNavigator::Last | ViewNavigator::Edit | ViewNavigator::Post |
-                                            ViewNavigator::Cancel,
-                                        this);
-    connect(navigator, &ViewNavigator::acted, m_bound, &BoundEdits::refresh);
+    auto* navigator =
+        new RowNavigator(v, ctx.messages,
+                         RowNavigator::First | RowNavigator::Prior | RowNavigator::Next | RowNavigator::Last |
+                             RowNavigator::Edit | RowNavigator::Post | RowNavigator::Cancel,
+                         this);
+    connect(navigator, &RowNavigator::acted, m_bound, &FieldEditBinder::refresh);
 
     auto* search = new QGroupBox(QStringLiteral("Naci"), this);
     search->setObjectName(QStringLiteral("GroupBox1"));

@@ -13,7 +13,7 @@ class QTableView;
 namespace dv {
 
 struct AppContext;
-class BoundEdits;
+class FieldEditBinder;
 class CustomerList;
 
 // The customer window ("Kunden"): bound fields, navigator, search by code and by name, the list, new
@@ -40,7 +40,7 @@ private:
 
     AppContext& m_ctx;
     std::unique_ptr<CustomerList> m_list;
-    BoundEdits* m_bound = nullptr;
+    FieldEditBinder* m_bound = nullptr;
     QList<QLineEdit*> m_digitEdits;
     QTableView* m_grid = nullptr;
     QPushButton* m_import = nullptr;

@@ -10,7 +10,7 @@ class View;
 // A row of navigator buttons over a view (first, prior, next, last, insert, delete, edit, post,
 // cancel; each window picks its own). A failed operation reaches the user through Messages; one that
 // the view's own rules ended silently shows nothing.
-class ViewNavigator : public QWidget
+class RowNavigator : public QWidget
 {
     Q_OBJECT
 public:
@@ -26,7 +26,7 @@ public:
         Cancel = 256
     };
 
-    ViewNavigator(View& view, Messages& messages, int buttons, QWidget* parent = nullptr);
+    RowNavigator(View& view, Messages& messages, int buttons, QWidget* parent = nullptr);
 
 signals:
     void acted(); // after every button, whether the operation went through or not

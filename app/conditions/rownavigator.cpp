@@ -1,4 +1,4 @@
-#include "viewnavigator.h"
+#include "rownavigator.h"
 
 #include "messages.h"
 #include "view.h"
@@ -8,7 +8,7 @@
 
 namespace dv {
 
-ViewNavigator::ViewNavigator(View& view, Messages& messages, int buttons, QWidget* parent)
+RowNavigator::RowNavigator(View& view, Messages& messages, int buttons, QWidget* parent)
     : QWidget(parent), m_view(view), m_messages(messages)
 {
     setObjectName(QStringLiteral("Navigator"));
@@ -41,7 +41,7 @@ ViewNavigator::ViewNavigator(View& view, Messages& messages, int buttons, QWidge
     row->addStretch();
 }
 
-void ViewNavigator::run(int button)
+void RowNavigator::run(int button)
 {
     try {
         switch (button) {

@@ -12,11 +12,11 @@ class View;
 
 // Line edits bound to fields of a view's current record: they show the record as the cursor moves,
 // and typing puts the view into edit mode and assigns the text as a user types it (masks apply).
-class BoundEdits : public QObject
+class FieldEditBinder : public QObject
 {
     Q_OBJECT
 public:
-    explicit BoundEdits(View& view, QObject* parent = nullptr);
+    explicit FieldEditBinder(View& view, QObject* parent = nullptr);
 
     void bind(QLineEdit* edit, const QString& field);
     // Shows the current record (or empty edits while the view is empty).

@@ -1,4 +1,4 @@
-#include "boundedits.h"
+#include "fieldeditbinder.h"
 
 #include "view.h"
 
@@ -6,13 +6,13 @@
 
 namespace dv {
 
-BoundEdits::BoundEdits(View& view, QObject* parent) : QObject(parent), m_view(view)
+FieldEditBinder::FieldEditBinder(View& view, QObject* parent) : QObject(parent), m_view(view)
 {
-    connect(&m_view, &View::currentChanged, this, &BoundEdits::refresh);
-    connect(&m_view, &View::rowsChanged, this, &BoundEdits::refresh);
+    connect(&m_view, &View::currentChanged, this, &FieldEditBinder::refresh);
+    connect(&m_view, &View::rowsChanged, this, &FieldEditBinder::refresh);
 }
 
-void BoundEdits::bind(QLineEdit* edit, const QString& field)
+void FieldEditBinder::bind(QLineEdit* edit, const QString& field)
 {
     m_edits.append({edit, field});
     const int i = m_view.fieldIndex(field);
@@ -33,7 +33,7 @@ void BoundEdits::bind(QLineEdit* edit, const QString& field)
     });
 }
 
-void BoundEdits::refresh()
+void FieldEditBinder::refresh()
 {
     if (m_loading) return;
     m_loading = true;
