@@ -18,3 +18,17 @@ target_link_libraries(dv_masterdata_reports PUBLIC dv_masterdata dv_report)
 
 set_property(GLOBAL APPEND PROPERTY DV_CLI_LIBS dv_masterdata)
 
+
+add_library(dv_masterdata_ui STATIC
+  ${CMAKE_CURRENT_LIST_DIR}/dbnavigator.cpp ${CMAKE_CURRENT_LIST_DIR}/dbnavigator.h
+  ${CMAKE_CURRENT_LIST_DIR}/lookupcombo.cpp ${CMAKE_CURRENT_LIST_DIR}/lookupcombo.h
+  ${CMAKE_CURRENT_LIST_DIR}/partgridmodel.cpp ${CMAKE_CURRENT_LIST_DIR}/partgridmodel.h
+  ${CMAKE_CURRENT_LIST_DIR}/tfrmgarnitur.cpp ${CMAKE_CURRENT_LIST_DIR}/tfrmgarnitur.h
+  ${CMAKE_CURRENT_LIST_DIR}/tfrmgmasol.cpp ${CMAKE_CURRENT_LIST_DIR}/tfrmgmasol.h
+  ${CMAKE_CURRENT_LIST_DIR}/tfrmmasolmod.cpp ${CMAKE_CURRENT_LIST_DIR}/tfrmmasolmod.h
+  ${CMAKE_CURRENT_LIST_DIR}/tfrmmodulnyomtat.cpp ${CMAKE_CURRENT_LIST_DIR}/tfrmmodulnyomtat.h
+  ${CMAKE_CURRENT_LIST_DIR}/tfrmrendezes.cpp ${CMAKE_CURRENT_LIST_DIR}/tfrmrendezes.h
+  ${CMAKE_CURRENT_LIST_DIR}/tfrmsql.cpp ${CMAKE_CURRENT_LIST_DIR}/tfrmsql.h
+  ${CMAKE_CURRENT_LIST_DIR}/tpassworddlg.cpp ${CMAKE_CURRENT_LIST_DIR}/tpassworddlg.h
+  ${CMAKE_CURRENT_LIST_DIR}/tpdlkarbantart.cpp ${CMAKE_CURRENT_LIST_DIR}/tpdlkarbantart.h)
+target_link_libraries(dv_masterdata_ui PUBLIC dv_masterdata_reports dv_report_ui dv_appcontext Qt6::Widgets)

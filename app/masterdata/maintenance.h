@@ -79,6 +79,14 @@ public:
     // After a window type was deleted: its first remaining type becomes the current entry's type.
     void afterTypeDeleted();
 
+    // How the parts grid draws the number and name cells of a part of group `grupp`: red text for a
+    // negative group, the background RGB(187, 204, 217) for group 44.
+    struct PartColour {
+        bool redText = false;
+        bool marked = false;
+    };
+    static PartColour partColour(int grupp) { return {grupp < 0, grupp == 44}; }
+
     // The name of a module row's part in the user's language (settings value "nyelv").
     static QString partNameField(int language);
 
