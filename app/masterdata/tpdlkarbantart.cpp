@@ -163,6 +163,12 @@ QTableView* TPDlkarbantart::makeGrid(View& view, const QStringList& fields, bool
     grid->verticalHeader()->setDefaultSectionSize(20);
     if (!editable)
         grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    for (int c = 0; c < fields.size(); ++c) {
+        const QString f = fields[c].toLower();
+        if (f.contains(QLatin1String("nev")) || f == QLatin1String("megnevezes") || f == QLatin1String("nemet")
+            || f == QLatin1String("szerb") || f == QLatin1String("roman") || f == QLatin1String("angol"))
+            grid->setColumnWidth(c, 200);
+    }
     // the grid's current row and the view's cursor follow each other
     connect(grid->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this, &view](const QModelIndex& current) {
@@ -708,6 +714,8 @@ QWidget* TPDlkarbantart::makePartsTab()
         if (row >= 0 && grid->currentIndex().row() != row)
             grid->setCurrentIndex(grid->model()->index(row, std::max(0, grid->currentIndex().column())));
     });
+    for (int c : {3, 12, 13, 14})
+        grid->setColumnWidth(c, 200);
     lay->addWidget(grid, 1);
     auto* nav = new DbNavigator(parts, DbNavigator::First | DbNavigator::Prior | DbNavigator::Next | DbNavigator::Last
                                            | DbNavigator::Insert | DbNavigator::Delete | DbNavigator::Post
@@ -726,6 +734,8 @@ QWidget* TPDlkarbantart::makePartsTab()
     m_searchArtikel = searchBox(QStringLiteral("EdArtikel"), 20, true, search);
     m_searchArtikel->setToolTip(QStringLiteral("Cikkszám szerinti keresés"));
     m_searchName = searchBox(QStringLiteral("EdMegnevezes"), 0, false, search);
+    m_searchBsnr->setMinimumWidth(110);
+    m_searchArtikel->setMinimumWidth(130);
     slay->addWidget(new QLabel(QStringLiteral("BSNR"), search), 0, 0);
     slay->addWidget(m_searchBsnr, 0, 1);
     slay->addWidget(new QLabel(QStringLiteral("vagy"), search), 0, 2);
