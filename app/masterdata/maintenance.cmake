@@ -23,6 +23,7 @@ add_library(dv_masterdata_ui STATIC
   ${CMAKE_CURRENT_LIST_DIR}/dbnavigator.cpp ${CMAKE_CURRENT_LIST_DIR}/dbnavigator.h
   ${CMAKE_CURRENT_LIST_DIR}/lookupcombo.cpp ${CMAKE_CURRENT_LIST_DIR}/lookupcombo.h
   ${CMAKE_CURRENT_LIST_DIR}/partgridmodel.cpp ${CMAKE_CURRENT_LIST_DIR}/partgridmodel.h
+  ${CMAKE_CURRENT_LIST_DIR}/passwordchangedialog.cpp ${CMAKE_CURRENT_LIST_DIR}/passwordchangedialog.h
   ${CMAKE_CURRENT_LIST_DIR}/tfrmgarnitur.cpp ${CMAKE_CURRENT_LIST_DIR}/tfrmgarnitur.h
   ${CMAKE_CURRENT_LIST_DIR}/tfrmgmasol.cpp ${CMAKE_CURRENT_LIST_DIR}/tfrmgmasol.h
   ${CMAKE_CURRENT_LIST_DIR}/tfrmmasolmod.cpp ${CMAKE_CURRENT_LIST_DIR}/tfrmmasolmod.h

@@ -1,6 +1,7 @@
 #include "accesspassword.h"
 #include "appcontext.h"
 #include "masterdatatestbase.h"
+#include "passwordchangedialog.h"
 #include "settingsstore.h"
 #include "tfrmrendezes.h"
 #include "tfrmsql.h"
@@ -67,6 +68,31 @@ TEST_F(WindowsTest, PasswordDialogLetsOnlyTheExactPasswordIn)
     ok->click();
     EXPECT_EQ(dlg.result(), QDialog::Accepted);
     EXPECT_EQ(dlg.tag(), 1);
+}
+
+TEST_F(WindowsTest, PasswordChangeNeedsTheOldOneAndTwoEqualNewOnes)
+{
+    PasswordChangeDialog dlg(*ctx);
+    auto* ok = child<QPushButton>(dlg, "OKBtn");
+    struct Case {
+        QString old, fresh, repeat, message;
+    };
+    const QList<Case> refused{{"xyz", "Uj1", "Uj1", "A jelszó híbás!"},
+                              {AccessPassword::defaultPassword(), "Uj1", "Uj2", "A két új jelszó nem egyezik!"},
+                              {AccessPassword::defaultPassword(), "", "", "A két új jelszó nem egyezik!"}};
+    for (const Case& c : refused) {
+        child<QLineEdit>(dlg, "OldPassword")->setText(c.old);
+        child<QLineEdit>(dlg, "NewPassword")->setText(c.fresh);
+        child<QLineEdit>(dlg, "RepeatPassword")->setText(c.repeat);
+        ok->click();
+        EXPECT_EQ(messages.last(), c.message);
+        EXPECT_TRUE(AccessPassword(*settings).matches(AccessPassword::defaultPassword()));
+    }
+    child<QLineEdit>(dlg, "NewPassword")->setText("Uj1");
+    child<QLineEdit>(dlg, "RepeatPassword")->setText("Uj1");
+    ok->click();
+    EXPECT_EQ(dlg.result(), QDialog::Accepted);
+    EXPECT_TRUE(AccessPassword(*settings).matches("Uj1"));
 }
 
 TEST_F(WindowsTest, MaintenanceShowsTheChosenSetAndBreaksAGroup)
