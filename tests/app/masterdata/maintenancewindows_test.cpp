@@ -126,6 +126,29 @@ TEST_F(WindowsTest, MaintenanceShowsTheChosenSetAndBreaksAGroup)
     EXPECT_EQ(grid->model()->rowCount(), 1);
     EXPECT_EQ(grid->model()->index(0, 0).data().toInt(), 2212);
 
+    // the size-kind and gear boxes write what their entries stand for
+    auto* sizeKind = child<QComboBox>(dlg, "Cmbm_fugg");
+    auto* gear = child<QComboBox>(dlg, "cmbgetriebe");
+    View& sets = open("Tblgarnitur");
+    const int afVsu = sizeKind->findText("AF VSU");
+    sizeKind->setCurrentIndex(afVsu);
+    emit sizeKind->activated(afVsu);
+    emit gear->textActivated("11  3/16-7");
+    sets.post();
+    EXPECT_EQ(sets.value("Meretkod").toInt(), 13);
+    EXPECT_EQ(sets.value("Getriebe").toInt(), 11);
+    messages.clear();
+    emit gear->textActivated("x1  hibás");
+    EXPECT_FALSE(messages.shown().isEmpty());
+    EXPECT_EQ(sets.value("Getriebe").toInt(), 11);
+    // a row outside the list shows an empty size kind and the bare gear digits
+    sets.edit();
+    sets.setValue("Meretkod", 21);
+    sets.setValue("Getriebe", 3);
+    sets.post();
+    EXPECT_EQ(sizeKind->currentIndex(), -1);
+    EXPECT_EQ(gear->currentText(), QStringLiteral("03"));
+
     tabs->setCurrentIndex(3);
     child<QLineEdit>(dlg, "EdPG")->setText("77");
     child<QCheckBox>(dlg, "CheckBoxPG")->setChecked(true);
