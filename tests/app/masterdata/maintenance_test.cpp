@@ -233,8 +233,8 @@ struct SortCase {
     int start, step;
     QList<int> expected;
 };
-class SortNumbersTest : public MasterDataTest, public ::testing::WithParamInterface<SortCase> {};
-TEST_P(SortNumbersTest, NumbersFollowTheFormerOrder)
+class TypeSortNumbers : public MasterDataTest, public ::testing::WithParamInterface<SortCase> {};
+TEST_P(TypeSortNumbers, NumbersFollowTheFormerOrder)
 {
     View& t = open("tbltipus");
     // three types, in an order that is not their codes' order
@@ -252,11 +252,11 @@ TEST_P(SortNumbersTest, NumbersFollowTheFormerOrder)
         EXPECT_EQ(t.value("Sorsz").toInt(), GetParam().expected[i]) << i;
     }
 }
-INSTANTIATE_TEST_SUITE_P(Cases, SortNumbersTest,
+INSTANTIATE_TEST_SUITE_P(Cases, TypeSortNumbers,
                          ::testing::Values(SortCase{10, 5, {10, 15, 20}}, SortCase{1, 0, {1, 2, 3}},
                                            SortCase{7, 1, {7, 8, 9}}));
 
-TEST(AccessPasswordTest, DefaultThenChangedAndNeverStoredInClear)
+TEST(MasterAccessPassword, DefaultThenChangedAndNeverStoredInClear)
 {
     QTemporaryDir dir;
     SettingsStore store(dir.filePath("kelvar.ini"));

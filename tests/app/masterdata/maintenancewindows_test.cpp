@@ -31,7 +31,7 @@ void ensureApplication()
     new QApplication(argc, argv);
 }
 
-class WindowsTest : public MasterDataTest {
+class MasterDataWindows : public MasterDataTest {
 protected:
     void SetUp() override
     {
@@ -52,7 +52,7 @@ protected:
     std::unique_ptr<AppContext> ctx;
 };
 
-TEST_F(WindowsTest, PasswordDialogLetsOnlyTheExactPasswordIn)
+TEST_F(MasterDataWindows, PasswordDialogLetsOnlyTheExactPasswordIn)
 {
     TPasswordDlg dlg(*ctx, 1);
     auto* box = child<QLineEdit>(dlg, "Password");
@@ -70,7 +70,7 @@ TEST_F(WindowsTest, PasswordDialogLetsOnlyTheExactPasswordIn)
     EXPECT_EQ(dlg.tag(), 1);
 }
 
-TEST_F(WindowsTest, PasswordChangeNeedsTheOldOneAndTwoEqualNewOnes)
+TEST_F(MasterDataWindows, PasswordChangeNeedsTheOldOneAndTwoEqualNewOnes)
 {
     PasswordChangeDialog dlg(*ctx);
     auto* ok = child<QPushButton>(dlg, "OKBtn");
@@ -95,7 +95,7 @@ TEST_F(WindowsTest, PasswordChangeNeedsTheOldOneAndTwoEqualNewOnes)
     EXPECT_TRUE(AccessPassword(*settings).matches("Uj1"));
 }
 
-TEST_F(WindowsTest, MaintenanceShowsTheChosenSetAndBreaksAGroup)
+TEST_F(MasterDataWindows, MaintenanceShowsTheChosenSetAndBreaksAGroup)
 {
     addSetRow(2212, "0000008");
     addSetRow(12, "0000002");
@@ -167,7 +167,7 @@ TEST_F(WindowsTest, MaintenanceShowsTheChosenSetAndBreaksAGroup)
     EXPECT_TRUE(settings->exists("arlat"));
 }
 
-TEST_F(WindowsTest, GroupQuerySelectsAndPrintsOnlyAfterYes)
+TEST_F(MasterDataWindows, GroupQuerySelectsAndPrintsOnlyAfterYes)
 {
     TFrmsql dlg(*ctx);
     int printed = 0;
@@ -201,7 +201,7 @@ TEST_F(WindowsTest, GroupQuerySelectsAndPrintsOnlyAfterYes)
     EXPECT_EQ(partial.recordCount(), rows);
 }
 
-TEST_F(WindowsTest, SortNumberWindowRenumbersAndRefusesEmptyBoxes)
+TEST_F(MasterDataWindows, SortNumberWindowRenumbersAndRefusesEmptyBoxes)
 {
     TFrmRendezes dlg(*ctx);
     auto* start = child<QLineEdit>(dlg, "Edit1");

@@ -28,8 +28,8 @@ struct BuildCase {
     const char* where; // nullptr: the request cannot run
 };
 
-class BuildTest : public ::testing::TestWithParam<BuildCase> {};
-TEST_P(BuildTest, StatementComesFromTheListsOnly)
+class GroupQueryBuild : public ::testing::TestWithParam<BuildCase> {};
+TEST_P(GroupQueryBuild, StatementComesFromTheListsOnly)
 {
     const auto s = Q::build(GetParam().request);
     if (!GetParam().where) {
@@ -45,7 +45,7 @@ const Q::Condition bsnrLike{field("BSNR kód (rövid)"), op("Like"), "18%"};
 const Q::Condition wgNot{field("Waren Gruppe"), op("<>"), "1"};
 
 INSTANTIATE_TEST_SUITE_P(
-    Cases, BuildTest,
+    Cases, GroupQueryBuild,
     ::testing::Values(
         BuildCase{"nothing chosen", Q::Request{}, ""},
         BuildCase{"group alone", request({g12}, logic("-"), logic("-")), "(a.\"Grupp\" = ?)"},
@@ -66,12 +66,12 @@ INSTANTIATE_TEST_SUITE_P(
         return n.toStdString();
     });
 
-class QueryRunTest : public MasterDataTest {
+class GroupQueryRun : public MasterDataTest {
 protected:
     int partsWhere(const std::function<bool(View&)>& pred) { return count("Tblarlista", pred); }
 };
 
-TEST_F(QueryRunTest, GroupAloneSelectsThatGroupOnly)
+TEST_F(GroupQueryRun, GroupAloneSelectsThatGroupOnly)
 {
     PartGroupQuery q(engine);
     const auto rows = q.run(request({g12}, logic("-"), logic("-")));
@@ -82,7 +82,7 @@ TEST_F(QueryRunTest, GroupAloneSelectsThatGroupOnly)
         EXPECT_EQ(r.grupp, 12);
 }
 
-TEST_F(QueryRunTest, OrThenAndGroupsTheFirstTwoLines)
+TEST_F(GroupQueryRun, OrThenAndGroupsTheFirstTwoLines)
 {
     // (group 12 OR group 2) AND BSNR not like '35%'
     PartGroupQuery q(engine);
@@ -99,7 +99,7 @@ TEST_F(QueryRunTest, OrThenAndGroupsTheFirstTwoLines)
         EXPECT_TRUE(r.grupp == 12 || r.grupp == 2);
 }
 
-TEST_F(QueryRunTest, TypedSqlOrQuotesSelectNothingAndChangeNothing)
+TEST_F(GroupQueryRun, TypedSqlOrQuotesSelectNothingAndChangeNothing)
 {
     const int before = partsWhere([](View&) { return true; });
     PartGroupQuery q(engine);
@@ -119,7 +119,7 @@ TEST_F(QueryRunTest, TypedSqlOrQuotesSelectNothingAndChangeNothing)
     EXPECT_EQ(like->size(), partsWhere([](View& v) { return v.value("BSNR").toString().startsWith("1801"); }));
 }
 
-TEST_F(QueryRunTest, FirstSelectListsEveryPartWithAGroup)
+TEST_F(GroupQueryRun, FirstSelectListsEveryPartWithAGroup)
 {
     PartGroupQuery q(engine);
     const auto rows = q.run(Q::Request{});
@@ -128,7 +128,7 @@ TEST_F(QueryRunTest, FirstSelectListsEveryPartWithAGroup)
     EXPECT_LE(rows->size(), partsWhere([](View&) { return true; }));
 }
 
-TEST_F(QueryRunTest, PrintingFillsThePartialSummaryWithOneOfEach)
+TEST_F(GroupQueryRun, PrintingFillsThePartialSummaryWithOneOfEach)
 {
     addRow("Tblreszossz", {{"BSNR", "OLD0001"}, {"Darab", 4}});
     PartGroupQuery q(engine);
