@@ -57,7 +57,7 @@ public:
     void closed();
 
     // Leaving "Update Rozor": ticked adds the update's start at the next logon, unticked removes it.
-    void setUpdateAtLogon(bool on);
+    static void setUpdateAtLogon(bool on);
     static QString autostartFile(); // $XDG_CONFIG_HOME/autostart/daverev-update.desktop
 
 private:

@@ -1,4 +1,5 @@
 #include "basicsettings.h"
+#include "basicsettingscontroller.h"
 #include "seriesdiscounts.h"
 #include "settingsstore.h"
 #include "storeentrysettings.h"
@@ -79,6 +80,21 @@ TEST(BasicSettingsTest, CancelRestoresOnlyItsValues)
     EXPECT_EQ(c.direction, 2);
     EXPECT_TRUE(c.eckband);
     EXPECT_FALSE(c.ts);
+}
+
+TEST(BasicSettingsTest, UpdateSwitchAddsAndRemovesTheLogonStart)
+{
+    QTemporaryDir dir;
+    qputenv("XDG_CONFIG_HOME", dir.path().toUtf8());
+    const QString file = BasicSettingsController::autostartFile();
+    ASSERT_TRUE(file.startsWith(dir.path()));
+    BasicSettingsController::setUpdateAtLogon(true);
+    QFile f(file);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(f.readAll().contains("/update"));
+    f.close();
+    BasicSettingsController::setUpdateAtLogon(false);
+    EXPECT_FALSE(QFile::exists(file));
 }
 
 using SeriesDiscountsTest = DiscountTestBase;
