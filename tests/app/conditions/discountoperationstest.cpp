@@ -210,7 +210,8 @@ TEST_F(DiscountOperationsTest, NoWorkbooksLeaveEverythingReset)
 
 TEST_F(DiscountOperationsTest, OpenOfficeWayReadsTheNamedRangeWithTextPrices)
 {
-    const QString fixture = qEnvironmentVariable("DV_SHARED_DIR") + "/fixtures/xls/named-ranges.xls";
+    const QString shared = qEnvironmentVariable("DV_SHARED_DIR", QStringLiteral(DV_SOURCE_DIR "/../shared"));
+    const QString fixture = shared + "/fixtures/xls/named-ranges.xls";
     ASSERT_TRUE(QFile::copy(fixture, paths.file("rabat", "1003f.xls")));
     ops->loadConditions("1003", "C", DiscountOperations::SheetWay::OpenOffice);
     EXPECT_EQ(messages.last(), kDone);
