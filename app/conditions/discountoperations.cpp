@@ -95,6 +95,12 @@ DiscountOperations::DiscountOperations(DataModule& dm, Messages& messages, Setti
     };
 }
 
+DiscountOperations::~DiscountOperations()
+{
+    if (View* g = m_dm.findView(QStringLiteral("Tblrabat")))
+        g->afterPost = nullptr;
+}
+
 View& DiscountOperations::groups() const { return m_dm.view(QStringLiteral("Tblrabat")); }
 View& DiscountOperations::fixedPrices() const { return m_dm.view(QStringLiteral("TBLK005")); }
 

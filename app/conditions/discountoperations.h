@@ -27,6 +27,9 @@ public:
     enum class NewGroupResult { Added, BadCode, CodeExists, NameMissing };
 
     DiscountOperations(DataModule& dm, Messages& messages, SettingsStore& settings, const Paths& paths);
+    ~DiscountOperations();
+    DiscountOperations(const DiscountOperations&) = delete;
+    DiscountOperations& operator=(const DiscountOperations&) = delete;
 
     // The group view (`Tblrabat`) and the customer fixed prices (`TBLK005`).
     View& groups() const;

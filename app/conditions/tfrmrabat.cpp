@@ -4,6 +4,7 @@
 #include "basicsettings.h"
 #include "datamodule.h"
 #include "discountoperations.h"
+#include "shadedcolumndelegate.h"
 #include "tfrmfix.h"
 #include "tfrmrvevok.h"
 #include "view.h"
@@ -82,6 +83,9 @@ TFrmrabat::TFrmrabat(AppContext& ctx, DiscountOperations& ops, const BasicSettin
     m_groups->setObjectName(QStringLiteral("DBGrid1"));
     m_groups->setModel(m_groupModel);
     m_groups->horizontalHeader()->setStretchLastSection(true);
+    auto* shaded = new ShadedColumnDelegate(m_groups);
+    for (int column = 0; column < 3; ++column)
+        m_groups->setItemDelegateForColumn(column, shaded);
 
     auto* middle = new QHBoxLayout;
     middle->addWidget(m_groups, 3);
@@ -91,6 +95,11 @@ TFrmrabat::TFrmrabat(AppContext& ctx, DiscountOperations& ops, const BasicSettin
 
     m_ops.customerLabelChanged = [this](const QString& name) { m_customer->setText(name); };
     resize(900, 560);
+}
+
+TFrmrabat::~TFrmrabat()
+{
+    m_ops.customerLabelChanged = nullptr;
 }
 
 void TFrmrabat::buildMenu()

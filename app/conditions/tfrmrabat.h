@@ -31,6 +31,7 @@ public:
     };
 
     TFrmrabat(AppContext& ctx, DiscountOperations& ops, const BasicSettings& basic, QWidget* parent = nullptr);
+    ~TFrmrabat() override;
 
     // Picks a customer for "Einlesen" and "Beim Kunden speichern"; the customer picker unless replaced.
     std::function<std::optional<Customer>()> pickCustomer;
