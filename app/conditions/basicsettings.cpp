@@ -2,7 +2,6 @@
 
 #include "settingsstore.h"
 
-
 namespace dv {
 
 namespace {
@@ -44,8 +43,7 @@ void BasicSettings::load(const SettingsStore& s)
     readInt(s, "exp", exportWay);
     try {
         const QString sep = s.readText(QStringLiteral("sep"));
-        if (!sep.isEmpty())
-            listSeparator = sep;
+        if (!sep.isEmpty()) listSeparator = sep;
     } catch (const std::exception&) {
     }
 }
@@ -86,10 +84,8 @@ void BasicSettings::restoreAfterCancel(const SettingsStore& s)
 
 QString BasicSettings::localCurrencyFormat(double rate)
 {
-    if (rate < 10)
-        return QStringLiteral("### ##0.00");
-    if (rate <= 99)
-        return QStringLiteral("### ##0.0");
+    if (rate < 10) return QStringLiteral("### ##0.00");
+    if (rate <= 99) return QStringLiteral("### ##0.0");
     return QStringLiteral("### ###");
 }
 

@@ -9,7 +9,8 @@ class SettingsStore;
 // The user's working choices of the basic settings window: the live copy that other windows read.
 // The stored values are written only by store() ("Primena"); restoreAfterCancel() ("Odustaje") reads
 // back only part of them, the others keep what the user changed until the next store or restart.
-class BasicSettings {
+class BasicSettings
+{
 public:
     int orderNumberForm = 0;      // "BSNR kód/ár" (`penz`): 0 `BSNR`, 1 the carton number `BSNR2`
     bool askCustomer = false;     // "Prikaz kupca" (`vevo`)
@@ -23,11 +24,11 @@ public:
     bool handleHoppe = true;      // "Rucka Hoppe Tokyo" (`rb2`)
     int exportWay = 0;            // "Export" (`exp`): 0 "Excel", 1 "Open Office"
     QString listSeparator = QStringLiteral(";"); // "Liste saparator" (`sep`)
-    int profile = 0;              // "Profil" (`profil`)
-    bool autoProfile = false;     // "Automatska promena" (`pauto`)
-    bool customerPrices = false;  // "Cena kupca" (`kalk`)
-    bool brelFilter = false;      // "Brel filter" (`brel`)
-    bool pricesVisible = true;    // the maintenance dialog's "Ár látható" (`arlat`)
+    int profile = 0;                             // "Profil" (`profil`)
+    bool autoProfile = false;                    // "Automatska promena" (`pauto`)
+    bool customerPrices = false;                 // "Cena kupca" (`kalk`)
+    bool brelFilter = false;                     // "Brel filter" (`brel`)
+    bool pricesVisible = true;                   // the maintenance dialog's "Ár látható" (`arlat`)
 
     // Reads every stored value that is there; a missing value or one of another kind keeps the
     // current choice.

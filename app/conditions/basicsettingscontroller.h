@@ -17,19 +17,21 @@ class SettingsStore;
 // What the basic settings window does on activation, "Primena", "Odustaje" and leaving "Update Rozor".
 // The choices live in a BasicSettings object that other windows read; what "Primena" re-binds in
 // windows of other subsystems reaches them through the hooks, which the main window wires.
-class BasicSettingsController {
+class BasicSettingsController
+{
 public:
-    struct Hooks {
-        std::function<void(bool carton)> orderNumberForm;        // grids and print: `BSNR2` or `BSNR`
+    struct Hooks
+    {
+        std::function<void(bool carton)> orderNumberForm;         // grids and print: `BSNR2` or `BSNR`
         std::function<void(const QString& format)> localCurrency; // `ar` of the price list, `ar2`, `ear2`
         std::function<void(int language)> language;               // name columns and lookups
         std::function<void()> refreshCurrentProfile;              // the ACTUAL fill of the converter
         std::function<void(const QString& text)> footnote;        // the summary print's footnote
         std::function<void(const QString& name)> profileName;     // the summary window's profile field
-        std::function<void()> saveGridLayouts;                     // "Sracsr.txt", "Sracso.txt"
-        std::function<void()> firstWindowType;                     // the entry goes to the first type
-        std::function<void(bool visible)> pricesVisible;           // part search and summary print
-        std::function<void()> summariesChanged;                    // totals recomputed at closing
+        std::function<void()> saveGridLayouts;                    // "Sracsr.txt", "Sracso.txt"
+        std::function<void()> firstWindowType;                    // the entry goes to the first type
+        std::function<void(bool visible)> pricesVisible;          // part search and summary print
+        std::function<void()> summariesChanged;                   // totals recomputed at closing
     };
 
     BasicSettingsController(BasicSettings& settings, SettingsStore& store, DataModule& dm, Messages& messages,

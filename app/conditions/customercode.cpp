@@ -5,15 +5,12 @@ namespace dv {
 std::optional<qint64> CustomerCode::parse(const QString& text)
 {
     const QString t = text.trimmed();
-    if (t.isEmpty() || t.size() > 18)
-        return std::nullopt;
+    if (t.isEmpty() || t.size() > 18) return std::nullopt;
     for (const QChar c : t)
-        if (c < u'0' || c > u'9')
-            return std::nullopt;
+        if (c < u'0' || c > u'9') return std::nullopt;
     bool ok = false;
     const qint64 code = t.toLongLong(&ok);
-    if (!ok)
-        return std::nullopt;
+    if (!ok) return std::nullopt;
     return code;
 }
 

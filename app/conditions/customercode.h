@@ -8,7 +8,8 @@ namespace dv {
 
 // A customer code as it names the customer's condition workbooks in the folder `rabat`. Only a whole
 // number may name a file: anything else is refused, so a code can never become a path of its own.
-class CustomerCode {
+class CustomerCode
+{
 public:
     // The code as a whole number (blanks around it ignored, leading zeros dropped); nothing for any
     // other text, including signs, separators and numbers too large to name a file.

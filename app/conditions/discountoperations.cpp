@@ -31,7 +31,10 @@ const QString kExportFailed = QStringLiteral("Hiba az exportálásban!\n        
 // The rows the group filter lets through, as SQL over the table's own columns.
 const char* const kFilteredSql = "((PG >= 1 AND PG <= 199) OR PG > 900)";
 
-bool filteredCode(int pg) { return (pg >= 1 && pg <= 199) || pg > 900; }
+bool filteredCode(int pg)
+{
+    return (pg >= 1 && pg <= 199) || pg > 900;
+}
 
 QString text(sqlite3_stmt* st, int i)
 {
@@ -48,24 +51,19 @@ std::optional<int> wholeNumber(const XlsCell& cell)
     } else if (cell.type == XlsCell::Type::Text) {
         bool ok = false;
         d = cell.value.toString().trimmed().toDouble(&ok);
-        if (!ok)
-            return std::nullopt;
+        if (!ok) return std::nullopt;
     } else {
         return std::nullopt;
     }
-    if (d != std::floor(d) || std::fabs(d) > 1e9)
-        return std::nullopt;
+    if (d != std::floor(d) || std::fabs(d) > 1e9) return std::nullopt;
     return int(d);
 }
 
 std::optional<double> cellNumber(const XlsCell& cell)
 {
-    if (cell.isNumber())
-        return cell.value.toDouble();
-    if (cell.isEmpty())
-        return 0.0;
-    if (cell.type == XlsCell::Type::Text)
-        return DiscountOperations::priceFromText(cell.value.toString());
+    if (cell.isNumber()) return cell.value.toDouble();
+    if (cell.isEmpty()) return 0.0;
+    if (cell.type == XlsCell::Type::Text) return DiscountOperations::priceFromText(cell.value.toString());
     return std::nullopt;
 }
 
@@ -90,30 +88,31 @@ DiscountOperations::DiscountOperations(DataModule& dm, Messages& messages, Setti
     groups().setFilter([](View& v) { return filteredCode(v.field("PG").asInteger()); });
     // a stored edit of a group row unlinks the discounts from the loaded customer's name in the window
     groups().afterPost = [this](View&) {
-        if (customerLabelChanged)
-            customerLabelChanged(QString());
+        if (customerLabelChanged) customerLabelChanged(QString());
     };
 }
 
 DiscountOperations::~DiscountOperations()
 {
-    if (View* g = m_dm.findView(QStringLiteral("Tblrabat")))
-        g->afterPost = nullptr;
+    if (View* g = m_dm.findView(QStringLiteral("Tblrabat"))) g->afterPost = nullptr;
 }
 
-View& DiscountOperations::groups() const { return m_dm.view(QStringLiteral("Tblrabat")); }
-View& DiscountOperations::fixedPrices() const { return m_dm.view(QStringLiteral("TBLK005")); }
+View& DiscountOperations::groups() const
+{
+    return m_dm.view(QStringLiteral("Tblrabat"));
+}
+View& DiscountOperations::fixedPrices() const
+{
+    return m_dm.view(QStringLiteral("TBLK005"));
+}
 
 void DiscountOperations::open()
 {
     QDir().mkpath(m_paths.sub(QStringLiteral("rabat")));
-    if (!groups().isOpen())
-        groups().open();
-    if (!fixedPrices().isOpen())
-        fixedPrices().open();
+    if (!groups().isOpen()) groups().open();
+    if (!fixedPrices().isOpen()) fixedPrices().open();
     setFilter(true);
-    if (customerLabelChanged)
-        customerLabelChanged(m_loadedName);
+    if (customerLabelChanged) customerLabelChanged(m_loadedName);
 }
 
 void DiscountOperations::close()
@@ -152,18 +151,18 @@ void DiscountOperations::toggleOrder()
     View& g = groups();
     g.checkBrowseMode();
     m_aliasOrder = !m_aliasOrder;
-    g.setIndexFieldNames(m_aliasOrder ? QStringList{QStringLiteral("alias")} : QStringList{QStringLiteral("PG")});
+    g.setIndexFieldNames(m_aliasOrder ? QStringList{QStringLiteral("alias")}
+                                      : QStringList{QStringLiteral("PG")});
 }
 
 void DiscountOperations::setLoadedName(const QString& name, bool store)
 {
     m_loadedName = name.trimmed();
     if (store)
-        m_settings.writeText(QStringLiteral("rabnev"), m_loadedName.isEmpty() ? QStringLiteral(" ") : m_loadedName);
-    if (customerLabelChanged)
-        customerLabelChanged(m_loadedName);
-    if (conditionLabelChanged)
-        conditionLabelChanged(m_loadedName);
+        m_settings.writeText(QStringLiteral("rabnev"),
+                             m_loadedName.isEmpty() ? QStringLiteral(" ") : m_loadedName);
+    if (customerLabelChanged) customerLabelChanged(m_loadedName);
+    if (conditionLabelChanged) conditionLabelChanged(m_loadedName);
 }
 
 void DiscountOperations::notifySummaries()
@@ -173,8 +172,7 @@ void DiscountOperations::notifySummaries()
             v->invalidateCalculated();
             v->refresh();
         }
-    if (summariesChanged)
-        summariesChanged();
+    if (summariesChanged) summariesChanged();
 }
 
 void DiscountOperations::resetTables()
@@ -182,22 +180,22 @@ void DiscountOperations::resetTables()
     groups().checkBrowseMode();
     fixedPrices().checkBrowseMode();
     Engine& engine = m_dm.engine();
-    Transaction tx(engine, QList<Transaction::Table>{{kDiploma, kArlista}, {kDiploma, kRabat}, {kDiploma, kK005}});
-    tx.exec(QStringLiteral("UPDATE %1 SET Fpreis = 0 WHERE Fpreis IS NOT 0").arg(tx.name(kDiploma, kArlista)));
+    Transaction tx(engine,
+                   QList<Transaction::Table>{{kDiploma, kArlista}, {kDiploma, kRabat}, {kDiploma, kK005}});
+    tx.exec(
+        QStringLiteral("UPDATE %1 SET Fpreis = 0 WHERE Fpreis IS NOT 0").arg(tx.name(kDiploma, kArlista)));
     tx.exec(QStringLiteral("UPDATE %1 SET Rab = 0").arg(tx.name(kDiploma, kRabat)));
     tx.exec(QStringLiteral("DELETE FROM %1").arg(tx.name(kDiploma, kK005)));
     tx.commit();
     for (View* v : {&groups(), &fixedPrices()})
-        if (v->isOpen())
-            v->refresh();
-    if (View* a = m_dm.findView(QStringLiteral("Tblarlista")); a && a->isOpen())
-        a->refresh();
+        if (v->isOpen()) v->refresh();
+    if (View* a = m_dm.findView(QStringLiteral("Tblarlista")); a && a->isOpen()) a->refresh();
     // the stored group rows clear the window's customer label
-    if (customerLabelChanged)
-        customerLabelChanged(QString());
+    if (customerLabelChanged) customerLabelChanged(QString());
 }
 
-bool DiscountOperations::loadConditions(const QString& customerCode, const QString& customerName, SheetWay way)
+bool DiscountOperations::loadConditions(const QString& customerCode, const QString& customerName,
+                                        SheetWay way)
 {
     const std::optional<qint64> code = CustomerCode::parse(customerCode);
     if (!code) {
@@ -246,15 +244,15 @@ bool DiscountOperations::loadDiscountWorkbook(const QString& path)
             auto saved = engine.table(preis, kRabat);
             const int pg = saved->columnIndex(QStringLiteral("PG"));
             const int rab = saved->columnIndex(QStringLiteral("rab"));
-            if (pg < 0 || rab < 0)
-                throw DataError(QStringLiteral("The sheet has no PG or rab column"));
-            saved->exec(QStringLiteral("SELECT \"%1\", \"%2\" FROM %3 ORDER BY rowid")
-                            .arg(saved->columns()[pg].name, saved->columns()[rab].name, saved->qualifiedName()),
-                        {}, [&](sqlite3_stmt* st) {
-                            if (sqlite3_column_type(st, 0) != SQLITE_NULL)
-                                rows.append({sqlite3_column_int(st, 0), sqlite3_column_double(st, 1)});
-                            return true;
-                        });
+            if (pg < 0 || rab < 0) throw DataError(QStringLiteral("The sheet has no PG or rab column"));
+            saved->exec(
+                QStringLiteral("SELECT \"%1\", \"%2\" FROM %3 ORDER BY rowid")
+                    .arg(saved->columns()[pg].name, saved->columns()[rab].name, saved->qualifiedName()),
+                {}, [&](sqlite3_stmt* st) {
+                    if (sqlite3_column_type(st, 0) != SQLITE_NULL)
+                        rows.append({sqlite3_column_int(st, 0), sqlite3_column_double(st, 1)});
+                    return true;
+                });
         }
         engine.releaseUnused();
 
@@ -279,8 +277,7 @@ std::optional<double> DiscountOperations::priceFromText(const QString& text)
 {
     QString t = text.trimmed();
     t.remove(QLatin1Char(' '));
-    if (t.isEmpty())
-        return 0.0;
+    if (t.isEmpty()) return 0.0;
     // a comma is the decimal separator unless a point is there too (then it groups thousands)
     if (t.contains(QLatin1Char(',')) && t.contains(QLatin1Char('.')))
         t.remove(QLatin1Char(','));
@@ -288,8 +285,7 @@ std::optional<double> DiscountOperations::priceFromText(const QString& text)
         t.replace(QLatin1Char(','), QLatin1Char('.'));
     bool ok = false;
     const double d = t.toDouble(&ok);
-    if (!ok || !std::isfinite(d))
-        return std::nullopt;
+    if (!ok || !std::isfinite(d)) return std::nullopt;
     return d;
 }
 
@@ -309,15 +305,12 @@ void DiscountOperations::loadFixedPrices(const QString& path, SheetWay way)
         }
         if (way == SheetWay::Excel) {
             XlsReader reader(path);
-            if (reader.sheetNames().isEmpty())
-                throw XlsError(QStringLiteral("No sheet"));
+            if (reader.sheetNames().isEmpty()) throw XlsError(QStringLiteral("No sheet"));
             for (int r = 1; r < reader.rowCount(0); ++r) {
                 const XlsCell a = reader.cell(0, r, 0);
-                if (a.isEmpty())
-                    break;
+                if (a.isEmpty()) break;
                 const std::optional<double> price = cellNumber(reader.cell(0, r, 1));
-                if (!price)
-                    throw DataError(QStringLiteral("No price in row %1").arg(r + 1));
+                if (!price) throw DataError(QStringLiteral("No price in row %1").arg(r + 1));
                 rows.append({a.toText().trimmed().toUpper(), *price});
             }
         } else {
@@ -328,27 +321,25 @@ void DiscountOperations::loadFixedPrices(const QString& path, SheetWay way)
             auto copied = engine.table(kDiploma, table);
             const int bsnr = copied->columnIndex(QStringLiteral("Bsnr"));
             const int ar = copied->columnIndex(QStringLiteral("ar"));
-            if (bsnr < 0 || ar < 0)
-                throw DataError(QStringLiteral("The range has no Bsnr or ar column"));
+            if (bsnr < 0 || ar < 0) throw DataError(QStringLiteral("The range has no Bsnr or ar column"));
             bool bad = false;
-            copied->exec(QStringLiteral("SELECT \"%1\", \"%2\" FROM %3 ORDER BY rowid")
-                             .arg(copied->columns()[bsnr].name, copied->columns()[ar].name, copied->qualifiedName()),
-                         {}, [&](sqlite3_stmt* st) {
-                             const QString b = text(st, 0).trimmed().toUpper();
-                             if (b.isEmpty())
-                                 return true;
-                             const std::optional<double> price = priceFromText(text(st, 1));
-                             if (!price) {
-                                 bad = true;
-                                 return false;
-                             }
-                             rows.append({b, *price});
-                             return true;
-                         });
+            copied->exec(
+                QStringLiteral("SELECT \"%1\", \"%2\" FROM %3 ORDER BY rowid")
+                    .arg(copied->columns()[bsnr].name, copied->columns()[ar].name, copied->qualifiedName()),
+                {}, [&](sqlite3_stmt* st) {
+                    const QString b = text(st, 0).trimmed().toUpper();
+                    if (b.isEmpty()) return true;
+                    const std::optional<double> price = priceFromText(text(st, 1));
+                    if (!price) {
+                        bad = true;
+                        return false;
+                    }
+                    rows.append({b, *price});
+                    return true;
+                });
             copied.reset();
             engine.releaseUnused();
-            if (bad)
-                throw DataError(QStringLiteral("A price is no number"));
+            if (bad) throw DataError(QStringLiteral("A price is no number"));
         }
 
         Transaction tx(engine, QList<Transaction::Table>{{kDiploma, kK005}, {kDiploma, kArlista}});
@@ -370,8 +361,7 @@ void DiscountOperations::loadFixedPrices(const QString& path, SheetWay way)
         m_messages.error(QStringLiteral("Fehler!"));
     }
     fixedPrices().refresh();
-    if (View* v = m_dm.findView(QStringLiteral("Tblarlista")); v && v->isOpen())
-        v->refresh();
+    if (View* v = m_dm.findView(QStringLiteral("Tblarlista")); v && v->isOpen()) v->refresh();
 }
 
 bool DiscountOperations::savedDiscount(double rab)
@@ -397,7 +387,8 @@ void DiscountOperations::saveWithCustomer(const QString& customerCode, const QSt
         Transaction tx(engine, QList<Transaction::Table>{{kDiploma, exc}});
         const QString t = tx.name(kDiploma, exc);
         tx.exec(QStringLiteral("DELETE FROM %1").arg(t));
-        const QString insert = QStringLiteral("INSERT INTO %1 (PG, Rab, alias, Neve) VALUES (?, ?, ?, ?)").arg(t);
+        const QString insert =
+            QStringLiteral("INSERT INTO %1 (PG, Rab, alias, Neve) VALUES (?, ?, ?, ?)").arg(t);
         const int n = g.recordCount();
         for (int row = 0; row < n; ++row) {
             const int code = g.valueAt(row, pg).toInt();
@@ -408,11 +399,11 @@ void DiscountOperations::saveWithCustomer(const QString& customerCode, const QSt
         tx.commit();
     }
 
-    if (QFileInfo::exists(path)
-        && m_messages.askYesNo(customerName + QStringLiteral(" vevőnek már létezik rögzített kondíciója\n\nFelülírja?")))
+    if (QFileInfo::exists(path) &&
+        m_messages.askYesNo(customerName +
+                            QStringLiteral(" vevőnek már létezik rögzített kondíciója\n\nFelülírja?")))
         QFile::remove(path);
-    if (QFileInfo::exists(path))
-        return;
+    if (QFileInfo::exists(path)) return;
     try {
         SheetBridge::tableToWorkbook(engine, kDiploma, exc, path, QStringLiteral("rabat"));
         m_messages.inform(QStringLiteral("Az mentés sikeresen befejeződött!"));
@@ -446,11 +437,11 @@ void DiscountOperations::importSheet()
                 for (int c = 0; c < cols; ++c)
                     out.setValue(s, r, c, in.cell(0, r, c).value);
             const QString byAlias =
-                QStringLiteral("SELECT PG FROM %1 WHERE alias = ? AND %2 ORDER BY PG LIMIT 1").arg(t, QLatin1String(kFilteredSql));
+                QStringLiteral("SELECT PG FROM %1 WHERE alias = ? AND %2 ORDER BY PG LIMIT 1")
+                    .arg(t, QLatin1String(kFilteredSql));
             for (int r = 1; r < rows; ++r) {
                 const XlsCell a = in.cell(0, r, 0);
-                if (a.isEmpty())
-                    break;
+                if (a.isEmpty()) break;
                 const QString alias = a.toText();
                 out.setText(s, r, 3, alias);
                 std::optional<int> code;
@@ -458,8 +449,7 @@ void DiscountOperations::importSheet()
                     code = sqlite3_column_int(st, 0);
                     return false;
                 });
-                if (code)
-                    out.setNumber(s, r, 0, *code);
+                if (code) out.setNumber(s, r, 0, *code);
             }
             out.save(erabat);
         } else {
@@ -469,14 +459,13 @@ void DiscountOperations::importSheet()
         if (QFileInfo::exists(erabat)) {
             XlsReader in(erabat);
             const int rows = in.sheetNames().isEmpty() ? 0 : in.rowCount(0);
-            const QString update = QStringLiteral("UPDATE %1 SET Rab = ? WHERE PG = ? AND %2").arg(t, QLatin1String(kFilteredSql));
+            const QString update = QStringLiteral("UPDATE %1 SET Rab = ? WHERE PG = ? AND %2")
+                                       .arg(t, QLatin1String(kFilteredSql));
             for (int r = 1; r < rows; ++r) {
                 const XlsCell a = in.cell(0, r, 0);
-                if (a.isEmpty())
-                    break;
+                if (a.isEmpty()) break;
                 const std::optional<int> code = wholeNumber(a); // an alias that matched no group is skipped
-                if (!code)
-                    continue;
+                if (!code) continue;
                 const std::optional<double> rab = cellNumber(in.cell(0, r, 2));
                 if (!rab)
                     throw DataError(QStringLiteral("Nem szám a rabatt: %1").arg(in.cell(0, r, 2).toText()));
@@ -508,8 +497,7 @@ QString DiscountOperations::exportGroups()
     const QString path = m_paths.file(QStringLiteral("text"), QStringLiteral("rabat.xls"));
     QFile::remove(path);
     try {
-        SheetBridge::tableToWorkbook(m_dm.engine(), kDiploma, kRabat, path, QStringLiteral("rabat"),
-                                     true);
+        SheetBridge::tableToWorkbook(m_dm.engine(), kDiploma, kRabat, path, QStringLiteral("rabat"), true);
     } catch (const std::exception&) {
         m_messages.error(kExportFailed + QStringLiteral("..\\daverevok\\text  könyvtár!"));
         return {};
@@ -592,10 +580,8 @@ void DiscountOperations::deleteGroup(const QString& codeText)
         }
         tx.commit();
     }
-    if (!deletedGroup)
-        m_messages.error(QStringLiteral("Record nem található"));
-    if (!deletedTwin)
-        m_messages.error(QStringLiteral("-Record nem található"));
+    if (!deletedGroup) m_messages.error(QStringLiteral("Record nem található"));
+    if (!deletedTwin) m_messages.error(QStringLiteral("-Record nem található"));
     setFilter(true);
     g.refresh();
 }

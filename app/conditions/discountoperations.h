@@ -19,7 +19,8 @@ class View;
 // conditions (discounts and fixed prices), saving them with a customer, importing and exporting the
 // group table, new and deleted groups. Every change of several tables runs in one transaction, so a
 // failure never leaves half of it behind. Talks to the user only through Messages.
-class DiscountOperations {
+class DiscountOperations
+{
 public:
     // The spreadsheet way of the basic setting "Export".
     enum class SheetWay { Excel = 0, OpenOffice = 1 };

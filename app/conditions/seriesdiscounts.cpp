@@ -13,13 +13,10 @@ bool SeriesDiscounts::clearAtStart(View& tarolo, const SettingsStore& store)
     } catch (const std::exception&) {
         allowed = false;
     }
-    if (allowed)
-        return false;
-    if (!tarolo.isOpen())
-        tarolo.open();
+    if (allowed) return false;
+    if (!tarolo.isOpen()) tarolo.open();
     tarolo.first();
-    if (tarolo.isEmpty())
-        return false;
+    if (tarolo.isEmpty()) return false;
     tarolo.edit();
     for (const char* f : {"ORV", "MOVA", "LM", "Grupp2", "HS"})
         tarolo.field(QLatin1String(f)).setAsFloat(0);

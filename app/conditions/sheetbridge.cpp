@@ -46,8 +46,8 @@ void SheetBridge::tableToWorkbook(Engine& engine, const QString& location, const
     XlsWriter w;
     const int s = w.addSheet(sheet);
     const int header = finished ? w.addFormat(XlsFormat{true, QStringLiteral("@"), XlsFormat::HAlign::General,
-                                                             XlsFormat::VAlign::Center, XlsFormat::Border::None})
-                                     : 0;
+                                                        XlsFormat::VAlign::Center, XlsFormat::Border::None})
+                                : 0;
     const QList<FieldDef>& cols = table->columns();
     QStringList names;
     for (int c = 0; c < cols.size(); ++c) {
@@ -64,7 +64,8 @@ void SheetBridge::tableToWorkbook(Engine& engine, const QString& location, const
         order = QStringLiteral(" ORDER BY rowid");
     }
     int row = 1;
-    table->exec(QStringLiteral("SELECT %1 FROM %2%3").arg(names.join(QLatin1Char(',')), table->qualifiedName(), order),
+    table->exec(QStringLiteral("SELECT %1 FROM %2%3")
+                    .arg(names.join(QLatin1Char(',')), table->qualifiedName(), order),
                 {}, [&](sqlite3_stmt* st) {
                     for (int c = 0; c < cols.size(); ++c)
                         w.setValue(s, row, c, columnValue(st, c));
@@ -86,8 +87,7 @@ void SheetBridge::workbookToTable(Engine& engine, const QString& workbookPath, c
         throw DataError(QStringLiteral("The table exists already: %1").arg(tableFile));
     XlsReader reader(workbookPath);
     const XlsTable sheet = reader.readTable(sheetOrName);
-    if (sheet.columns.isEmpty())
-        throw XlsError(QStringLiteral("No columns in %1").arg(sheetOrName));
+    if (sheet.columns.isEmpty()) throw XlsError(QStringLiteral("No columns in %1").arg(sheetOrName));
 
     TableDef def;
     def.fileName = tableFile;
@@ -95,11 +95,9 @@ void SheetBridge::workbookToTable(Engine& engine, const QString& workbookPath, c
     for (int c = 0; c < sheet.columns.size(); ++c) {
         bool numeric = true;
         for (const auto& r : sheet.rows)
-            if (!r[c].isEmpty() && !r[c].isNumber())
-                numeric = false;
+            if (!r[c].isEmpty() && !r[c].isNumber()) numeric = false;
         QString name = sheet.columns[c].trimmed();
-        if (name.isEmpty())
-            name = QStringLiteral("F%1").arg(c + 1);
+        if (name.isEmpty()) name = QStringLiteral("F%1").arg(c + 1);
         def.fields.append(numeric ? numField(name) : textField(name, 0));
     }
 
@@ -112,8 +110,9 @@ void SheetBridge::workbookToTable(Engine& engine, const QString& workbookPath, c
             names.append(quoted(f.name));
             marks.append(QStringLiteral("?"));
         }
-        const QString sql = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                                .arg(tx.name(table), names.join(QLatin1Char(',')), marks.join(QLatin1Char(',')));
+        const QString sql =
+            QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                .arg(tx.name(table), names.join(QLatin1Char(',')), marks.join(QLatin1Char(',')));
         for (const auto& r : sheet.rows) {
             QVariantList values;
             for (int c = 0; c < def.fields.size(); ++c) {

@@ -9,7 +9,8 @@ class SettingsStore;
 
 // The entry's settings over the settings store ("pant", "szin", "anyag", "nyitas", "eckband", "TS"),
 // with the basic settings taken from the live state of the basic settings window.
-class StoreEntrySettings : public EntrySettings {
+class StoreEntrySettings : public EntrySettings
+{
 public:
     StoreEntrySettings(SettingsStore& store, const BasicSettings& basic) : m_store(store), m_basic(basic) {}
 

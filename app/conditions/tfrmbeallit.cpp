@@ -31,23 +31,27 @@ TFrmbeallit::TFrmbeallit(AppContext& ctx, BasicSettingsController& controller, Q
 
     auto* grid = new QGridLayout;
     grid->addWidget(radioGroup("RgBsnr", QStringLiteral("BSNR kód/ár"),
-                               {QStringLiteral("Osnova"), QStringLiteral("Karton\\Osnova cena")}, m_bsnr), 0, 0);
-    grid->addWidget(radioGroup("RgSuly", QString(), {QStringLiteral("Cena/Kom."), QStringLiteral("Tezina")}, m_price), 1, 0);
+                               {QStringLiteral("Osnova"), QStringLiteral("Karton\\Osnova cena")}, m_bsnr),
+                    0, 0);
+    grid->addWidget(
+        radioGroup("RgSuly", QString(), {QStringLiteral("Cena/Kom."), QStringLiteral("Tezina")}, m_price), 1,
+        0);
     grid->addWidget(radioGroup("RgNyelv", QStringLiteral("Jezik"),
-                               {QStringLiteral("Madjarski"), QStringLiteral("Nemacki"), QStringLiteral("Roman"),
-                                QStringLiteral("Srpsli")},
+                               {QStringLiteral("Madjarski"), QStringLiteral("Nemacki"),
+                                QStringLiteral("Roman"), QStringLiteral("Srpsli")},
                                m_language),
                     2, 0);
-    grid->addWidget(radioGroup("RgExp", QStringLiteral("Export"), {QStringLiteral("Excel"), QStringLiteral("Open Office")},
-                               m_export),
+    grid->addWidget(radioGroup("RgExp", QStringLiteral("Export"),
+                               {QStringLiteral("Excel"), QStringLiteral("Open Office")}, m_export),
                     0, 1);
-    grid->addWidget(radioGroup("RgSep", QStringLiteral("Liste saparator"), {QStringLiteral(";"), QStringLiteral(",")},
-                               m_separator),
+    grid->addWidget(radioGroup("RgSep", QStringLiteral("Liste saparator"),
+                               {QStringLiteral(";"), QStringLiteral(",")}, m_separator),
                     1, 1);
 
     // the handle option of the specification
-    QGroupBox* handleBox = radioGroup("GbHebel", QStringLiteral("Specifikacija Tv-Line / Hoppe Tokyo"),
-                                      {QStringLiteral("Rucka Tv-Line"), QStringLiteral("Rucka Hoppe Tokyo")}, m_handleKind);
+    QGroupBox* handleBox =
+        radioGroup("GbHebel", QStringLiteral("Specifikacija Tv-Line / Hoppe Tokyo"),
+                   {QStringLiteral("Rucka Tv-Line"), QStringLiteral("Rucka Hoppe Tokyo")}, m_handleKind);
     m_handleKind->button(0)->setObjectName(QStringLiteral("rb1"));
     m_handleKind->button(1)->setObjectName(QStringLiteral("rb2"));
     m_handle = new QCheckBox(QStringLiteral("Rucka"), handleBox);
@@ -84,7 +88,8 @@ TFrmbeallit::TFrmbeallit(AppContext& ctx, BasicSettingsController& controller, Q
     rateBox->setObjectName(QStringLiteral("GbKurs"));
     m_rate = new QLineEdit(rateBox);
     m_rate->setObjectName(QStringLiteral("Dbarf"));
-    m_rate->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9.,]*")), m_rate));
+    m_rate->setValidator(
+        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9.,]*")), m_rate));
     connect(m_rate, &QLineEdit::returnPressed, this, [this] { focusNextChild(); });
     auto* rl = new QHBoxLayout(rateBox);
     rl->addWidget(new QLabel(QStringLiteral("1 Euro"), rateBox));
@@ -124,7 +129,8 @@ TFrmbeallit::TFrmbeallit(AppContext& ctx, BasicSettingsController& controller, Q
     layout->addWidget(status);
 }
 
-QGroupBox* TFrmbeallit::radioGroup(const char* name, const QString& title, const QStringList& items, QButtonGroup*& group)
+QGroupBox* TFrmbeallit::radioGroup(const char* name, const QString& title, const QStringList& items,
+                                   QButtonGroup*& group)
 {
     auto* box = new QGroupBox(title, this);
     box->setObjectName(QLatin1String(name));
@@ -156,8 +162,7 @@ void TFrmbeallit::showSettings()
 {
     const BasicSettings& s = m_controller.settings();
     auto set = [](QButtonGroup* g, int id) {
-        if (QAbstractButton* b = g->button(id))
-            b->setChecked(true);
+        if (QAbstractButton* b = g->button(id)) b->setChecked(true);
     };
     set(m_bsnr, s.orderNumberForm);
     set(m_price, s.priceColumn);
@@ -197,8 +202,7 @@ void TFrmbeallit::takeControls()
     s.autoProfile = m_auto->isChecked();
     s.customerPrices = m_totals->isChecked();
     s.brelFilter = m_brel->isChecked();
-    if (m_profile->currentIndex() >= 0)
-        s.profile = m_profile->currentData().toInt();
+    if (m_profile->currentIndex() >= 0) s.profile = m_profile->currentData().toInt();
 }
 
 void TFrmbeallit::showEvent(QShowEvent* event)
@@ -207,13 +211,12 @@ void TFrmbeallit::showEvent(QShowEvent* event)
     m_profile->clear();
     try {
         View& names = m_ctx.dm.view(QStringLiteral("Tblprofineve"));
-        if (!names.isOpen())
-            names.open();
-        const int sorsz = names.fieldIndex(QStringLiteral("Sorsz")), nev = names.fieldIndex(QStringLiteral("Nev"));
+        if (!names.isOpen()) names.open();
+        const int sorsz = names.fieldIndex(QStringLiteral("Sorsz")),
+                  nev = names.fieldIndex(QStringLiteral("Nev"));
         for (int row = 0; row < names.recordCount(); ++row)
             m_profile->addItem(names.valueAt(row, nev).toString(), names.valueAt(row, sorsz));
-        if (const std::optional<QString> note = m_controller.activate())
-            m_footnote->setPlainText(*note);
+        if (const std::optional<QString> note = m_controller.activate()) m_footnote->setPlainText(*note);
         m_rate->setText(QString::number(m_controller.rate()));
     } catch (const DataError& e) {
         m_ctx.messages.error(e.text());
@@ -235,8 +238,7 @@ void TFrmbeallit::primena()
     rate.replace(QLatin1Char(','), QLatin1Char('.'));
     bool ok = false;
     double r = rate.toDouble(&ok);
-    if (!ok)
-        r = m_controller.rate();
+    if (!ok) r = m_controller.rate();
     m_controller.apply(r, m_footnote->toPlainText());
     accept();
 }

@@ -16,7 +16,8 @@ class BasicSettingsController;
 
 // The basic settings window ("Osnovna podesavanja"). Shows the live BasicSettings in its controls;
 // "Primena" hands them to the controller to store and apply, "Odustaje" to restore.
-class TFrmbeallit : public QDialog {
+class TFrmbeallit : public QDialog
+{
     Q_OBJECT
 public:
     TFrmbeallit(AppContext& ctx, BasicSettingsController& controller, QWidget* parent = nullptr);
@@ -32,7 +33,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    QGroupBox* radioGroup(const char* name, const QString& title, const QStringList& items, QButtonGroup*& group);
+    QGroupBox* radioGroup(const char* name, const QString& title, const QStringList& items,
+                          QButtonGroup*& group);
     QCheckBox* check(const char* name, const QString& text);
     void showSettings();
     void takeControls();

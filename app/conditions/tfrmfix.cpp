@@ -20,7 +20,8 @@ TFrmfix::TFrmfix(AppContext& ctx, QWidget* parent)
     setWindowTitle(QStringLiteral("Fix árak"));
     m_view.setFilter([](View& v) { return v.field(QStringLiteral("Fpreis")).asFloat() != 0; });
 
-    m_model = new ViewModel(&m_view, {QStringLiteral("BSNR"), QStringLiteral("BEZEICHN"), QStringLiteral("Fpreis")}, this);
+    m_model = new ViewModel(
+        &m_view, {QStringLiteral("BSNR"), QStringLiteral("BEZEICHN"), QStringLiteral("Fpreis")}, this);
     m_model->setColumnCaption(QStringLiteral("BSNR"), QStringLiteral("BSNR"));
     m_model->setColumnCaption(QStringLiteral("BEZEICHN"), QStringLiteral("Megnevezés"));
     m_model->setColumnCaption(QStringLiteral("Fpreis"), QStringLiteral("Fix ár"));
@@ -30,21 +31,23 @@ TFrmfix::TFrmfix(AppContext& ctx, QWidget* parent)
     grid->setObjectName(QStringLiteral("DBGrid1"));
     grid->setModel(m_model);
     grid->horizontalHeader()->setStretchLastSection(true);
-    connect(grid->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this](const QModelIndex& now) {
-        if (now.isValid() && m_view.isOpen() && m_view.recNo() != now.row() + 1)
-            run([&] { m_view.setRecNo(now.row() + 1); });
-    });
+    connect(grid->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            [this](const QModelIndex& now) {
+                if (now.isValid() && m_view.isOpen() && m_view.recNo() != now.row() + 1)
+                    run([&] { m_view.setRecNo(now.row() + 1); });
+            });
 
     auto* nav = new QHBoxLayout;
-    struct Button {
+    struct Button
+    {
         const char* name;
         const char* text;
         std::function<void()> action;
     };
     const QList<Button> buttons{
-        {"first", "|<", [this] { m_view.first(); }},   {"prior", "<", [this] { m_view.prior(); }},
-        {"next", ">", [this] { m_view.next(); }},      {"last", ">|", [this] { m_view.last(); }},
-        {"insert", "+", [this] { m_view.insert(); }},  {"post", "\u2713", [this] { m_view.post(); }},
+        {"first", "|<", [this] { m_view.first(); }},      {"prior", "<", [this] { m_view.prior(); }},
+        {"next", ">", [this] { m_view.next(); }},         {"last", ">|", [this] { m_view.last(); }},
+        {"insert", "+", [this] { m_view.insert(); }},     {"post", "\u2713", [this] { m_view.post(); }},
         {"cancel", "\u2717", [this] { m_view.cancel(); }}};
     for (const Button& b : buttons) {
         auto* btn = new QPushButton(QString::fromUtf8(b.text), this);
@@ -79,8 +82,7 @@ void TFrmfix::run(const std::function<void()>& action)
 void TFrmfix::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
-    if (!m_view.isOpen())
-        m_view.open();
+    if (!m_view.isOpen()) m_view.open();
     m_view.setFiltered(true);
     m_view.refresh();
 }
@@ -88,8 +90,7 @@ void TFrmfix::showEvent(QShowEvent* event)
 void TFrmfix::done(int result)
 {
     run([this] {
-        if (m_view.isEditing())
-            m_view.post();
+        if (m_view.isEditing()) m_view.post();
     });
     m_view.close();
     QDialog::done(result);

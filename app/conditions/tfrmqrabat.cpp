@@ -31,7 +31,8 @@ TFrmQrabat::TFrmQrabat(DataModule& dm)
     detail.height = 5;
     detail.addField(QRectF(0, 0, 30, 5), QStringLiteral("alias"));
     detail.addField(QRectF(32, 0, 90, 5), QStringLiteral("Neve"));
-    detail.addField(QRectF(124, 0, 25, 5), QStringLiteral("Rab"), QStringLiteral("### ##0.00"), Qt::AlignRight);
+    detail.addField(QRectF(124, 0, 25, 5), QStringLiteral("Rab"), QStringLiteral("### ##0.00"),
+                    Qt::AlignRight);
     detail.addText(QRectF(150, 0, 5, 5), QStringLiteral("%"));
 }
 
@@ -39,8 +40,7 @@ const RowSource& TFrmQrabat::rows()
 {
     m_rows.clear();
     View& v = m_dm.view(QStringLiteral("TBLqrabat"));
-    if (!v.isOpen())
-        v.open();
+    if (!v.isOpen()) v.open();
     v.setCondition(QStringLiteral("PG > 0 AND Rab <> 0"));
     v.setIndexFieldNames({QStringLiteral("PG")});
     v.refresh();

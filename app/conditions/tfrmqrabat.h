@@ -11,7 +11,8 @@ class DataModule;
 
 // The discount list ("Rabatt", A4 portrait): every group with a code above 0 and a discount other than
 // 0, in code order, with its alias, name and discount.
-class TFrmQrabat {
+class TFrmQrabat
+{
 public:
     explicit TFrmQrabat(DataModule& dm);
 

@@ -48,8 +48,7 @@ TFrmrabat::TFrmrabat(AppContext& ctx, DiscountOperations& ops, const BasicSettin
     pickCustomer = [this]() -> std::optional<Customer> {
         Tfrmrvevok picker(m_ctx, this);
         picker.exec();
-        if (picker.pickedCode().isEmpty())
-            return std::nullopt;
+        if (picker.pickedCode().isEmpty()) return std::nullopt;
         return Customer{picker.pickedCode(), picker.pickedName()};
     };
 
@@ -72,13 +71,16 @@ TFrmrabat::TFrmrabat(AppContext& ctx, DiscountOperations& ops, const BasicSettin
     head->addWidget(sort);
     layout->addLayout(head);
 
-    m_groupModel = new ViewModel(&m_ops.groups(), {QStringLiteral("PG"), QStringLiteral("alias"), QStringLiteral("Neve"), QStringLiteral("Rab")}, this);
+    m_groupModel = new ViewModel(
+        &m_ops.groups(),
+        {QStringLiteral("PG"), QStringLiteral("alias"), QStringLiteral("Neve"), QStringLiteral("Rab")}, this);
     m_groupModel->setColumnCaption(QStringLiteral("PG"), QStringLiteral("Waren Gruppe"));
     m_groupModel->setColumnCaption(QStringLiteral("alias"), QStringLiteral("WG Alias"));
     m_groupModel->setColumnCaption(QStringLiteral("Neve"), QStringLiteral("Bezeichnung"));
     m_groupModel->setColumnCaption(QStringLiteral("Rab"), QStringLiteral("Rabatt"));
     m_groupModel->setColumnReadOnly(QStringLiteral("PG"), true);
-    connect(m_groupModel, &ViewModel::errorOccurred, this, [this](const QString& t) { m_ctx.messages.error(t); });
+    connect(m_groupModel, &ViewModel::errorOccurred, this,
+            [this](const QString& t) { m_ctx.messages.error(t); });
     m_groups = new QTableView(this);
     m_groups->setObjectName(QStringLiteral("DBGrid1"));
     m_groups->setModel(m_groupModel);
@@ -120,8 +122,7 @@ void TFrmrabat::buildMenu()
         m_exportAction->setEnabled(false);
         const QString path = m_ops.exportGroups();
         m_exportAction->setEnabled(true);
-        if (!path.isEmpty() && openWorkbook)
-            openWorkbook(path, m_basic.exportWay == 1);
+        if (!path.isEmpty() && openWorkbook) openWorkbook(path, m_basic.exportWay == 1);
     });
     add("janygcsoportltrehozsa1", QStringLiteral("Anlegen einer neuen Materialgruppe/Löschen"),
         [this] { showNewGroupPanel(true); });
@@ -150,7 +151,8 @@ QWidget* TFrmrabat::buildConditions()
     m_filter = new QCheckBox(QStringLiteral("Filter"), table);
     m_filter->setObjectName(QStringLiteral("Cbszur"));
     m_filter->setChecked(true);
-    connect(m_filter, &QCheckBox::clicked, this, [this](bool on) { run([this, on] { m_ops.setFilter(on); }); });
+    connect(m_filter, &QCheckBox::clicked, this,
+            [this](bool on) { run([this, on] { m_ops.setFilter(on); }); });
     auto* th = new QHBoxLayout(table);
     th->addWidget(m_reset);
     th->addWidget(m_filter);
@@ -163,17 +165,21 @@ QWidget* TFrmrabat::buildConditions()
 
     auto* customer = new QGroupBox(QStringLiteral("Kunde Fix-Peis"), side);
     customer->setObjectName(QStringLiteral("GroupBox4"));
-    auto* fixedModel = new ViewModel(&m_ops.fixedPrices(), {QStringLiteral("BSNR"), QStringLiteral("Megnevezes"), QStringLiteral("K005")}, this);
+    auto* fixedModel =
+        new ViewModel(&m_ops.fixedPrices(),
+                      {QStringLiteral("BSNR"), QStringLiteral("Megnevezes"), QStringLiteral("K005")}, this);
     fixedModel->setColumnCaption(QStringLiteral("BSNR"), QStringLiteral("BSNR"));
     fixedModel->setColumnCaption(QStringLiteral("Megnevezes"), QStringLiteral("Bezeichnung"));
     fixedModel->setColumnCaption(QStringLiteral("K005"), QStringLiteral("Preis"));
-    connect(fixedModel, &ViewModel::errorOccurred, this, [this](const QString& t) { m_ctx.messages.error(t); });
+    connect(fixedModel, &ViewModel::errorOccurred, this,
+            [this](const QString& t) { m_ctx.messages.error(t); });
     m_fixed = new QTableView(customer);
     m_fixed->setObjectName(QStringLiteral("DBGrid2"));
     m_fixed->setModel(fixedModel);
     m_fixed->horizontalHeader()->setStretchLastSection(true);
 
-    auto* number = new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*[.,]?[0-9]*")), this);
+    auto* number =
+        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*[.,]?[0-9]*")), this);
     m_surcharge = new QLineEdit(customer);
     m_surcharge->setObjectName(QStringLiteral("DBEdit1"));
     m_surcharge->setValidator(number);
@@ -271,8 +277,7 @@ void TFrmrabat::showNewGroupPanel(bool show)
     for (QPushButton* b : {m_reset, m_load, m_edit, m_ok})
         b->setEnabled(!show);
     if (show) {
-        if (auto* ok = m_panel->findChild<QPushButton*>(QStringLiteral("Btnok")))
-            ok->setDefault(true);
+        if (auto* ok = m_panel->findChild<QPushButton*>(QStringLiteral("Btnok"))) ok->setDefault(true);
         m_code->setFocus();
     }
 }
@@ -291,8 +296,7 @@ void TFrmrabat::showTarolo()
 {
     View& t = m_ctx.dm.view(QStringLiteral("Tbltarol"));
     run([&] {
-        if (!t.isOpen())
-            t.open();
+        if (!t.isOpen()) t.open();
         t.first();
         m_surcharge->setText(t.field(QStringLiteral("Grupp5")).displayText());
         m_extra->setText(t.field(QStringLiteral("Grupp1")).displayText());
@@ -303,18 +307,15 @@ void TFrmrabat::storeTarolo(const QString& field, QLineEdit* edit)
 {
     View& t = m_ctx.dm.view(QStringLiteral("Tbltarol"));
     run([&] {
-        if (!t.isOpen())
-            t.open();
+        if (!t.isOpen()) t.open();
         t.first();
-        if (!t.isEditing())
-            t.edit();
+        if (!t.isEditing()) t.edit();
         QString text = edit->text().trimmed();
         text.replace(QLatin1Char(','), QLatin1Char('.'));
         t.field(field).setAsFloat(text.toDouble());
         t.post();
     });
-    if (t.isEditing())
-        t.cancel();
+    if (t.isEditing()) t.cancel();
     showTarolo();
 }
 
@@ -323,10 +324,10 @@ bool TFrmrabat::eventFilter(QObject* watched, QEvent* event)
     if (watched == m_code && event->type() == QEvent::KeyPress) {
         auto* key = static_cast<QKeyEvent*>(event);
         const QString t = key->text();
-        const bool control = key->key() == Qt::Key_Backspace || key->key() == Qt::Key_Return
-                             || key->key() == Qt::Key_Enter || key->key() == Qt::Key_Tab
-                             || key->key() == Qt::Key_Backtab || key->key() == Qt::Key_Left
-                             || key->key() == Qt::Key_Right || key->key() == Qt::Key_Delete || t.isEmpty();
+        const bool control = key->key() == Qt::Key_Backspace || key->key() == Qt::Key_Return ||
+                             key->key() == Qt::Key_Enter || key->key() == Qt::Key_Tab ||
+                             key->key() == Qt::Key_Backtab || key->key() == Qt::Key_Left ||
+                             key->key() == Qt::Key_Right || key->key() == Qt::Key_Delete || t.isEmpty();
         if (!control && !(t.size() == 1 && (t[0].isDigit() || t[0] == u'-'))) {
             QApplication::beep();
             return true;
@@ -334,8 +335,7 @@ bool TFrmrabat::eventFilter(QObject* watched, QEvent* event)
     }
     if ((watched == m_surcharge || watched == m_extra) && event->type() == QEvent::FocusOut) {
         if (watched == m_extra) {
-            if (m_extra->text().trimmed().isEmpty())
-                m_extra->setText(QStringLiteral("0"));
+            if (m_extra->text().trimmed().isEmpty()) m_extra->setText(QStringLiteral("0"));
             storeTarolo(QStringLiteral("Grupp1"), m_extra);
         } else {
             storeTarolo(QStringLiteral("Grupp5"), m_surcharge);
@@ -347,8 +347,7 @@ bool TFrmrabat::eventFilter(QObject* watched, QEvent* event)
 void TFrmrabat::load()
 {
     const std::optional<Customer> c = pickCustomer ? pickCustomer() : std::nullopt;
-    if (!c)
-        return;
+    if (!c) return;
     m_load->setEnabled(false);
     m_ops.loadConditions(c->code, c->name, DiscountOperations::SheetWay(m_basic.exportWay));
     m_load->setEnabled(true);
@@ -358,8 +357,7 @@ void TFrmrabat::load()
 void TFrmrabat::save()
 {
     const std::optional<Customer> c = pickCustomer ? pickCustomer() : std::nullopt;
-    if (!c)
-        return;
+    if (!c) return;
     m_ops.saveWithCustomer(c->code, c->name);
 }
 

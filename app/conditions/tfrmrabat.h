@@ -22,15 +22,18 @@ class ViewModel;
 // The discount window ("Rabatt"): group discounts, the loaded customer's fixed prices, surcharge and
 // extra discount, and the menu that moves conditions between the tables and the customers' workbooks.
 // Every rule is DiscountOperations'; the window binds its controls to it.
-class TFrmrabat : public QDialog {
+class TFrmrabat : public QDialog
+{
     Q_OBJECT
 public:
-    struct Customer {
+    struct Customer
+    {
         QString code;
         QString name;
     };
 
-    TFrmrabat(AppContext& ctx, DiscountOperations& ops, const BasicSettings& basic, QWidget* parent = nullptr);
+    TFrmrabat(AppContext& ctx, DiscountOperations& ops, const BasicSettings& basic,
+              QWidget* parent = nullptr);
     ~TFrmrabat() override;
 
     // Picks a customer for "Einlesen" and "Beim Kunden speichern"; the customer picker unless replaced.

@@ -20,10 +20,10 @@ Tfrmrvevok::Tfrmrvevok(AppContext& ctx, QWidget* parent)
 {
     setObjectName(QStringLiteral("Tfrmrvevok"));
     setWindowTitle(QStringLiteral("Vevök"));
-    if (!m_customers.isOpen())
-        m_customers.open();
+    if (!m_customers.isOpen()) m_customers.open();
 
-    m_model = new ViewModel(&m_customers, {QStringLiteral("Vevokod"), QStringLiteral("Vevonev"), QStringLiteral("Varos")}, this);
+    m_model = new ViewModel(
+        &m_customers, {QStringLiteral("Vevokod"), QStringLiteral("Vevonev"), QStringLiteral("Varos")}, this);
     m_model->setColumnCaption(QStringLiteral("Vevokod"), QStringLiteral("Vevőkód"));
     m_model->setColumnCaption(QStringLiteral("Vevonev"), QStringLiteral("Vevő neve"));
     m_model->setColumnCaption(QStringLiteral("Varos"), QStringLiteral("Város"));
@@ -39,8 +39,7 @@ Tfrmrvevok::Tfrmrvevok(AppContext& ctx, QWidget* parent)
     m_grid->horizontalHeader()->setStretchLastSection(true);
     connect(m_grid->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this](const QModelIndex& now) {
-                if (now.isValid())
-                    m_customers.setRecNo(now.row() + 1);
+                if (now.isValid()) m_customers.setRecNo(now.row() + 1);
             });
     connect(m_grid, &QTableView::doubleClicked, this, [this] { accept(); });
 
@@ -71,8 +70,7 @@ void Tfrmrvevok::showEvent(QShowEvent* event)
     QDialog::showEvent(event);
     m_search->setFocus();
     const int row = m_customers.recNo() - 1;
-    if (row >= 0)
-        m_grid->setCurrentIndex(m_model->index(row, 0));
+    if (row >= 0) m_grid->setCurrentIndex(m_model->index(row, 0));
 }
 
 void Tfrmrvevok::searchChanged(const QString& text)
@@ -81,8 +79,7 @@ void Tfrmrvevok::searchChanged(const QString& text)
         m_customers.setIndexFieldNames({QStringLiteral("Vevonev")});
     m_customers.findNearest({text});
     const int row = m_customers.recNo() - 1;
-    if (row >= 0)
-        m_grid->setCurrentIndex(m_model->index(row, 0));
+    if (row >= 0) m_grid->setCurrentIndex(m_model->index(row, 0));
 }
 
 void Tfrmrvevok::done(int result)

@@ -14,7 +14,8 @@ class ViewModel;
 // The customer picker ("Vevök"): the customer table read-only, a name search that keeps the table on
 // the nearest name, and "OK". Closing it by any means takes the current customer as the pick and puts
 // the table back into its primary order.
-class Tfrmrvevok : public QDialog {
+class Tfrmrvevok : public QDialog
+{
     Q_OBJECT
 public:
     explicit Tfrmrvevok(AppContext& ctx, QWidget* parent = nullptr);

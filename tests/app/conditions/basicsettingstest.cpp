@@ -11,12 +11,15 @@ using namespace dv;
 
 namespace {
 
-struct RateCase {
+struct RateCase
+{
     double rate;
     const char* format;
 };
 
-class LocalCurrencyFormat : public ::testing::TestWithParam<RateCase> {};
+class LocalCurrencyFormat : public ::testing::TestWithParam<RateCase>
+{
+};
 
 TEST_P(LocalCurrencyFormat, DecimalsFollowTheRate)
 {

@@ -17,10 +17,10 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QPlainTextEdit>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -28,7 +28,8 @@
 
 using namespace dv;
 
-class ConditionsWindowsTest : public QObject {
+class ConditionsWindowsTest : public QObject
+{
     Q_OBJECT
 
 private:
@@ -50,11 +51,11 @@ private:
         tarolo.first();
         parts.refresh();
         parts.invalidateCalculated();
-        if (!parts.locate("BSNR", bsnr))
-            return -1;
+        if (!parts.locate("BSNR", bsnr)) return -1;
         double g = 100 - parts.field("wg").asFloat();
         const int pe = parts.field("PE").asInteger();
-        double price = parts.field("Kpe").asInteger() > pe ? parts.field("Epreis").asFloat() : parts.field("PREIS").asFloat();
+        double price = parts.field("Kpe").asInteger() > pe ? parts.field("Epreis").asFloat()
+                                                           : parts.field("PREIS").asFloat();
         if (parts.field("Fpreis").asFloat() != 0) {
             price = parts.field("Fpreis").asFloat();
             g = 100;
@@ -81,7 +82,8 @@ private slots:
         m_dm->openAtCreation();
         m_dm->view("Tblarlista").open();
         m_settings = std::make_unique<SettingsStore>(m_tmp->filePath("kelvar.ini"));
-        m_ctx = std::make_unique<AppContext>(AppContext{*m_engineHolder, *m_dm, m_messages, *m_settings, m_paths});
+        m_ctx = std::make_unique<AppContext>(
+            AppContext{*m_engineHolder, *m_dm, m_messages, *m_settings, m_paths});
     }
 
     void cleanup()
@@ -190,8 +192,7 @@ private slots:
     void discountListPrintsGroupsWithADiscount()
     {
         const QString pdftotext = QStandardPaths::findExecutable("pdftotext");
-        if (pdftotext.isEmpty())
-            QSKIP("pdftotext is not installed");
+        if (pdftotext.isEmpty()) QSKIP("pdftotext is not installed");
         TFrmQrabat report(*m_dm);
         const QString pdf = m_tmp->filePath("rabat.pdf");
         ReportRenderer renderer(report.definition(), report.rows());
@@ -204,7 +205,7 @@ private slots:
         QVERIFY(text.contains("Hajtóművek"));
         QVERIFY(text.contains("25.00"));
         QVERIFY(!text.contains("Általános")); // group 1 has no discount
-        QVERIFY(!text.contains("Fix áras")); // nor group 100
+        QVERIFY(!text.contains("Fix áras"));  // nor group 100
     }
 
     void basicSettingsApplyAndCancel()

@@ -10,15 +10,19 @@ using namespace dv;
 
 namespace {
 
-const QString kNoDiscounts = "Es gibt noch keinen gespeicherten Rabatt für diesen Kunde!\n1001 Ablakcentar d.o.o.";
+const QString kNoDiscounts =
+    "Es gibt noch keinen gespeicherten Rabatt für diesen Kunde!\n1001 Ablakcentar d.o.o.";
 const QString kDone = "Konditionnen sind fertig!";
 
-struct NewGroupCase {
+struct NewGroupCase
+{
     const char* code;
     DiscountOperations::NewGroupResult result;
 };
 
-class NewGroupCodes : public DiscountTestBase, public ::testing::WithParamInterface<NewGroupCase> {};
+class NewGroupCodes : public DiscountTestBase, public ::testing::WithParamInterface<NewGroupCase>
+{
+};
 
 TEST_P(NewGroupCodes, AcceptedOnlyInTheirRanges)
 {
@@ -28,7 +32,8 @@ TEST_P(NewGroupCodes, AcceptedOnlyInTheirRanges)
         const int code = QString(c.code).toInt();
         EXPECT_TRUE(messages.shown().isEmpty());
         for (int pg : {code, -code}) {
-            EXPECT_EQ(scalar("rabat.db", "SELECT Neve FROM %1 WHERE PG = ?", {pg}).toString(), "Új csoport neve hoss");
+            EXPECT_EQ(scalar("rabat.db", "SELECT Neve FROM %1 WHERE PG = ?", {pg}).toString(),
+                      "Új csoport neve hoss");
             EXPECT_EQ(scalar("rabat.db", "SELECT alias FROM %1 WHERE PG = ?", {pg}).toString(), "AB");
             EXPECT_EQ(rab(pg).toDouble(), 0.0);
         }
@@ -122,7 +127,8 @@ TEST_F(DiscountOperationsTest, SavingKeepsOnlyDiscountsThatRoundAboveZero)
     ops->groups().refresh();
     messages.answer(true);
     ops->saveWithCustomer("1001", "Ablakcentar d.o.o.");
-    EXPECT_EQ(messages.shown().at(1), "Ablakcentar d.o.o. vevőnek már létezik rögzített kondíciója\n\nFelülírja?");
+    EXPECT_EQ(messages.shown().at(1),
+              "Ablakcentar d.o.o. vevőnek már létezik rögzített kondíciója\n\nFelülírja?");
     XlsReader r(paths.file("rabat", "1001.xls"));
     QList<int> saved;
     for (int row = 1; row < r.rowCount(0); ++row)
@@ -139,7 +145,11 @@ TEST_F(DiscountOperationsTest, SavingKeepsOnlyDiscountsThatRoundAboveZero)
 TEST_F(DiscountOperationsTest, AnsweringNoKeepsTheOldWorkbook)
 {
     ops->saveWithCustomer("1001", "A");
-    const QByteArray before = [&] { QFile f(paths.file("rabat", "1001.xls")); f.open(QIODevice::ReadOnly); return f.readAll(); }();
+    const QByteArray before = [&] {
+        QFile f(paths.file("rabat", "1001.xls"));
+        f.open(QIODevice::ReadOnly);
+        return f.readAll();
+    }();
     exec("rabat.db", "UPDATE %1 SET Rab = 0");
     ops->groups().refresh();
     messages.clear();
@@ -177,7 +187,8 @@ TEST_F(DiscountOperationsTest, SavedConditionsLoadBackWithTheirTwins)
 
 TEST_F(DiscountOperationsTest, FixedPriceMatchedThroughTheSecondOrderNumber)
 {
-    exec("arlista.db", "INSERT INTO %1 (BSNR, BSNR2, ARTIKEL, BEZEICHN, Nemet, PREIS, Kpreis, PE, Kpe, Szerb, Grupp, Fpreis) "
+    exec("arlista.db", "INSERT INTO %1 (BSNR, BSNR2, ARTIKEL, BEZEICHN, Nemet, PREIS, Kpreis, PE, Kpe, "
+                       "Szerb, Grupp, Fpreis) "
                        "VALUES ('T-1', 'K-77', 'A', 'H', 'D', 5, 0, 1, 10, 'S', 3, 0)");
     exec("arlista.db", "UPDATE %1 SET Fpreis = 4 WHERE BSNR = '1801000'");
     writeFixedPrices("1002f.xls", {{"K-77", 7.25}, {"1801033", QString("0,5")}});
@@ -202,7 +213,8 @@ TEST_F(DiscountOperationsTest, NoWorkbooksLeaveEverythingReset)
     exec("K005.db", "INSERT INTO %1 (BSNR, K005) VALUES ('1801000', 3)");
     exec("arlista.db", "UPDATE %1 SET Fpreis = 3 WHERE BSNR = '1801000'");
     ops->loadConditions("1001", "Ablakcentar d.o.o.", DiscountOperations::SheetWay::OpenOffice);
-    EXPECT_EQ(messages.shown(), (QStringList{kNoDiscounts, "Die Kunde hat keinen Fis-Preis festgelegt!", kDone}));
+    EXPECT_EQ(messages.shown(),
+              (QStringList{kNoDiscounts, "Die Kunde hat keinen Fis-Preis festgelegt!", kDone}));
     EXPECT_EQ(count("rabat.db", "Rab <> 0"), 0);
     EXPECT_EQ(count("arlista.db", "Fpreis <> 0"), 0);
     EXPECT_EQ(count("K005.db"), 0);
@@ -291,8 +303,8 @@ TEST_F(DiscountOperationsTest, ImportSetsListedGroupsAndZeroesTheRest)
     QFile::remove(paths.file("text", "krabat.xls"));
     messages.clear();
     ops->importSheet();
-    EXPECT_EQ(messages.shown(),
-              (QStringList{"Krabat.xls nem létezik!", "erabat.xls nem létezik!", "Importálás sikeresen befejeződött!"}));
+    EXPECT_EQ(messages.shown(), (QStringList{"Krabat.xls nem létezik!", "erabat.xls nem létezik!",
+                                             "Importálás sikeresen befejeződött!"}));
     EXPECT_EQ(rab(12).toDouble(), 0.0);
 }
 

@@ -19,7 +19,8 @@
 #include <memory>
 
 // A fresh installation with the data module, a private settings store and the discount rules over it.
-class DiscountTestBase : public ::testing::Test {
+class DiscountTestBase : public ::testing::Test
+{
 protected:
     void SetUp() override
     {
@@ -58,7 +59,10 @@ protected:
     }
     QVariant rab(int pg) { return scalar("rabat.db", "SELECT Rab FROM %1 WHERE PG = ?", {pg}); }
     bool groupExists(int pg) { return scalar("rabat.db", "SELECT 1 FROM %1 WHERE PG = ?", {pg}).isValid(); }
-    double fpreis(const QString& bsnr) { return scalar("arlista.db", "SELECT Fpreis FROM %1 WHERE BSNR = ?", {bsnr}).toDouble(); }
+    double fpreis(const QString& bsnr)
+    {
+        return scalar("arlista.db", "SELECT Fpreis FROM %1 WHERE BSNR = ?", {bsnr}).toDouble();
+    }
     int count(const QString& file, const QString& where = "1")
     {
         return scalar(file, "SELECT COUNT(*) FROM %1 WHERE " + where).toInt();
