@@ -2,6 +2,7 @@
 add_library(dv_orderexport STATIC
   ${CMAKE_CURRENT_LIST_DIR}/orderexportrow.h
   ${CMAKE_CURRENT_LIST_DIR}/orderexportprogress.h
+  ${CMAKE_CURRENT_LIST_DIR}/orderexportrows.h ${CMAKE_CURRENT_LIST_DIR}/orderexportrows.cpp
   ${CMAKE_CURRENT_LIST_DIR}/orderexportsheet.h ${CMAKE_CURRENT_LIST_DIR}/orderexportsheet.cpp
   ${CMAKE_CURRENT_LIST_DIR}/orderexport.h ${CMAKE_CURRENT_LIST_DIR}/orderexport.cpp
   ${CMAKE_CURRENT_LIST_DIR}/orderexportnumbers.h ${CMAKE_CURRENT_LIST_DIR}/orderexportnumbers.cpp

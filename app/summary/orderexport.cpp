@@ -63,8 +63,11 @@ bool OrderExport::run(const QList<OrderExportRow>& rows, const OrderExportOption
 
     bool done = writeCsv(rows, options);
     if (done && options.openOffice) {
-        // The text file stays for Calc; nothing is formatted, saved or mailed, and nothing reported.
-        m_app.startCalc(csvPath());
+        // The text file stays for Calc; nothing is formatted, saved or mailed. A missing Calc is
+        // told rather than passed over in silence.
+        done = m_app.startCalc(csvPath());
+        if (!done)
+            failed();
     } else if (done) {
         try {
             XlsWriter writer;

@@ -4,6 +4,7 @@
 #include "installer.h"
 #include "orderexport.h"
 #include "orderexportnumbers.h"
+#include "orderexportrows.h"
 #include "orderexportsheet.h"
 #include "orderexporttransfer.h"
 #include "paths.h"
@@ -283,13 +284,20 @@ TEST_F(OrderExportRun, OpenOfficeGetsTheTextFileOnly)
     EXPECT_EQ(lines.value(1), QStringLiteral("A,1,10001,1,,0.25,1.5,1.5,176.25,B,1"));
 }
 
-TEST_F(OrderExportRun, MissingSpreadsheetProgramGivesTheFailureMessage)
+class OrderExportMissingProgram : public OrderExportRun, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(OrderExportMissingProgram, GivesTheFailureMessage)
 {
     app.works = false;
     OrderExport e(paths, messages, app);
-    EXPECT_FALSE(e.run(rows, opts(';', ',', false), false));
+    OrderExportOptions o = opts(';', ',', false);
+    o.openOffice = GetParam();
+    EXPECT_FALSE(e.run(rows, o, true));
+    EXPECT_EQ(app.calls.size(), 1);
     EXPECT_EQ(messages.last(), QStringLiteral("Export failed\nFile already open!\n        Please close!"));
 }
+
+INSTANTIATE_TEST_SUITE_P(CalcOrDefault, OrderExportMissingProgram, ::testing::Bool());
 
 TEST_F(OrderExportRun, UnwritableTextFileStopsTheExport)
 {
@@ -377,6 +385,26 @@ TEST_F(InstalledExportTest, OrderNumbersGoToTextTvlineAndWorkbook)
     EXPECT_EQ(readText(e.textPath()), QString());
     EXPECT_EQ(count(paths.data(), "tvline.db"), 0);
     EXPECT_EQ(XlsReader(e.workbookPath()).readTable(QStringLiteral("adat")).rows.size(), 0);
+}
+
+// The part data of each position in key order, in the chosen language, with its group alias.
+TEST_F(InstalledExportTest, RowsCarryThePartData)
+{
+    const auto parts = addOrder({3, 4});
+    const QList<OrderExportRow> rows = OrderExportRows::read(engine, "osszesit.db", "Nemet");
+    ASSERT_EQ(rows.size(), 2);
+    View& arlista = dm->view("Tblarlista");
+    arlista.open();
+    for (int i = 0; i < rows.size(); ++i) {
+        ASSERT_TRUE(arlista.locate("BSNR", parts[i].first));
+        EXPECT_EQ(rows[i].bsnr, parts[i].first);
+        EXPECT_EQ(rows[i].bsnr2, parts[i].second);
+        EXPECT_EQ(rows[i].darab, 3 + i);
+        EXPECT_EQ(rows[i].name, arlista.value("Nemet").toString());
+        EXPECT_EQ(rows[i].pe, arlista.value("PE").toInt());
+        EXPECT_EQ(rows[i].wg, arlista.value("kod").toString());
+    }
+    EXPECT_THROW(OrderExportRows::read(engine, "osszesit.db", "\"PE\"; --"), DataError);
 }
 
 TEST_F(InstalledExportTest, OrderNumbersWithoutTextFolder)
