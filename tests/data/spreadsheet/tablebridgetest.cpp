@@ -20,7 +20,8 @@ namespace {
 
 QString fixture(const char* name)
 {
-    return QDir(QString::fromLocal8Bit(qgetenv("DV_SHARED_DIR"))).filePath(QStringLiteral("fixtures/xls/") + QLatin1String(name));
+    return QDir(qEnvironmentVariable("DV_SHARED_DIR", QStringLiteral(DV_SOURCE_DIR "/../shared")))
+        .filePath(QStringLiteral("fixtures/xls/") + QLatin1String(name));
 }
 
 struct Rows {
