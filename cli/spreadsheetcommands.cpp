@@ -1,6 +1,9 @@
-// export-xls, import-xls: whole tables to and from Excel 97-2003 workbooks.
+// export-xls, import-xls, export-tables: whole tables to and from Excel 97-2003 workbooks.
 #include "clicommand.h"
+#include "datamodule.h"
+#include "messages.h"
 #include "tablebridge.h"
+#include "tableexport.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -55,11 +58,29 @@ int importXls(Context& ctx, QStringList args)
     return 0;
 }
 
+// The menu's "Table export (Excel)": the master data into text/tablak.xls of the installation.
+int exportTables(Context& ctx, QStringList args)
+{
+    if (!args.isEmpty())
+        throw UsageError{QStringLiteral("takes no arguments")};
+    ScriptedMessages messages;
+    DataModule dm(ctx.engine, messages);
+    TableExport e(dm, ctx.paths(), messages);
+    const bool ok = e.run();
+    for (const QString& m : messages.shown())
+        (ok ? ctx.out : ctx.err) << m << "\n";
+    if (ok)
+        ctx.out << QDir::toNativeSeparators(e.workbookPath()) << "\n";
+    return ok ? 0 : 1;
+}
+
 } // namespace
 
 DV_CLI_COMMAND(Command{"export-xls", "export-xls TABLE FILE [--sheet NAME] [--location L]",
                        "copy a whole table into a new sheet of a workbook (created when missing)", true, exportXls});
 DV_CLI_COMMAND(Command{"import-xls", "import-xls FILE SHEET_OR_NAME TABLE [--location L]",
                        "copy a sheet or defined name of a workbook into a new table", true, importXls});
+DV_CLI_COMMAND(Command{"export-tables", "export-tables",
+                       "write the master data into text/tablak.xls, one sheet per table", true, exportTables});
 
 } // namespace dv::cli

@@ -26,3 +26,7 @@ execute_process(COMMAND ${CLI} ${P} export-xls tipus ${WORK}/book.xls --sheet ti
 if(rc EQUAL 0)
   message(FATAL_ERROR "an existing sheet must fail")
 endif()
+execute_process(COMMAND ${CLI} ${P} export-tables RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
+if(NOT rc EQUAL 0 OR NOT EXISTS ${WORK}/inst/text/tablak.xls OR NOT out MATCHES "Export process Complete!")
+  message(FATAL_ERROR "export-tables: ${rc} ${out} ${err}")
+endif()
