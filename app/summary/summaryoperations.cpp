@@ -208,6 +208,14 @@ bool SummaryOperations::clearsAutoConversion(int profile, int material)
     return (wood && material == 0) || (!wood && material == 1);
 }
 
+void SummaryOperations::renameLogProfile(const QString& profileName)
+{
+    Transaction tx(m_engine, {{kLoc, kNaplo}});
+    tx.exec(QStringLiteral("UPDATE %1 SET Profil = ? WHERE TRIM(COALESCE(Profil, '')) <> '--'").arg(tx.name(kLoc, kNaplo)),
+            {profileName});
+    tx.commit();
+}
+
 int SummaryOperations::count(const QString& tableFile)
 {
     int n = 0;

@@ -47,13 +47,15 @@ public:
     // Whether the activation clears "Automatska promena" for this profile and material.
     static bool clearsAutoConversion(int profile, int material);
 
+    // The order's log rows that name a profile take the one chosen in the profile conversion.
+    void renameLogProfile(const QString& profileName);
+
     int count(const QString& tableFile);
     int profile();
     void setFlag(const QString& field, bool value); // `KR` or `Konv` of `tarolo`
     bool flag(const QString& field);
 
 private:
-    // Adds a quantity to a part of the partial summary inside a running transaction.
     Engine& m_engine;
 };
 

@@ -11,6 +11,7 @@ WindowDescription WindowDescription::fromEntry(const SpecifiedEntry& e, const En
     d.type = e.type;
     d.typeName = e.typeName;
     d.material = e.material;
+    d.direction = e.direction;
     d.width = e.width;
     d.height = e.height;
     d.quantity = e.quantity;

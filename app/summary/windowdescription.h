@@ -23,6 +23,7 @@ struct WindowDescription {
     int type = 0;
     QString typeName;
     int material = 0;
+    int direction = 0;
     int width = 0;
     int height = 0;
     int quantity = 0;
