@@ -2,6 +2,7 @@
 
 #include "engine.h"
 #include "messages.h"
+#include "tablefile.h"
 
 #include <sqlite3.h>
 
@@ -22,36 +23,45 @@ QString text(sqlite3_stmt* st, int col)
 ExplosionResult ExplosionStore::explode(const ExplosionInput& in, Messages* messages)
 {
     const QString loc = QStringLiteral("diploma");
-    Transaction tx(m_engine, {{loc, QStringLiteral("garnitura.DB")},
-                              {loc, QStringLiteral("modul.DB")},
-                              {loc, QStringLiteral("reszosszesit.db")},
-                              {loc, QStringLiteral("tarolo.DB")}});
-    const QString garnitura = tx.name(loc, QStringLiteral("garnitura.DB"));
-    const QString modul = tx.name(loc, QStringLiteral("modul.DB"));
-    const QString partial = tx.name(loc, QStringLiteral("reszosszesit.db"));
-    const QString tarolo = tx.name(loc, QStringLiteral("tarolo.DB"));
     const int setCode = in.setCode();
 
+    // The master data is read on the tables' own connections; only the two written files join the
+    // transaction.
     QList<SetRow> set;
-    tx.query(QStringLiteral("SELECT TRIM(Modulkod), Meretkod, Darab, Getriebe FROM %1 WHERE Garkod = ? ORDER BY rowid")
-                 .arg(garnitura),
-             {setCode}, [&](sqlite3_stmt* st) {
-                 set.append({text(st, 0), sqlite3_column_int(st, 1), sqlite3_column_int(st, 2),
-                             sqlite3_column_int(st, 3)});
-                 return true;
-             });
+    QStringList moduleCodes;
+    auto garnitura = m_engine.table(loc, QStringLiteral("garnitura.DB"));
+    garnitura->exec(QStringLiteral("SELECT Modulkod, Meretkod, Darab, Getriebe FROM %1 WHERE Garkod = ? ORDER BY rowid")
+                        .arg(garnitura->qualifiedName()),
+                    {setCode}, [&](sqlite3_stmt* st) {
+                        const QString module = text(st, 0);
+                        set.append({module.trimmed(), sqlite3_column_int(st, 1), sqlite3_column_int(st, 2),
+                                     sqlite3_column_int(st, 3)});
+                        if (!moduleCodes.contains(module))
+                            moduleCodes.append(module);
+                        return true;
+                    });
 
     QHash<QString, QList<ModuleRow>> modules;
-    tx.query(QStringLiteral("SELECT TRIM(Modulkod), BSNR, TSBSNR, Min, Max, Szinkod, Nyitaskod, Mennyiseg FROM %1 "
-                            "WHERE TRIM(Modulkod) IN (SELECT TRIM(Modulkod) FROM %2 WHERE Garkod = ?) ORDER BY rowid")
-                 .arg(modul, garnitura),
-             {setCode}, [&](sqlite3_stmt* st) {
-                 modules[text(st, 0)].append({text(st, 1), text(st, 2), sqlite3_column_int(st, 3),
-                                              sqlite3_column_int(st, 4), sqlite3_column_int(st, 5),
-                                              sqlite3_column_int(st, 6), sqlite3_column_int(st, 7)});
-                 return true;
-             });
+    if (!moduleCodes.isEmpty()) {
+        auto modul = m_engine.table(loc, QStringLiteral("modul.DB"));
+        QStringList marks(moduleCodes.size(), QStringLiteral("?"));
+        QVariantList params;
+        for (const QString& m : moduleCodes)
+            params.append(m);
+        modul->exec(QStringLiteral("SELECT Modulkod, BSNR, TSBSNR, Min, Max, Szinkod, Nyitaskod, Mennyiseg FROM %1 "
+                                   "WHERE Modulkod IN (%2) ORDER BY rowid")
+                        .arg(modul->qualifiedName(), marks.join(QLatin1Char(','))),
+                    params, [&](sqlite3_stmt* st) {
+                        modules[text(st, 0).trimmed()].append(
+                            {text(st, 1), text(st, 2), sqlite3_column_int(st, 3), sqlite3_column_int(st, 4),
+                             sqlite3_column_int(st, 5), sqlite3_column_int(st, 6), sqlite3_column_int(st, 7)});
+                        return true;
+                    });
+    }
 
+    Transaction tx(m_engine, {{loc, QStringLiteral("reszosszesit.db")}, {loc, QStringLiteral("tarolo.DB")}});
+    const QString partial = tx.name(loc, QStringLiteral("reszosszesit.db"));
+    const QString tarolo = tx.name(loc, QStringLiteral("tarolo.DB"));
     int previous = 0;
     tx.query(QStringLiteral("SELECT Meret FROM %1 LIMIT 1").arg(tarolo), {}, [&](sqlite3_stmt* st) {
         previous = sqlite3_column_int(st, 0);
