@@ -19,7 +19,8 @@ namespace dv::cli {
 namespace {
 
 // Messages of the operations go to stderr; questions are answered Yes.
-class StreamMessages : public Messages {
+class StreamMessages : public Messages
+{
 public:
     explicit StreamMessages(QTextStream& err) : m_err(err) {}
     void inform(const QString& text) override { m_err << text << "\n"; }
@@ -41,11 +42,13 @@ QString text(sqlite3_stmt* st, int col)
 MemoryEntryCatalog readCatalog(Engine& engine)
 {
     const QString loc = QStringLiteral("diploma");
-    Transaction tx(engine, {{loc, QStringLiteral("tipus.DB")}, {loc, QStringLiteral("szinnev.DB")},
+    Transaction tx(engine, {{loc, QStringLiteral("tipus.DB")},
+                            {loc, QStringLiteral("szinnev.DB")},
                             {loc, QStringLiteral("nyitasirany.DB")}});
     QList<TypeRow> types;
-    tx.query(QStringLiteral("SELECT Sorsz, Tipuskod, Megnevezes, Nemet, Szerb, Roman, Angol, Szmin, Szmax, Mmin, Mmax, "
-                            "Rudzar FROM %1 ORDER BY rowid")
+    tx.query(QStringLiteral(
+                 "SELECT Sorsz, Tipuskod, Megnevezes, Nemet, Szerb, Roman, Angol, Szmin, Szmax, Mmin, Mmax, "
+                 "Rudzar FROM %1 ORDER BY rowid")
                  .arg(tx.name(loc, QStringLiteral("tipus.DB"))),
              {}, [&](sqlite3_stmt* st) {
                  TypeRow r;
@@ -65,7 +68,8 @@ MemoryEntryCatalog readCatalog(Engine& engine)
                  return true;
              });
     QList<ColourRow> colours;
-    tx.query(QStringLiteral("SELECT Szinkod, Szinnev FROM %1 ORDER BY rowid").arg(tx.name(loc, QStringLiteral("szinnev.DB"))),
+    tx.query(QStringLiteral("SELECT Szinkod, Szinnev FROM %1 ORDER BY rowid")
+                 .arg(tx.name(loc, QStringLiteral("szinnev.DB"))),
              {}, [&](sqlite3_stmt* st) {
                  colours.append({sqlite3_column_int(st, 0), text(st, 1)});
                  return true;
@@ -83,7 +87,8 @@ MemoryEntryCatalog readCatalog(Engine& engine)
 
 // The basic settings the explosion and the entry read; the installation values when the settings
 // key does not exist yet.
-struct CliSettings {
+struct CliSettings
+{
     EntryBasicSettings entry;
     bool handles = true;
     bool hoppe = true;
@@ -114,7 +119,10 @@ CliSettings readSettings()
     return s;
 }
 
-QString number(double v) { return QLocale::c().toString(v, 'g', QLocale::FloatingPointShortest); }
+QString number(double v)
+{
+    return QLocale::c().toString(v, 'g', QLocale::FloatingPointShortest);
+}
 
 int printPriced(Context& ctx, SummaryList list)
 {
@@ -122,13 +130,15 @@ int printPriced(Context& ctx, SummaryList list)
     SummaryPricing::removeMissing(ctx.engine, list, messages);
     ctx.out << "BSNR;Darab;ar;ar2;ear;ear2;gew\n";
     for (const PricedPosition& p : SummaryPricing::positions(ctx.engine, list))
-        ctx.out << p.part << ";" << p.quantity << ";" << number(p.values.ar) << ";" << number(p.values.ar2) << ";"
-                << number(p.values.ear) << ";" << number(p.values.ear2) << ";" << number(p.values.gew) << "\n";
+        ctx.out << p.part << ";" << p.quantity << ";" << number(p.values.ar) << ";" << number(p.values.ar2)
+                << ";" << number(p.values.ear) << ";" << number(p.values.ear2) << ";" << number(p.values.gew)
+                << "\n";
     return 0;
 }
 
 // Plays the entry options as a user would and presses "&Specifikacija"; exit code 3 when it is disabled.
-struct Specified {
+struct Specified
+{
     std::optional<SpecifiedEntry> entry;
     std::optional<WindowDescription> description;
     int exitCode = 0;
@@ -138,8 +148,7 @@ Specified specify(Context& ctx, const QStringList& args, const CliSettings& sett
 {
     QString error;
     const std::optional<EntryScript> script = parseEntryScript(args, &error);
-    if (!script)
-        throw UsageError{error};
+    if (!script) throw UsageError{error};
     const MemoryEntryCatalog catalog = readCatalog(ctx.engine);
     MemoryEntryRecord record(script->type);
     Entry entry(catalog, record);
@@ -153,8 +162,9 @@ Specified specify(Context& ctx, const QStringList& args, const CliSettings& sett
     for (const QString& m : entry.takeMessages())
         ctx.err << m << "\n";
     if (!s.entry) {
-        ctx.err << (enabled ? "The quantity is not an integer: \"&Specifikacija\" stops.\n"
-                            : "\"&Specifikacija\" is disabled: the sizes are outside the limits of the type.\n");
+        ctx.err << (enabled
+                        ? "The quantity is not an integer: \"&Specifikacija\" stops.\n"
+                        : "\"&Specifikacija\" is disabled: the sizes are outside the limits of the type.\n");
         s.exitCode = 3;
         return s;
     }
@@ -166,16 +176,17 @@ int explode(Context& ctx, QStringList args)
 {
     const CliSettings settings = readSettings();
     const Specified s = specify(ctx, args, settings);
-    if (!s.entry)
-        return s.exitCode;
+    if (!s.entry) return s.exitCode;
     {
         Transaction tx(ctx.engine, {{QStringLiteral("diploma"), QStringLiteral("tarolo.DB")}});
-        tx.exec(QStringLiteral("UPDATE %1 SET Kod = ?, KR = 1").arg(tx.name(QStringLiteral("diploma"), QStringLiteral("tarolo.DB"))),
+        tx.exec(QStringLiteral("UPDATE %1 SET Kod = ?, KR = 1")
+                    .arg(tx.name(QStringLiteral("diploma"), QStringLiteral("tarolo.DB"))),
                 {s.entry->type});
         tx.commit();
     }
     StreamMessages messages(ctx.err);
-    ExplosionStore(ctx.engine).explode(ExplosionInput::fromEntry(*s.entry, settings.handles, settings.hoppe), &messages);
+    ExplosionStore(ctx.engine)
+        .explode(ExplosionInput::fromEntry(*s.entry, settings.handles, settings.hoppe), &messages);
     return printPriced(ctx, SummaryList::Partial);
 }
 
@@ -184,23 +195,26 @@ int zbir(Context& ctx, QStringList args)
     std::optional<LogLine> line;
     if (!args.isEmpty()) {
         const Specified s = specify(ctx, args, readSettings());
-        if (!s.entry)
-            return s.exitCode;
+        if (!s.entry) return s.exitCode;
         line = s.description->logLine(false, {});
     }
     SummaryOperations(ctx.engine).zbir(line);
     return printPriced(ctx, SummaryList::Order);
 }
 
-int order(Context& ctx, QStringList) { return printPriced(ctx, SummaryList::Order); }
+int order(Context& ctx, QStringList)
+{
+    return printPriced(ctx, SummaryList::Order);
+}
 
 } // namespace
 
 DV_CLI_COMMAND(Command{"explode", "explode --type T [entry options]",
-                       "enter one window, explode it into the partial summary and print it priced (CSV)", true, explode});
-DV_CLI_COMMAND(Command{"zbir", "zbir [--type T entry options]",
-                       "add the partial summary into the order; with the window's entry options also its log line",
-                       true, zbir});
+                       "enter one window, explode it into the partial summary and print it priced (CSV)",
+                       true, explode});
+DV_CLI_COMMAND(Command{
+    "zbir", "zbir [--type T entry options]",
+    "add the partial summary into the order; with the window's entry options also its log line", true, zbir});
 DV_CLI_COMMAND(Command{"order", "order", "print the order summary priced (CSV)", true, order});
 
 } // namespace dv::cli

@@ -12,7 +12,8 @@
 namespace dv {
 
 // One row of a fitting set (`garnitura`).
-struct SetRow {
+struct SetRow
+{
     QString module; // Modulkod
     int sizeKind = 0;
     int count = 0; // Darab
@@ -20,7 +21,8 @@ struct SetRow {
 };
 
 // One row of a module (`modul`); empty values read as 0 (fits any size, colour, opening).
-struct ModuleRow {
+struct ModuleRow
+{
     QString part;   // BSNR
     QString tsPart; // TSBSNR
     int min = 0;
@@ -30,7 +32,8 @@ struct ModuleRow {
     int quantity = 0;
 };
 
-struct PartQuantity {
+struct PartQuantity
+{
     QString part;
     qint64 quantity = 0;
     bool operator==(const PartQuantity&) const = default;
@@ -38,7 +41,8 @@ struct PartQuantity {
 
 // The result of one explosion: the parts in the order they first appeared, the values the walk
 // leaves in `tarolo`, and the messages to show, in order.
-struct ExplosionResult {
+struct ExplosionResult
+{
     QList<PartQuantity> parts;
     int setCode = 0;
     int size = 0;
@@ -48,7 +52,8 @@ struct ExplosionResult {
 };
 
 // The fitting set explosion as plain functions over the master data of one set.
-class Explosion {
+class Explosion
+{
 public:
     static constexpr const char* ratioMessage = "Odnos visine i sirine nije dozvoljen!";
 
@@ -69,7 +74,8 @@ public:
     // Walks the set rows in order; `rowsOf` gives the rows of a module. `previousSize` is the size
     // left in `tarolo` before the walk.
     static ExplosionResult run(const ExplosionInput& in, const QList<SetRow>& set,
-                               const std::function<QList<ModuleRow>(const QString&)>& rowsOf, int previousSize);
+                               const std::function<QList<ModuleRow>(const QString&)>& rowsOf,
+                               int previousSize);
 };
 
 } // namespace dv

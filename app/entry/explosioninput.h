@@ -7,7 +7,8 @@ namespace dv {
 struct SpecifiedEntry;
 
 // What the explosion reads of one entered window and of the basic settings.
-struct ExplosionInput {
+struct ExplosionInput
+{
     int type = 0;
     int hinge = 0;
     int material = 0;

@@ -30,16 +30,16 @@ ExplosionResult ExplosionStore::explode(const ExplosionInput& in, Messages* mess
     QList<SetRow> set;
     QStringList moduleCodes;
     auto garnitura = m_engine.table(loc, QStringLiteral("garnitura.DB"));
-    garnitura->exec(QStringLiteral("SELECT Modulkod, Meretkod, Darab, Getriebe FROM %1 WHERE Garkod = ? ORDER BY rowid")
-                        .arg(garnitura->qualifiedName()),
-                    {setCode}, [&](sqlite3_stmt* st) {
-                        const QString module = text(st, 0);
-                        set.append({module.trimmed(), sqlite3_column_int(st, 1), sqlite3_column_int(st, 2),
-                                     sqlite3_column_int(st, 3)});
-                        if (!moduleCodes.contains(module))
-                            moduleCodes.append(module);
-                        return true;
-                    });
+    garnitura->exec(
+        QStringLiteral("SELECT Modulkod, Meretkod, Darab, Getriebe FROM %1 WHERE Garkod = ? ORDER BY rowid")
+            .arg(garnitura->qualifiedName()),
+        {setCode}, [&](sqlite3_stmt* st) {
+            const QString module = text(st, 0);
+            set.append({module.trimmed(), sqlite3_column_int(st, 1), sqlite3_column_int(st, 2),
+                        sqlite3_column_int(st, 3)});
+            if (!moduleCodes.contains(module)) moduleCodes.append(module);
+            return true;
+        });
 
     QHash<QString, QList<ModuleRow>> modules;
     if (!moduleCodes.isEmpty()) {
@@ -48,15 +48,16 @@ ExplosionResult ExplosionStore::explode(const ExplosionInput& in, Messages* mess
         QVariantList params;
         for (const QString& m : moduleCodes)
             params.append(m);
-        modul->exec(QStringLiteral("SELECT Modulkod, BSNR, TSBSNR, Min, Max, Szinkod, Nyitaskod, Mennyiseg FROM %1 "
-                                   "WHERE Modulkod IN (%2) ORDER BY rowid")
-                        .arg(modul->qualifiedName(), marks.join(QLatin1Char(','))),
-                    params, [&](sqlite3_stmt* st) {
-                        modules[text(st, 0).trimmed()].append(
-                            {text(st, 1), text(st, 2), sqlite3_column_int(st, 3), sqlite3_column_int(st, 4),
-                             sqlite3_column_int(st, 5), sqlite3_column_int(st, 6), sqlite3_column_int(st, 7)});
-                        return true;
-                    });
+        modul->exec(
+            QStringLiteral("SELECT Modulkod, BSNR, TSBSNR, Min, Max, Szinkod, Nyitaskod, Mennyiseg FROM %1 "
+                           "WHERE Modulkod IN (%2) ORDER BY rowid")
+                .arg(modul->qualifiedName(), marks.join(QLatin1Char(','))),
+            params, [&](sqlite3_stmt* st) {
+                modules[text(st, 0).trimmed()].append({text(st, 1), text(st, 2), sqlite3_column_int(st, 3),
+                                                       sqlite3_column_int(st, 4), sqlite3_column_int(st, 5),
+                                                       sqlite3_column_int(st, 6), sqlite3_column_int(st, 7)});
+                return true;
+            });
     }
 
     Transaction tx(m_engine, {{loc, QStringLiteral("reszosszesit.db")}, {loc, QStringLiteral("tarolo.DB")}});
@@ -68,7 +69,8 @@ ExplosionResult ExplosionStore::explode(const ExplosionInput& in, Messages* mess
         return false;
     });
 
-    ExplosionResult r = Explosion::run(in, set, [&](const QString& m) { return modules.value(m); }, previous);
+    ExplosionResult r = Explosion::run(
+        in, set, [&](const QString& m) { return modules.value(m); }, previous);
 
     tx.exec(QStringLiteral("DELETE FROM %1").arg(partial));
     const QString insert = QStringLiteral("INSERT INTO %1 (BSNR, Darab) VALUES (?, ?)").arg(partial);

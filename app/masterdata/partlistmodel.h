@@ -7,7 +7,8 @@ namespace dv {
 // The price list as the part picker shows it: parts of a negative group in red, group 44 on
 // RGB(187, 204, 217), group 100 on yellow with black text, in the columns of the part number, the
 // article number and the name.
-class PartListModel : public ViewModel {
+class PartListModel : public ViewModel
+{
     Q_OBJECT
 public:
     using ViewModel::ViewModel;

@@ -110,9 +110,10 @@ TFrmkeres::TFrmkeres(AppContext& ctx, QWidget* parent)
 
     m_grid = new QTableView(this);
     m_grid->setObjectName(QStringLiteral("DBGrid1"));
-    m_model = new PartListModel(&m_arlista, {QStringLiteral("BSNR"), QStringLiteral("ARTIKEL"), nameField(),
-                                             QStringLiteral("PE"), QStringLiteral("PREIS"), QStringLiteral("ar"),
-                                             QStringLiteral("kod")},
+    m_model = new PartListModel(&m_arlista,
+                                {QStringLiteral("BSNR"), QStringLiteral("ARTIKEL"), nameField(),
+                                 QStringLiteral("PE"), QStringLiteral("PREIS"), QStringLiteral("ar"),
+                                 QStringLiteral("kod")},
                                 this);
     m_model->setColumnCaption(QStringLiteral("BSNR"), QStringLiteral("BSNR"));
     m_model->setColumnCaption(QStringLiteral("ARTIKEL"), QStringLiteral("Broj artikla"));
@@ -122,8 +123,7 @@ TFrmkeres::TFrmkeres(AppContext& ctx, QWidget* parent)
     m_model->setColumnCaption(QStringLiteral("kod"), QStringLiteral("WG"));
     for (const QString& f : m_model->fields()) {
         m_model->setColumnReadOnly(f, true);
-        if (f == nameField())
-            m_model->setColumnCaption(f, QStringLiteral("Naziv"));
+        if (f == nameField()) m_model->setColumnCaption(f, QStringLiteral("Naziv"));
     }
     m_grid->setModel(m_model);
     m_grid->setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -241,10 +241,8 @@ TFrmkeres::TFrmkeres(AppContext& ctx, QWidget* parent)
 QString TFrmkeres::nameField() const
 {
     const int language = readInteger(m_ctx.settings, "nyelv", 3);
-    if (language == 0)
-        return QStringLiteral("BEZEICHN");
-    if (language == 1 || language == 2)
-        return QStringLiteral("Nemet");
+    if (language == 0) return QStringLiteral("BEZEICHN");
+    if (language == 1 || language == 2) return QStringLiteral("Nemet");
     return QStringLiteral("Szerb");
 }
 
@@ -257,10 +255,8 @@ void TFrmkeres::setMode(int mode, const QString& bsnr, const QString& artikel)
 
 View* TFrmkeres::target() const
 {
-    if (m_mode == Partial)
-        return &m_ctx.dm.view(QStringLiteral("Tblreszossz"));
-    if (m_mode == Order)
-        return &m_ctx.dm.view(QStringLiteral("tblkigyujt"));
+    if (m_mode == Partial) return &m_ctx.dm.view(QStringLiteral("Tblreszossz"));
+    if (m_mode == Order) return &m_ctx.dm.view(QStringLiteral("tblkigyujt"));
     return nullptr;
 }
 
@@ -272,8 +268,7 @@ void TFrmkeres::showEvent(QShowEvent* event)
 
 void TFrmkeres::activate()
 {
-    if (!m_arlista.isOpen())
-        m_arlista.open();
+    if (!m_arlista.isOpen()) m_arlista.open();
     // the name column follows the language chosen since the last opening
     QStringList f = m_model->fields();
     f[2] = nameField();
@@ -346,8 +341,7 @@ bool TFrmkeres::eventFilter(QObject* watched, QEvent* event)
             m_arlista.findNearest({m_eartikel->text()});
         }
     } else if (event->type() == QEvent::FocusOut) {
-        if (watched == m_ebsnr || watched == m_enev || watched == m_grid)
-            rememberArticle();
+        if (watched == m_ebsnr || watched == m_enev || watched == m_grid) rememberArticle();
     }
     return QDialog::eventFilter(watched, event);
 }
@@ -380,8 +374,7 @@ void TFrmkeres::searchName(const QString& text)
 
 void TFrmkeres::showCurrent()
 {
-    if (!m_arlista.isOpen())
-        return;
+    if (!m_arlista.isOpen()) return;
     m_count->setText(QStringLiteral(" Rekordok száma: ") + QString::number(m_arlista.recordCount()));
     const int rec = m_arlista.recNo();
     m_current->setText(QStringLiteral(" Aktuális rekord: ") + QString::number(rec));
@@ -409,15 +402,12 @@ void TFrmkeres::ok()
         return;
     }
     try {
-        if (!row->isEditing())
-            row->edit();
+        if (!row->isEditing()) row->edit();
         const QString field = m_dodaje->checkedId() == 1 ? QStringLiteral("BSNR2") : QStringLiteral("BSNR");
         row->setValue(QStringLiteral("BSNR"), m_arlista.value(field));
         const QVariant quantity = row->value(QStringLiteral("Darab"));
-        if (quantity.isNull() || quantity.toInt() < 1)
-            row->setValue(QStringLiteral("Darab"), 1);
-        if (m_mode == Order)
-            row->setValue(QStringLiteral("Keszet"), 0);
+        if (quantity.isNull() || quantity.toInt() < 1) row->setValue(QStringLiteral("Darab"), 1);
+        if (m_mode == Order) row->setValue(QStringLiteral("Keszet"), 0);
         row->post();
     } catch (const Abort&) {
         return;
@@ -432,8 +422,7 @@ void TFrmkeres::cancelled()
 {
     for (const char* name : {"Tblreszossz", "tblkigyujt"}) {
         View& v = m_ctx.dm.view(QString::fromLatin1(name));
-        if (v.isEditing())
-            v.cancel();
+        if (v.isEditing()) v.cancel();
     }
     reject();
 }

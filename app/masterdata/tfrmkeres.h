@@ -19,7 +19,8 @@ class View;
 // The part picker and price-list window ("Pronaci\Cena", title "Cenovnik"). Looks a part up by order
 // number, article number or name. Opened from the summary window it writes the chosen part into the
 // summary row that the opener put in edit (or inserted); from the price-list menu it only shows prices.
-class TFrmkeres : public QDialog {
+class TFrmkeres : public QDialog
+{
     Q_OBJECT
 public:
     enum Mode { Partial = 0, Order = 1, PriceList = 3 };

@@ -7,14 +7,16 @@ namespace dv {
 
 // The column layout of a summary grid: order, field, width and title. Stored as UTF-8 text, one
 // column a line: `field;width;title`.
-struct GridColumn {
+struct GridColumn
+{
     QString field;
     int width = 0;
     QString title;
     bool operator==(const GridColumn&) const = default;
 };
 
-class GridLayout {
+class GridLayout
+{
 public:
     // The designed columns of both summary grids.
     static QList<GridColumn> designed();

@@ -3,11 +3,12 @@
 namespace dv {
 
 // What one position is priced from: the position, its price-list row and its group discount.
-struct PriceInputs {
-    double quantity = 0; // Darab
-    int pe = 1;          // PE, packing unit
-    int kpe = 1;         // Kpe
-    double price = 0;    // PREIS
+struct PriceInputs
+{
+    double quantity = 0;    // Darab
+    int pe = 1;             // PE, packing unit
+    int kpe = 1;            // Kpe
+    double price = 0;       // PREIS
     double secondPrice = 0; // Epreis
     double fixedPrice = 0;  // Fpreis, 0 = none
     double weight = 0;      // Kpreis, kg per piece
@@ -15,13 +16,15 @@ struct PriceInputs {
 };
 
 // The customer conditions of `tarolo`.
-struct PriceConditions {
+struct PriceConditions
+{
     double surcharge = 0;     // Grupp5, percent
     double extraDiscount = 0; // Grupp1, percent
     double rate = 260;        // Arfolyam, local currency per euro
 };
 
-struct PositionValues {
+struct PositionValues
+{
     double ar = 0;   // position price, euro
     double ar2 = 0;  // position price, local currency
     double ear = 0;  // unit price after the group discount, euro
@@ -30,7 +33,8 @@ struct PositionValues {
 };
 
 // The five computed values of a position, unrounded.
-class PositionPricing {
+class PositionPricing
+{
 public:
     static PositionValues compute(const PriceInputs& in, const PriceConditions& conditions);
 };

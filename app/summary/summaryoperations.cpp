@@ -25,13 +25,13 @@ QString text(sqlite3_stmt* st, int col)
 }
 
 // Parts added in order of first appearance, summed by key.
-struct PartSums {
+struct PartSums
+{
     QList<QString> order;
     QHash<QString, qint64> sums;
     void add(const QString& part, qint64 n)
     {
-        if (!sums.contains(part))
-            order.append(part);
+        if (!sums.contains(part)) order.append(part);
         sums[part] += n;
     }
 };
@@ -45,23 +45,29 @@ void SummaryOperations::zbir(const std::optional<LogLine>& line, const Progress&
     const QString o = tx.name(kLoc, kOrder);
     const QString t = tx.name(kLoc, kTarolo);
     tx.exec(QStringLiteral("UPDATE %1 SET KR = 1, Konv = 0 WHERE KR IS NULL OR KR = 0").arg(t));
-    tx.exec(QStringLiteral("UPDATE %1 SET Darab = COALESCE(Darab, 0) + (SELECT p.Darab FROM %2 p WHERE p.BSNR = %1.BSNR), "
-                           "Keszet = 0 WHERE BSNR IN (SELECT BSNR FROM %2 WHERE Darab <> 0)")
+    tx.exec(
+        QStringLiteral(
+            "UPDATE %1 SET Darab = COALESCE(Darab, 0) + (SELECT p.Darab FROM %2 p WHERE p.BSNR = %1.BSNR), "
+            "Keszet = 0 WHERE BSNR IN (SELECT BSNR FROM %2 WHERE Darab <> 0)")
+            .arg(o, p));
+    tx.exec(QStringLiteral(
+                "INSERT INTO %1 (BSNR, Darab, Keszet) SELECT BSNR, Darab, 0 FROM %2 p WHERE p.Darab <> 0 "
+                "AND NOT EXISTS (SELECT 1 FROM %1 o WHERE o.BSNR = p.BSNR) ORDER BY p.BSNR")
                 .arg(o, p));
-    tx.exec(QStringLiteral("INSERT INTO %1 (BSNR, Darab, Keszet) SELECT BSNR, Darab, 0 FROM %2 p WHERE p.Darab <> 0 "
-                           "AND NOT EXISTS (SELECT 1 FROM %1 o WHERE o.BSNR = p.BSNR) ORDER BY p.BSNR")
-                .arg(o, p));
-    tx.exec(QStringLiteral("DELETE FROM %1 WHERE Darab = 0 AND BSNR IN (SELECT BSNR FROM %2 WHERE Darab <> 0)").arg(o, p));
+    tx.exec(
+        QStringLiteral("DELETE FROM %1 WHERE Darab = 0 AND BSNR IN (SELECT BSNR FROM %2 WHERE Darab <> 0)")
+            .arg(o, p));
     tx.exec(QStringLiteral("DELETE FROM %1").arg(p));
     if (line)
-        tx.exec(QStringLiteral("INSERT INTO %1 (Tpus, Szel, Mag, ERab, Darab, Anyag, Pant, Eckband, Szin, Nyitas, Profil, "
-                               "Ts, Rzar) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)")
-                    .arg(tx.name(kLoc, kNaplo)),
-                {line->tpus, line->szel, line->mag, line->erab, line->darab, line->anyag, line->pant, line->eckband,
-                 line->szin, line->nyitas, line->profil, line->ts, line->rzar});
+        tx.exec(
+            QStringLiteral(
+                "INSERT INTO %1 (Tpus, Szel, Mag, ERab, Darab, Anyag, Pant, Eckband, Szin, Nyitas, Profil, "
+                "Ts, Rzar) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)")
+                .arg(tx.name(kLoc, kNaplo)),
+            {line->tpus, line->szel, line->mag, line->erab, line->darab, line->anyag, line->pant,
+             line->eckband, line->szin, line->nyitas, line->profil, line->ts, line->rzar});
     tx.commit();
-    if (progress)
-        progress(100);
+    if (progress) progress(100);
 }
 
 void SummaryOperations::cartonSplit(const Progress& progress)
@@ -81,8 +87,7 @@ void SummaryOperations::cartonSplit(const Progress& progress)
                  const QString carton = text(st, 4).trimmed();
                  // A part without a carton number keeps its pieces under its own number.
                  if (known && kpe > 0 && pe < kpe && n >= kpe && !carton.isEmpty()) {
-                     if (n % kpe != 0)
-                         sums.add(part, n % kpe);
+                     if (n % kpe != 0) sums.add(part, n % kpe);
                      sums.add(carton, n / kpe);
                  } else {
                      sums.add(part, n);
@@ -95,17 +100,18 @@ void SummaryOperations::cartonSplit(const Progress& progress)
     for (const QString& part : sums.order)
         tx.exec(insert, {part, sums.sums.value(part)});
     tx.commit();
-    if (progress)
-        progress(100);
+    if (progress) progress(100);
 }
 
 void SummaryOperations::roundUpToCartons()
 {
     Transaction tx(m_engine, {{kLoc, kOrder}, {kLoc, kArlista}});
     const QString o = tx.name(kLoc, kOrder);
-    tx.exec(QStringLiteral("UPDATE %1 SET Darab = Darab + (SELECT a.Kpe - (%1.Darab % a.Kpe) FROM %2 a WHERE a.BSNR = %1.BSNR) "
-                           "WHERE EXISTS (SELECT 1 FROM %2 a WHERE a.BSNR = %1.BSNR AND a.PE < a.Kpe AND a.Kpe > 0 "
-                           "AND %1.Darab % a.Kpe <> 0)")
+    tx.exec(QStringLiteral(
+                "UPDATE %1 SET Darab = Darab + (SELECT a.Kpe - (%1.Darab % a.Kpe) FROM %2 a WHERE a.BSNR = "
+                "%1.BSNR) "
+                "WHERE EXISTS (SELECT 1 FROM %2 a WHERE a.BSNR = %1.BSNR AND a.PE < a.Kpe AND a.Kpe > 0 "
+                "AND %1.Darab % a.Kpe <> 0)")
                 .arg(o, tx.name(kLoc, kArlista)));
     tx.commit();
 }
@@ -126,7 +132,10 @@ void SummaryOperations::clearOrder()
     tx.commit();
 }
 
-void SummaryOperations::markOrderConvertible() { setFlag(QStringLiteral("Konv"), true); }
+void SummaryOperations::markOrderConvertible()
+{
+    setFlag(QStringLiteral("Konv"), true);
+}
 
 void SummaryOperations::orderRowDeleted()
 {
@@ -141,33 +150,34 @@ void SummaryOperations::convertPartialProfile()
     Transaction tx(m_engine, {{kLoc, kPartial}, {kLoc, QStringLiteral("converter.DB")}});
     const QString p = tx.name(kLoc, kPartial);
     QList<QPair<QString, QString>> pairs;
-    tx.query(QStringLiteral("SELECT TRIM(REHAU), TRIM(ACTUAL) FROM %1 WHERE REHAU IS NOT ACTUAL ORDER BY rowid")
-                 .arg(tx.name(kLoc, QStringLiteral("converter.DB"))),
-             {}, [&](sqlite3_stmt* st) {
-                 pairs.append({text(st, 0), text(st, 1)});
-                 return true;
-             });
+    tx.query(
+        QStringLiteral("SELECT TRIM(REHAU), TRIM(ACTUAL) FROM %1 WHERE REHAU IS NOT ACTUAL ORDER BY rowid")
+            .arg(tx.name(kLoc, QStringLiteral("converter.DB"))),
+        {}, [&](sqlite3_stmt* st) {
+            pairs.append({text(st, 0), text(st, 1)});
+            return true;
+        });
     for (const auto& [rehau, actual] : pairs) {
-        if (rehau == actual || actual.isEmpty())
-            continue;
+        if (rehau == actual || actual.isEmpty()) continue;
         std::optional<qint64> remembered;
         tx.query(QStringLiteral("SELECT COALESCE(Darab, 0) FROM %1 WHERE BSNR = ?").arg(p), {actual},
                  [&](sqlite3_stmt* st) {
                      remembered = sqlite3_column_int64(st, 0);
                      return false;
                  });
-        if (remembered)
-            tx.exec(QStringLiteral("DELETE FROM %1 WHERE BSNR = ?").arg(p), {actual});
+        if (remembered) tx.exec(QStringLiteral("DELETE FROM %1 WHERE BSNR = ?").arg(p), {actual});
         bool found = false;
         tx.query(QStringLiteral("SELECT 1 FROM %1 WHERE BSNR = ?").arg(p), {rehau}, [&](sqlite3_stmt*) {
             found = true;
             return false;
         });
         if (found)
-            tx.exec(QStringLiteral("UPDATE %1 SET BSNR = ?, Darab = COALESCE(Darab, 0) + ? WHERE BSNR = ?").arg(p),
+            tx.exec(QStringLiteral("UPDATE %1 SET BSNR = ?, Darab = COALESCE(Darab, 0) + ? WHERE BSNR = ?")
+                        .arg(p),
                     {actual, remembered.value_or(0), rehau});
         else if (remembered)
-            tx.exec(QStringLiteral("INSERT INTO %1 (BSNR, Darab) VALUES (?, ?)").arg(p), {actual, *remembered});
+            tx.exec(QStringLiteral("INSERT INTO %1 (BSNR, Darab) VALUES (?, ?)").arg(p),
+                    {actual, *remembered});
     }
     tx.commit();
 }
@@ -175,21 +185,21 @@ void SummaryOperations::convertPartialProfile()
 bool SummaryOperations::replaceWood(int profile, int material, int direction, int type)
 {
     const bool types = type == 28 || type == 40 || type == 41 || (type >= 80 && type <= 82);
-    if (profile != 64 || material != 1 || direction != 0 || !types)
-        return false;
+    if (profile != 64 || material != 1 || direction != 0 || !types) return false;
     Transaction tx(m_engine, {{kLoc, kPartial}, {kLoc, QStringLiteral("holz.DB")}});
     const QString p = tx.name(kLoc, kPartial);
     QList<QPair<QString, QString>> pairs;
-    tx.query(QStringLiteral("SELECT TRIM(alt), TRIM(neu) FROM %1 ORDER BY rowid").arg(tx.name(kLoc, QStringLiteral("holz.DB"))),
+    tx.query(QStringLiteral("SELECT TRIM(alt), TRIM(neu) FROM %1 ORDER BY rowid")
+                 .arg(tx.name(kLoc, QStringLiteral("holz.DB"))),
              {}, [&](sqlite3_stmt* st) {
                  pairs.append({text(st, 0), text(st, 1)});
                  return true;
              });
     for (const auto& [alt, neu] : pairs) {
-        if (alt == neu || neu.isEmpty())
-            continue;
+        if (alt == neu || neu.isEmpty()) continue;
         // A replacement part already in the list takes the quantity over instead of colliding with the key.
-        tx.exec(QStringLiteral("UPDATE %1 SET Darab = COALESCE(Darab, 0) + COALESCE((SELECT Darab FROM %1 WHERE BSNR = ?), 0) "
+        tx.exec(QStringLiteral("UPDATE %1 SET Darab = COALESCE(Darab, 0) + COALESCE((SELECT Darab FROM %1 "
+                               "WHERE BSNR = ?), 0) "
                                "WHERE BSNR = ?")
                     .arg(p),
                 {alt, neu});
@@ -211,7 +221,8 @@ bool SummaryOperations::clearsAutoConversion(int profile, int material)
 void SummaryOperations::renameLogProfile(const QString& profileName)
 {
     Transaction tx(m_engine, {{kLoc, kNaplo}});
-    tx.exec(QStringLiteral("UPDATE %1 SET Profil = ? WHERE TRIM(COALESCE(Profil, '')) <> '--'").arg(tx.name(kLoc, kNaplo)),
+    tx.exec(QStringLiteral("UPDATE %1 SET Profil = ? WHERE TRIM(COALESCE(Profil, '')) <> '--'")
+                .arg(tx.name(kLoc, kNaplo)),
             {profileName});
     tx.commit();
 }
@@ -220,10 +231,11 @@ int SummaryOperations::count(const QString& tableFile)
 {
     int n = 0;
     Transaction tx(m_engine, {{kLoc, tableFile}});
-    tx.query(QStringLiteral("SELECT COUNT(*) FROM %1").arg(tx.name(kLoc, tableFile)), {}, [&](sqlite3_stmt* st) {
-        n = sqlite3_column_int(st, 0);
-        return false;
-    });
+    tx.query(QStringLiteral("SELECT COUNT(*) FROM %1").arg(tx.name(kLoc, tableFile)), {},
+             [&](sqlite3_stmt* st) {
+                 n = sqlite3_column_int(st, 0);
+                 return false;
+             });
     tx.commit();
     return n;
 }
@@ -232,17 +244,19 @@ int SummaryOperations::profile()
 {
     int n = 0;
     Transaction tx(m_engine, {{kLoc, kTarolo}});
-    tx.query(QStringLiteral("SELECT Profil FROM %1 LIMIT 1").arg(tx.name(kLoc, kTarolo)), {}, [&](sqlite3_stmt* st) {
-        n = sqlite3_column_int(st, 0);
-        return false;
-    });
+    tx.query(QStringLiteral("SELECT Profil FROM %1 LIMIT 1").arg(tx.name(kLoc, kTarolo)), {},
+             [&](sqlite3_stmt* st) {
+                 n = sqlite3_column_int(st, 0);
+                 return false;
+             });
     tx.commit();
     return n;
 }
 
 void SummaryOperations::setFlag(const QString& field, bool value)
 {
-    const QString f = field.compare(QLatin1String("KR"), Qt::CaseInsensitive) == 0 ? QStringLiteral("KR") : QStringLiteral("Konv");
+    const QString f = field.compare(QLatin1String("KR"), Qt::CaseInsensitive) == 0 ? QStringLiteral("KR")
+                                                                                   : QStringLiteral("Konv");
     Transaction tx(m_engine, {{kLoc, kTarolo}});
     tx.exec(QStringLiteral("UPDATE %1 SET %2 = ?").arg(tx.name(kLoc, kTarolo), f), {value});
     tx.commit();
@@ -250,13 +264,15 @@ void SummaryOperations::setFlag(const QString& field, bool value)
 
 bool SummaryOperations::flag(const QString& field)
 {
-    const QString f = field.compare(QLatin1String("KR"), Qt::CaseInsensitive) == 0 ? QStringLiteral("KR") : QStringLiteral("Konv");
+    const QString f = field.compare(QLatin1String("KR"), Qt::CaseInsensitive) == 0 ? QStringLiteral("KR")
+                                                                                   : QStringLiteral("Konv");
     bool v = false;
     Transaction tx(m_engine, {{kLoc, kTarolo}});
-    tx.query(QStringLiteral("SELECT %2 FROM %1 LIMIT 1").arg(tx.name(kLoc, kTarolo), f), {}, [&](sqlite3_stmt* st) {
-        v = sqlite3_column_int(st, 0) != 0;
-        return false;
-    });
+    tx.query(QStringLiteral("SELECT %2 FROM %1 LIMIT 1").arg(tx.name(kLoc, kTarolo), f), {},
+             [&](sqlite3_stmt* st) {
+                 v = sqlite3_column_int(st, 0) != 0;
+                 return false;
+             });
     tx.commit();
     return v;
 }

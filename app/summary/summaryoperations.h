@@ -13,7 +13,8 @@ class Engine;
 
 // The operations of the summary window on the tables. Each change runs in one transaction over the
 // tables it touches: it happens whole or not at all.
-class SummaryOperations {
+class SummaryOperations
+{
 public:
     using Progress = std::function<void(int percent)>;
 

@@ -13,7 +13,10 @@ namespace {
 
 const QString kLoc = QStringLiteral("diploma");
 
-double number(sqlite3_stmt* st, int col) { return sqlite3_column_double(st, col); }
+double number(sqlite3_stmt* st, int col)
+{
+    return sqlite3_column_double(st, col);
+}
 
 QString text(sqlite3_stmt* st, int col)
 {
@@ -55,7 +58,8 @@ void SummaryPricing::install(DataModule& dm)
         in.secondPrice = fromList("Epreis").toDouble();
         in.fixedPrice = fromList("Fpreis").toDouble();
         in.weight = fromList("Kpreis").toDouble();
-        in.discount = rabat.lookupValue(QStringLiteral("PG"), fromList("Grupp"), QStringLiteral("Rab")).toDouble();
+        in.discount =
+            rabat.lookupValue(QStringLiteral("PG"), fromList("Grupp"), QStringLiteral("Rab")).toDouble();
         PriceConditions c;
         if (tarolo.isOpen() && !tarolo.isEmpty()) {
             c.surcharge = tarolo.value(QStringLiteral("Grupp5")).toDouble();
@@ -72,13 +76,14 @@ PriceConditions SummaryPricing::conditions(Engine& engine)
 {
     PriceConditions c;
     Transaction tx(engine, {{kLoc, QStringLiteral("tarolo.DB")}});
-    tx.query(QStringLiteral("SELECT Grupp5, Grupp1, Arfolyam FROM %1 LIMIT 1").arg(tx.name(kLoc, "tarolo.DB")), {},
-             [&](sqlite3_stmt* st) {
-                 c.surcharge = number(st, 0);
-                 c.extraDiscount = number(st, 1);
-                 c.rate = number(st, 2);
-                 return false;
-             });
+    tx.query(
+        QStringLiteral("SELECT Grupp5, Grupp1, Arfolyam FROM %1 LIMIT 1").arg(tx.name(kLoc, "tarolo.DB")), {},
+        [&](sqlite3_stmt* st) {
+            c.surcharge = number(st, 0);
+            c.extraDiscount = number(st, 1);
+            c.rate = number(st, 2);
+            return false;
+        });
     tx.commit();
     return c;
 }
@@ -86,41 +91,45 @@ PriceConditions SummaryPricing::conditions(Engine& engine)
 QList<PricedPosition> SummaryPricing::positions(Engine& engine, SummaryList list)
 {
     const QString file = SummaryListInfo::tableFile(list);
-    Transaction tx(engine, {{kLoc, file}, {kLoc, QStringLiteral("arlista.db")}, {kLoc, QStringLiteral("rabat.db")},
+    Transaction tx(engine, {{kLoc, file},
+                            {kLoc, QStringLiteral("arlista.db")},
+                            {kLoc, QStringLiteral("rabat.db")},
                             {kLoc, QStringLiteral("tarolo.DB")}});
     PriceConditions c;
-    tx.query(QStringLiteral("SELECT Grupp5, Grupp1, Arfolyam FROM %1 LIMIT 1").arg(tx.name(kLoc, "tarolo.DB")), {},
-             [&](sqlite3_stmt* st) {
-                 c.surcharge = number(st, 0);
-                 c.extraDiscount = number(st, 1);
-                 c.rate = number(st, 2);
-                 return false;
-             });
+    tx.query(
+        QStringLiteral("SELECT Grupp5, Grupp1, Arfolyam FROM %1 LIMIT 1").arg(tx.name(kLoc, "tarolo.DB")), {},
+        [&](sqlite3_stmt* st) {
+            c.surcharge = number(st, 0);
+            c.extraDiscount = number(st, 1);
+            c.rate = number(st, 2);
+            return false;
+        });
     QList<PricedPosition> out;
-    tx.query(QStringLiteral("SELECT s.BSNR, s.Darab, a.PREIS, a.Epreis, a.Fpreis, a.PE, a.Kpe, a.Kpreis, r.Rab, "
-                            "a.rowid IS NULL FROM %1 s LEFT JOIN %2 a ON a.BSNR = s.BSNR "
-                            "LEFT JOIN %3 r ON r.PG = a.Grupp ORDER BY s.BSNR")
-                 .arg(tx.name(kLoc, file), tx.name(kLoc, "arlista.db"), tx.name(kLoc, "rabat.db")),
-             {}, [&](sqlite3_stmt* st) {
-                 PricedPosition p;
-                 p.part = text(st, 0);
-                 p.quantity = sqlite3_column_int64(st, 1);
-                 p.missing = sqlite3_column_int(st, 9) != 0 || sqlite3_column_type(st, 2) == SQLITE_NULL;
-                 if (!p.missing) {
-                     PriceInputs in;
-                     in.quantity = double(p.quantity);
-                     in.price = number(st, 2);
-                     in.secondPrice = number(st, 3);
-                     in.fixedPrice = number(st, 4);
-                     in.pe = sqlite3_column_int(st, 5);
-                     in.kpe = sqlite3_column_int(st, 6);
-                     in.weight = number(st, 7);
-                     in.discount = number(st, 8);
-                     p.values = PositionPricing::compute(in, c);
-                 }
-                 out.append(p);
-                 return true;
-             });
+    tx.query(
+        QStringLiteral("SELECT s.BSNR, s.Darab, a.PREIS, a.Epreis, a.Fpreis, a.PE, a.Kpe, a.Kpreis, r.Rab, "
+                       "a.rowid IS NULL FROM %1 s LEFT JOIN %2 a ON a.BSNR = s.BSNR "
+                       "LEFT JOIN %3 r ON r.PG = a.Grupp ORDER BY s.BSNR")
+            .arg(tx.name(kLoc, file), tx.name(kLoc, "arlista.db"), tx.name(kLoc, "rabat.db")),
+        {}, [&](sqlite3_stmt* st) {
+            PricedPosition p;
+            p.part = text(st, 0);
+            p.quantity = sqlite3_column_int64(st, 1);
+            p.missing = sqlite3_column_int(st, 9) != 0 || sqlite3_column_type(st, 2) == SQLITE_NULL;
+            if (!p.missing) {
+                PriceInputs in;
+                in.quantity = double(p.quantity);
+                in.price = number(st, 2);
+                in.secondPrice = number(st, 3);
+                in.fixedPrice = number(st, 4);
+                in.pe = sqlite3_column_int(st, 5);
+                in.kpe = sqlite3_column_int(st, 6);
+                in.weight = number(st, 7);
+                in.discount = number(st, 8);
+                p.values = PositionPricing::compute(in, c);
+            }
+            out.append(p);
+            return true;
+        });
     tx.commit();
     return out;
 }
@@ -147,8 +156,9 @@ int SummaryPricing::removeMissing(Engine& engine, SummaryList list, Messages& me
     QList<QPair<QString, qint64>> missing;
     {
         Transaction tx(engine, {{kLoc, file}, {kLoc, QStringLiteral("arlista.db")}});
-        tx.query(QStringLiteral("SELECT s.BSNR, s.Darab FROM %1 s WHERE NOT EXISTS "
-                                "(SELECT 1 FROM %2 a WHERE a.BSNR = s.BSNR AND a.PREIS IS NOT NULL) ORDER BY s.BSNR")
+        tx.query(QStringLiteral(
+                     "SELECT s.BSNR, s.Darab FROM %1 s WHERE NOT EXISTS "
+                     "(SELECT 1 FROM %2 a WHERE a.BSNR = s.BSNR AND a.PREIS IS NOT NULL) ORDER BY s.BSNR")
                      .arg(tx.name(kLoc, file), tx.name(kLoc, "arlista.db")),
                  {}, [&](sqlite3_stmt* st) {
                      missing.append({text(st, 0), sqlite3_column_int64(st, 1)});

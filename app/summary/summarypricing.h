@@ -14,21 +14,24 @@ class Messages;
 class View;
 
 // One position of a summary with its computed values; `missing` when its part has no price-list row.
-struct PricedPosition {
+struct PricedPosition
+{
     QString part;
     qint64 quantity = 0;
     PositionValues values;
     bool missing = false;
 };
 
-struct ListTotals {
+struct ListTotals
+{
     double ar = 0;
     double ar2 = 0;
 };
 
 // Position pricing over the tables: the calculated fields of the two summary views, the priced list
 // read set-based, the totals, and the removal of positions whose part is not in the price list.
-class SummaryPricing {
+class SummaryPricing
+{
 public:
     // Installs the calculated fields `ar`, `ar2`, `ear`, `ear2`, `gew` on the views "Tblreszossz" and
     // "tblkigyujt". A position whose part is missing gets empty values.
@@ -47,6 +50,9 @@ public:
 };
 
 // What the lead calls at start-up.
-inline void installPositionPricing(DataModule& dm) { SummaryPricing::install(dm); }
+inline void installPositionPricing(DataModule& dm)
+{
+    SummaryPricing::install(dm);
+}
 
 } // namespace dv

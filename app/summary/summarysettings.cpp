@@ -32,6 +32,9 @@ SummarySettings SummarySettings::read(const SettingsStore& store)
     return s;
 }
 
-void SummarySettings::clearAutoConversion(SettingsStore& store) { store.writeFlag(QStringLiteral("pauto"), false); }
+void SummarySettings::clearAutoConversion(SettingsStore& store)
+{
+    store.writeFlag(QStringLiteral("pauto"), false);
+}
 
 } // namespace dv

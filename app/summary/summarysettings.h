@@ -7,7 +7,8 @@ namespace dv {
 class SettingsStore;
 
 // The basic settings the summary window and the explosion read.
-struct SummarySettings {
+struct SummarySettings
+{
     bool autoConversion = false; // "Automatska promena" (pauto)
     bool customerPrice = false;  // "Cena kupca" (kalk)
     bool pricesVisible = true;   // "Ár látható" (arlat)

@@ -46,10 +46,11 @@ QWidget* navigator(const QString& name, View& view, QTableView* grid, QWidget* p
     nav->setObjectName(name);
     auto* l = new QHBoxLayout(nav);
     l->setContentsMargins(0, 0, 0, 0);
-    const QList<QPair<QString, std::function<void()>>> moves{{QStringLiteral("|<"), [&view] { view.first(); }},
-                                                             {QStringLiteral("<"), [&view] { view.prior(); }},
-                                                             {QStringLiteral(">"), [&view] { view.next(); }},
-                                                             {QStringLiteral(">|"), [&view] { view.last(); }}};
+    const QList<QPair<QString, std::function<void()>>> moves{
+        {QStringLiteral("|<"), [&view] { view.first(); }},
+        {QStringLiteral("<"), [&view] { view.prior(); }},
+        {QStringLiteral(">"), [&view] { view.next(); }},
+        {QStringLiteral(">|"), [&view] { view.last(); }}};
     for (const auto& [caption, move] : moves) {
         auto* b = new QPushButton(caption, nav);
         b->setFocusPolicy(Qt::NoFocus);
@@ -73,7 +74,8 @@ void bindCursor(View& view, QTableView* grid, ViewModel* model)
     });
     QObject::connect(grid->selectionModel(), &QItemSelectionModel::currentRowChanged, grid,
                      [&view](const QModelIndex& now) {
-                         if (now.isValid() && view.isOpen() && view.recNo() != now.row() + 1 && !view.isEditing())
+                         if (now.isValid() && view.isOpen() && view.recNo() != now.row() + 1 &&
+                             !view.isEditing())
                              view.setRecNo(now.row() + 1);
                      });
 }
@@ -89,8 +91,7 @@ TFrmkigyujt::TFrmkigyujt(AppContext& ctx, QWidget* parent)
     m_settings = [this] { return SummarySettings::read(m_ctx.settings); };
     runPicker = [](TFrmkeres& picker) { return picker.exec(); };
     for (View* v : {&m_partial, &m_order})
-        if (!v->isOpen())
-            v->open();
+        if (!v->isOpen()) v->open();
 
     auto* bar = new QMenuBar(this);
     buildMenu(bar);
@@ -135,8 +136,7 @@ QPushButton* TFrmkigyujt::button(const QString& name, const QString& caption, co
 {
     auto* b = new QPushButton(caption, this);
     b->setObjectName(name);
-    if (!hint.isEmpty())
-        b->setToolTip(hint);
+    if (!hint.isEmpty()) b->setToolTip(hint);
     b->setProperty("tag", tag);
     return b;
 }
@@ -157,7 +157,8 @@ QWidget* TFrmkigyujt::buildUpper()
     m_gridr->horizontalHeader()->setSectionsMovable(true);
     // a row typed into the grid moves to the end once stored, and is priced
     connect(m_modelr, &QAbstractItemModel::dataChanged, this, [this] {
-        QMetaObject::invokeMethod(this, [this] { recomputePartialTotals(); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [this] { recomputePartialTotals(); }, Qt::QueuedConnection);
     });
 
     m_dodajer = button(QStringLiteral("BitBtnDodajer"), QStringLiteral("&Dodaje"), {}, 1);
@@ -175,14 +176,16 @@ QWidget* TFrmkigyujt::buildUpper()
     m_stampatir = button(QStringLiteral("BitBtnStampatir"), QStringLiteral("Stampati"),
                          QStringLiteral("Részösszesítő nyomtatása"), 1);
     m_pogledatir = button(QStringLiteral("BitBtnPogledatir"), QStringLiteral("Pogledati"), {}, 2);
-    m_brisesver = button(QStringLiteral("BitBtnBrisesver"), QStringLiteral("Brise"), QStringLiteral("Összesítő teljes törlése"));
+    m_brisesver = button(QStringLiteral("BitBtnBrisesver"), QStringLiteral("Brise"),
+                         QStringLiteral("Összesítő teljes törlése"));
     m_profilr = button(QStringLiteral("BitBtnProfilr"), QStringLiteral("Promena profila"),
                        QStringLiteral("Alkatrész cserék más profilra"), 1);
     auto* zl = new QHBoxLayout(zbirDelova);
     for (QPushButton* b : {m_stampatir, m_pogledatir, m_brisesver, m_profilr})
         zl->addWidget(b);
 
-    m_zbir = button(QStringLiteral("BitBtnZbir"), QStringLiteral("&Zbir"), QStringLiteral("Alkatrész összesítés"));
+    m_zbir =
+        button(QStringLiteral("BitBtnZbir"), QStringLiteral("&Zbir"), QStringLiteral("Alkatrész összesítés"));
     m_nazad = button(QStringLiteral("BitBtnNazad"), QStringLiteral("&Nazad"), QStringLiteral("Új garnitúra"));
 
     auto* row = new QHBoxLayout;
@@ -197,12 +200,18 @@ QWidget* TFrmkigyujt::buildUpper()
     l->addLayout(row);
 
     bindCursor(m_partial, m_gridr, m_modelr);
-    connect(m_dodajer, &QPushButton::clicked, this, [this] { pick(m_partial, TFrmkeres::Partial, true, m_gridr); });
-    connect(m_promenar, &QPushButton::clicked, this, [this] { pick(m_partial, TFrmkeres::Partial, false, m_gridr); });
+    connect(m_dodajer, &QPushButton::clicked, this,
+            [this] { pick(m_partial, TFrmkeres::Partial, true, m_gridr); });
+    connect(m_promenar, &QPushButton::clicked, this,
+            [this] { pick(m_partial, TFrmkeres::Partial, false, m_gridr); });
     connect(m_briser, &QPushButton::clicked, this, [this] { deleteRow(m_partial, false); });
     connect(m_brisesver, &QPushButton::clicked, this, &TFrmkigyujt::clearPartial);
-    connect(m_stampatir, &QPushButton::clicked, this, [this] { if (printSummary) printSummary(1); });
-    connect(m_pogledatir, &QPushButton::clicked, this, [this] { if (printSummary) printSummary(2); });
+    connect(m_stampatir, &QPushButton::clicked, this, [this] {
+        if (printSummary) printSummary(1);
+    });
+    connect(m_pogledatir, &QPushButton::clicked, this, [this] {
+        if (printSummary) printSummary(2);
+    });
     connect(m_profilr, &QPushButton::clicked, this, [this] { changeProfile(1); });
     connect(m_zbir, &QPushButton::clicked, this, &TFrmkigyujt::zbir);
     connect(m_nazad, &QPushButton::clicked, this, &QDialog::accept);
@@ -224,7 +233,8 @@ QWidget* TFrmkigyujt::buildLower()
             [this] { saveLayout(m_grido, m_modelo, kLowerLayout); });
     m_grido->horizontalHeader()->setSectionsMovable(true);
     connect(m_modelo, &QAbstractItemModel::dataChanged, this, [this] {
-        QMetaObject::invokeMethod(this, [this] { recomputeOrderTotals(); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [this] { recomputeOrderTotals(); }, Qt::QueuedConnection);
     });
 
     m_dodajeo = button(QStringLiteral("BitBtnDodajeo"), QStringLiteral("D&odaje"), {}, 1);
@@ -244,7 +254,8 @@ QWidget* TFrmkigyujt::buildLower()
     m_stampatio = button(QStringLiteral("BitBtnStampatio"), QStringLiteral("Stampati"),
                          QStringLiteral("Összesítő nyomtatása"), 3);
     m_pogledatio = button(QStringLiteral("BitBtnPogledatio"), QStringLiteral("Pogledati"), {}, 4);
-    m_brisesveo = button(QStringLiteral("BitBtnBrisesveo"), QStringLiteral("Brise"), QStringLiteral("Összesítő teljes törlése"));
+    m_brisesveo = button(QStringLiteral("BitBtnBrisesveo"), QStringLiteral("Brise"),
+                         QStringLiteral("Összesítő teljes törlése"));
     auto* zl = new QHBoxLayout(zbirBox);
     for (QPushButton* b : {m_profilo, m_stampatio, m_pogledatio, m_brisesveo})
         zl->addWidget(b);
@@ -274,12 +285,18 @@ QWidget* TFrmkigyujt::buildLower()
     l->addLayout(info);
 
     bindCursor(m_order, m_grido, m_modelo);
-    connect(m_dodajeo, &QPushButton::clicked, this, [this] { pick(m_order, TFrmkeres::Order, true, m_grido); });
-    connect(m_promenao, &QPushButton::clicked, this, [this] { pick(m_order, TFrmkeres::Order, false, m_grido); });
+    connect(m_dodajeo, &QPushButton::clicked, this,
+            [this] { pick(m_order, TFrmkeres::Order, true, m_grido); });
+    connect(m_promenao, &QPushButton::clicked, this,
+            [this] { pick(m_order, TFrmkeres::Order, false, m_grido); });
     connect(m_briseo, &QPushButton::clicked, this, [this] { deleteRow(m_order, true); });
     connect(m_brisesveo, &QPushButton::clicked, this, &TFrmkigyujt::clearOrder);
-    connect(m_stampatio, &QPushButton::clicked, this, [this] { if (printSummary) printSummary(3); });
-    connect(m_pogledatio, &QPushButton::clicked, this, [this] { if (printSummary) printSummary(4); });
+    connect(m_stampatio, &QPushButton::clicked, this, [this] {
+        if (printSummary) printSummary(3);
+    });
+    connect(m_pogledatio, &QPushButton::clicked, this, [this] {
+        if (printSummary) printSummary(4);
+    });
     connect(m_profilo, &QPushButton::clicked, this, [this] { changeProfile(2); });
     connect(exp, &QPushButton::clicked, this, [this] { hook(exportTxt); });
     return w;
@@ -287,10 +304,8 @@ QWidget* TFrmkigyujt::buildLower()
 
 void TFrmkigyujt::hook(const std::function<void()>& f, bool refresh)
 {
-    if (f)
-        run(f);
-    if (refresh)
-        refreshButtons(false);
+    if (f) run(f);
+    if (refresh) refreshButtons(false);
 }
 
 void TFrmkigyujt::buildMenu(QMenuBar* bar)
@@ -304,11 +319,19 @@ void TFrmkigyujt::buildMenu(QMenuBar* bar)
     });
     order->addAction(QStringLiteral("Ucitavanje (floppy)"), this, [this] { hook(floppyRead, true); });
     QMenu* excel = order->addMenu(QStringLiteral("Export excel"));
-    excel->addAction(QStringLiteral("Gornja tabela"), this, [this] { if (exportExcel) run([this] { exportExcel(1); }); });
-    excel->addAction(QStringLiteral("Donja tabela"), this, [this] { if (exportExcel) run([this] { exportExcel(2); }); });
+    excel->addAction(QStringLiteral("Gornja tabela"), this, [this] {
+        if (exportExcel) run([this] { exportExcel(1); });
+    });
+    excel->addAction(QStringLiteral("Donja tabela"), this, [this] {
+        if (exportExcel) run([this] { exportExcel(2); });
+    });
     QMenu* mail = order->addMenu(QStringLiteral("Poslati (E-Mail)"));
-    mail->addAction(QStringLiteral("Gornja tabela"), this, [this] { if (mailExcel) run([this] { mailExcel(1); }); });
-    mail->addAction(QStringLiteral("Donja tabela"), this, [this] { if (mailExcel) run([this] { mailExcel(2); }); });
+    mail->addAction(QStringLiteral("Gornja tabela"), this, [this] {
+        if (mailExcel) run([this] { mailExcel(1); });
+    });
+    mail->addAction(QStringLiteral("Donja tabela"), this, [this] {
+        if (mailExcel) run([this] { mailExcel(2); });
+    });
     order->addAction(QStringLiteral("Preoblikovati B0/B1"), this, &TFrmkigyujt::cartonSplit);
     order->addAction(QStringLiteral("Dopuniti"), this, &TFrmkigyujt::roundUp);
     order->addAction(QStringLiteral("Pozicije specifikacije"), this, [this] { hook(previewLog); });
@@ -326,8 +349,12 @@ void TFrmkigyujt::buildMenu(QMenuBar* bar)
 
     QMenu* stock = bar->addMenu(QStringLiteral("Magacin"));
     QMenu* change = stock->addMenu(QStringLiteral("Promena"));
-    change->addAction(QStringLiteral("Izlaz"), this, [this] { if (stockChange) run([this] { stockChange(0); }); });
-    change->addAction(QStringLiteral("Unos"), this, [this] { if (stockChange) run([this] { stockChange(1); }); });
+    change->addAction(QStringLiteral("Izlaz"), this, [this] {
+        if (stockChange) run([this] { stockChange(0); });
+    });
+    change->addAction(QStringLiteral("Unos"), this, [this] {
+        if (stockChange) run([this] { stockChange(1); });
+    });
     stock->addAction(QStringLiteral("Stanje"), this, [this] { hook(stockList); });
     stock->addAction(QStringLiteral("Unos robe"), this, [this] { hook(manualParts, true); });
 
@@ -335,8 +362,7 @@ void TFrmkigyujt::buildMenu(QMenuBar* bar)
     exit->setObjectName(QStringLiteral("Izlaz"));
     connect(exit, &QAction::triggered, this, [this] {
         accept();
-        if (closeEntry)
-            closeEntry();
+        if (closeEntry) closeEntry();
     });
 }
 
@@ -346,7 +372,8 @@ void TFrmkigyujt::prepareForEntry(const SpecifiedEntry& entry, const EntryState*
 {
     const SummarySettings s = m_settings();
     run([&] {
-        ExplosionStore(m_ctx.engine).explode(ExplosionInput::fromEntry(entry, s.handles, s.hoppeHandles), &m_ctx.messages);
+        ExplosionStore(m_ctx.engine)
+            .explode(ExplosionInput::fromEntry(entry, s.handles, s.hoppeHandles), &m_ctx.messages);
     });
     m_description = WindowDescription::fromEntry(entry, state);
     m_descriptionAvailable = true;
@@ -375,7 +402,10 @@ int TFrmkigyujt::showForParts()
     return exec();
 }
 
-void TFrmkigyujt::setDiscountText(const QString& text) { m_lrabat->setText(text); }
+void TFrmkigyujt::setDiscountText(const QString& text)
+{
+    m_lrabat->setText(text);
+}
 
 // ---- behaviour ---------------------------------------------------------------------------------
 
@@ -395,10 +425,8 @@ void TFrmkigyujt::run(const std::function<void()>& operation)
 void TFrmkigyujt::reloadViews()
 {
     for (View* v : {&m_partial, &m_order}) {
-        if (!v->isOpen())
-            v->open();
-        if (v->isEditing())
-            continue;
+        if (!v->isOpen()) v->open();
+        if (v->isEditing()) continue;
         v->refresh();
     }
 }
@@ -416,10 +444,10 @@ void TFrmkigyujt::activate()
     run([this] {
         SummarySettings s = m_settings();
         View& tarolo = m_ctx.dm.view(QStringLiteral("Tbltarol"));
-        if (!tarolo.isOpen())
-            tarolo.open();
+        if (!tarolo.isOpen()) tarolo.open();
         const int profile = m_ops.profile();
-        const int material = m_description ? m_description->material : tarolo.value(QStringLiteral("Vezkod")).toInt() / 1000;
+        const int material =
+            m_description ? m_description->material : tarolo.value(QStringLiteral("Vezkod")).toInt() / 1000;
         if (s.autoConversion && SummaryOperations::clearsAutoConversion(profile, material)) {
             SummarySettings::clearAutoConversion(m_ctx.settings);
             s.autoConversion = false;
@@ -465,18 +493,15 @@ void TFrmkigyujt::refreshButtons(bool moveFocus)
         m_profilr->setEnabled(false);
         m_panels[1]->clear();
         m_panels[2]->clear();
-        if (moveFocus)
-            m_nazad->setFocus();
+        if (moveFocus) m_nazad->setFocus();
     } else {
         recomputePartialTotals();
-        if (moveFocus)
-            m_zbir->setFocus();
+        if (moveFocus) m_zbir->setFocus();
     }
     const bool orderEmpty = !m_order.isOpen() || m_order.isEmpty();
     for (QPushButton* b : {m_briseo, m_promenao, m_brisesveo})
         b->setEnabled(!orderEmpty);
-    if (orderEmpty)
-        m_profilo->setEnabled(false);
+    if (orderEmpty) m_profilo->setEnabled(false);
     if (m_settings().autoConversion) {
         m_profilr->setEnabled(false);
         m_profilo->setEnabled(false);
@@ -484,12 +509,14 @@ void TFrmkigyujt::refreshButtons(bool moveFocus)
     recomputeOrderTotals();
 }
 
-QString TFrmkigyujt::totalText(double sum) const { return TotalsText::format(sum, QLocale().decimalPoint().at(0)); }
+QString TFrmkigyujt::totalText(double sum) const
+{
+    return TotalsText::format(sum, QLocale().decimalPoint().at(0));
+}
 
 void TFrmkigyujt::recomputePartialTotals()
 {
-    if (m_partial.isEditing())
-        return;
+    if (m_partial.isEditing()) return;
     run([this] {
         if (SummaryPricing::removeMissing(m_ctx.engine, SummaryList::Partial, m_ctx.messages) > 0)
             m_partial.refresh();
@@ -507,8 +534,7 @@ void TFrmkigyujt::recomputePartialTotals()
 
 void TFrmkigyujt::recomputeOrderTotals()
 {
-    if (m_order.isEditing())
-        return;
+    if (m_order.isEditing()) return;
     run([this] {
         if (SummaryPricing::removeMissing(m_ctx.engine, SummaryList::Order, m_ctx.messages) > 0)
             m_order.refresh();
@@ -535,7 +561,10 @@ void TFrmkigyujt::showProgress(QTableView* over, const QString& caption)
     QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 }
 
-void TFrmkigyujt::hideProgress() { m_progressPanel->hide(); }
+void TFrmkigyujt::hideProgress()
+{
+    m_progressPanel->hide();
+}
 
 void TFrmkigyujt::zbir()
 {
@@ -544,8 +573,7 @@ void TFrmkigyujt::zbir()
     showProgress(m_gridr, QStringLiteral("Összesítés folyamatban"));
     m_zbir->setEnabled(false);
     std::optional<LogLine> line;
-    if (m_logDue && m_description)
-        line = m_description->logLine(m_converted, m_convertedProfile);
+    if (m_logDue && m_description) line = m_description->logLine(m_converted, m_convertedProfile);
     bool done = false;
     run([&] {
         m_ops.zbir(line, [this](int percent) { m_progress->setValue(percent); });
@@ -569,8 +597,10 @@ void TFrmkigyujt::zbir()
 void TFrmkigyujt::pick(View& view, int mode, bool add, QTableView* grid)
 {
     run([&] {
-        const QString articleField = mode == TFrmkeres::Partial ? QStringLiteral("rendelesszam") : QStringLiteral("Rendelesszam");
-        const QString bsnr = add || view.isEmpty() ? QString() : view.value(QStringLiteral("BSNR")).toString();
+        const QString articleField =
+            mode == TFrmkeres::Partial ? QStringLiteral("rendelesszam") : QStringLiteral("Rendelesszam");
+        const QString bsnr =
+            add || view.isEmpty() ? QString() : view.value(QStringLiteral("BSNR")).toString();
         const QString artikel = add || view.isEmpty() ? QString() : view.value(articleField).toString();
         if (add)
             view.insert();
@@ -581,8 +611,7 @@ void TFrmkigyujt::pick(View& view, int mode, bool add, QTableView* grid)
         TFrmkeres picker(m_ctx, this);
         picker.setMode(mode, bsnr, artikel);
         runPicker(picker);
-        if (view.isEditing())
-            view.cancel();
+        if (view.isEditing()) view.cancel();
     });
     run([this] { m_ctx.dm.view(QStringLiteral("Tblarlista")).setIndexFieldNames({}); });
     reloadViews();
@@ -595,11 +624,9 @@ void TFrmkigyujt::pick(View& view, int mode, bool add, QTableView* grid)
 void TFrmkigyujt::deleteRow(View& view, bool order)
 {
     run([&] {
-        if (view.isEmpty())
-            return;
+        if (view.isEmpty()) return;
         view.deleteRecord();
-        if (order)
-            m_ops.orderRowDeleted();
+        if (order) m_ops.orderRowDeleted();
     });
     reloadViews();
     refreshButtons(false);
@@ -629,8 +656,7 @@ void TFrmkigyujt::clearOrder()
 
 void TFrmkigyujt::changeProfile(int tag)
 {
-    if (!convertProfile)
-        return;
+    if (!convertProfile) return;
     const int material = m_description ? m_description->material : 0;
     std::optional<QString> chosen;
     run([&] { chosen = convertProfile(tag, material); });
@@ -681,14 +707,12 @@ void TFrmkigyujt::restoreLayouts()
         m_ctx.settings.writeInteger(QStringLiteral("nyelv"), language);
     } catch (...) {
     }
-    if (restoreNames)
-        run(restoreNames);
+    if (restoreNames) run(restoreNames);
     const QList<GridColumn> designed = GridLayout::designed();
     for (auto [grid, model, from, to] : {std::tuple{m_gridr, m_modelr, kUpperDefault, kUpperLayout},
                                          std::tuple{m_grido, m_modelo, kLowerDefault, kLowerLayout}}) {
         QList<GridColumn> columns = GridLayout::load(layoutPath(from), designed);
-        if (columns.isEmpty())
-            columns = designed;
+        if (columns.isEmpty()) columns = designed;
         applyLayout(grid, model, columns);
         GridLayout::save(layoutPath(to), columns);
     }
@@ -714,8 +738,7 @@ void TFrmkigyujt::applyLayout(QTableView* grid, ViewModel* model, const QList<Gr
     for (int i = 0; i < header->count(); ++i)
         header->moveSection(header->visualIndex(i), i);
     for (int i = 0; i < columns.size(); ++i)
-        if (columns[i].width > 0)
-            grid->setColumnWidth(i, columns[i].width);
+        if (columns[i].width > 0) grid->setColumnWidth(i, columns[i].width);
 }
 
 QList<GridColumn> TFrmkigyujt::currentLayout(QTableView* grid, ViewModel* model) const
@@ -734,8 +757,7 @@ QList<GridColumn> TFrmkigyujt::currentLayout(QTableView* grid, ViewModel* model)
 void TFrmkigyujt::loadLayout(QTableView* grid, ViewModel* model, const QString& file)
 {
     QList<GridColumn> columns = GridLayout::load(layoutPath(file), GridLayout::designed());
-    if (columns.isEmpty())
-        columns = GridLayout::designed();
+    if (columns.isEmpty()) columns = GridLayout::designed();
     applyLayout(grid, model, columns);
 }
 
@@ -760,8 +782,7 @@ bool TFrmkigyujt::eventFilter(QObject* watched, QEvent* event)
 void TFrmkigyujt::done(int result)
 {
     for (View* v : {&m_partial, &m_order})
-        if (v->isEditing())
-            run([v] { v->post(); });
+        if (v->isEditing()) run([v] { v->post(); });
     saveLayout(m_gridr, m_modelr, kUpperLayout);
     saveLayout(m_grido, m_modelo, kLowerLayout);
     QDialog::done(result);

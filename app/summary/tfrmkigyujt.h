@@ -31,7 +31,8 @@ class ViewModel;
 // The summary window ("Alkatrész kigyűjtés"): the partial summary of the window just exploded above,
 // the order summary below. It binds its controls to SummaryOperations and SummaryPricing; windows of
 // other subsystems are reached through the hooks, which the main window wires.
-class TFrmkigyujt : public QDialog {
+class TFrmkigyujt : public QDialog
+{
     Q_OBJECT
 public:
     explicit TFrmkigyujt(AppContext& ctx, QWidget* parent = nullptr);
@@ -52,7 +53,7 @@ public:
         basicSettings, discounts, printerSetup, stockList, manualParts, exportTxt, restoreNames;
     std::function<void(int which)> exportExcel, mailExcel; // 1 upper, 2 lower table
     std::function<void(int tag)> stockChange;              // 0 withdrawal, 1 addition
-    std::function<void(int tag)> printSummary;             // 1 print partial, 2 preview partial, 3, 4 the order
+    std::function<void(int tag)> printSummary; // 1 print partial, 2 preview partial, 3, 4 the order
     // Profile conversion (tag 1 partial, 2 order) for a material; the chosen profile name when converted.
     std::function<std::optional<QString>(int tag, int material)> convertProfile;
     // "Izlaz": also closes the entry dialog.

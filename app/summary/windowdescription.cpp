@@ -55,8 +55,7 @@ LogLine WindowDescription::logLine(bool converted, const QString& profileName) c
     l.nyitas = directionEnabled ? directionCaption : none;
     l.ts = tsChecked ? QStringLiteral("TS") : none;
     l.rzar = !rodLock3Visible ? none : rodLock3 ? QStringLiteral("3") : QStringLiteral("23");
-    if (rodLock15Visible && rodLock15)
-        l.rzar += QStringLiteral("/7");
+    if (rodLock15Visible && rodLock15) l.rzar += QStringLiteral("/7");
     return l;
 }
 

@@ -8,7 +8,8 @@ struct EntryState;
 struct SpecifiedEntry;
 
 // One line of the window log `naplo`.
-struct LogLine {
+struct LogLine
+{
     QString tpus;
     int szel = 0;
     int mag = 0;
@@ -19,7 +20,8 @@ struct LogLine {
 };
 
 // The entered window as the log and the report header describe it.
-struct WindowDescription {
+struct WindowDescription
+{
     int type = 0;
     QString typeName;
     int material = 0;

@@ -27,7 +27,8 @@ using namespace dv;
 
 namespace {
 
-struct Window {
+struct Window
+{
     ExplosionInput in;
 };
 
@@ -70,8 +71,7 @@ double shell(const QString& folder, const QString& script)
 {
     const QString path = QDir(folder).filePath("bench.sql");
     QFile f(path);
-    if (!f.open(QIODevice::WriteOnly))
-        return -1;
+    if (!f.open(QIODevice::WriteOnly)) return -1;
     f.write(script.toUtf8());
     f.close();
     QProcess p;
@@ -108,8 +108,10 @@ QString windowSql(const ExplosionInput& in)
                "AND (md.Min = 0 OR (%1) BETWEEN md.Min AND md.Max) AND (md.Szinkod = 0 OR md.Szinkod = %7) "
                "AND (md.Nyitaskod = 0 OR md.Nyitaskod = %8) AND md.%9 <> '-' GROUP BY md.%9;\n"
                "UPDATE t.tarolo SET Vezkod = %5, Meret = 0, Szinkod = %7, Nyitaskod = %8; COMMIT;\n"
-               "BEGIN; UPDATE o.osszesit SET Darab = Darab + (SELECT p.Darab FROM r.reszosszesit p WHERE p.BSNR = "
-               "o.osszesit.BSNR), Keszet = 0 WHERE BSNR IN (SELECT BSNR FROM r.reszosszesit WHERE Darab <> 0);\n"
+               "BEGIN; UPDATE o.osszesit SET Darab = Darab + (SELECT p.Darab FROM r.reszosszesit p WHERE "
+               "p.BSNR = "
+               "o.osszesit.BSNR), Keszet = 0 WHERE BSNR IN (SELECT BSNR FROM r.reszosszesit WHERE Darab <> "
+               "0);\n"
                "INSERT INTO o.osszesit (BSNR, Darab, Keszet) SELECT BSNR, Darab, 0 FROM r.reszosszesit p "
                "WHERE Darab <> 0 AND NOT EXISTS (SELECT 1 FROM o.osszesit x WHERE x.BSNR = p.BSNR);\n"
                "DELETE FROM o.osszesit WHERE Darab = 0; DELETE FROM r.reszosszesit;\n"
@@ -187,24 +189,26 @@ int main(int argc, char** argv)
     for (const Window& w : list)
         script += windowSql(w.in);
     const double shellMs = shell(shellData, script);
-    std::printf("explode + zbir of %d windows: ours %.0f ms, sqlite3 shell %.0f ms, ratio %.2f\n", int(list.size()),
-                oursMs, shellMs, shellMs > 0 ? oursMs / shellMs : 0.0);
-    std::printf("explosion of one window: median %.2f ms, mean %.2f ms, max %.2f ms\n", median(explodeMs), mean(explodeMs),
+    std::printf("explode + zbir of %d windows: ours %.0f ms, sqlite3 shell %.0f ms, ratio %.2f\n",
+                int(list.size()), oursMs, shellMs, shellMs > 0 ? oursMs / shellMs : 0.0);
+    std::printf("explosion of one window: median %.2f ms, mean %.2f ms, max %.2f ms\n", median(explodeMs),
+                mean(explodeMs),
                 explodeMs.isEmpty() ? 0.0 : *std::max_element(explodeMs.begin(), explodeMs.end()));
     std::printf("zbir of one window: median %.2f ms, mean %.2f ms\n", median(zbirMs), mean(zbirMs));
     std::printf("order after the windows: %d positions\n", ops.count(QStringLiteral("osszesit.db")));
 
     // 2. pricing and totalling an order of `positions` positions, parts added to both price lists
-    const QString fill = QStringLiteral(
-                             "BEGIN; DELETE FROM o.osszesit;\n"
-                             "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1)\n"
-                             "INSERT INTO a.arlista (BSNR, BSNR2, ARTIKEL, BEZEICHN, Nemet, PREIS, Kpreis, PE, Kpe, Szerb, "
-                             "Grupp, Epreis, Fpreis) SELECT printf('B%08d', i), printf('B%08d', i), 'A', 'H', 'D', "
-                             "1 + i % 97 / 10.0, 0.1, 1 + i % 2, 1 + i % 3, 'S', 1 + i % 20, 0.5, CASE WHEN i % 50 = 0 "
-                             "THEN 2.5 ELSE 0 END FROM n;\n"
-                             "INSERT INTO o.osszesit (BSNR, Darab, Keszet) SELECT BSNR, 1 + rowid % 9, 0 FROM a.arlista "
-                             "WHERE BSNR LIKE 'B%'; COMMIT;\n")
-                             .arg(positions);
+    const QString fill =
+        QStringLiteral(
+            "BEGIN; DELETE FROM o.osszesit;\n"
+            "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1)\n"
+            "INSERT INTO a.arlista (BSNR, BSNR2, ARTIKEL, BEZEICHN, Nemet, PREIS, Kpreis, PE, Kpe, Szerb, "
+            "Grupp, Epreis, Fpreis) SELECT printf('B%08d', i), printf('B%08d', i), 'A', 'H', 'D', "
+            "1 + i % 97 / 10.0, 0.1, 1 + i % 2, 1 + i % 3, 'S', 1 + i % 20, 0.5, CASE WHEN i % 50 = 0 "
+            "THEN 2.5 ELSE 0 END FROM n;\n"
+            "INSERT INTO o.osszesit (BSNR, Darab, Keszet) SELECT BSNR, 1 + rowid % 9, 0 FROM a.arlista "
+            "WHERE BSNR LIKE 'B%'; COMMIT;\n")
+            .arg(positions);
     shell(dir.filePath("ours/adatok"), QString::fromLatin1(kAttach) + fill);
     shell(shellData, QString::fromLatin1(kAttach) + fill);
     engine.releaseUnused();
@@ -224,7 +228,8 @@ int main(int argc, char** argv)
         pricingScript += QString::fromLatin1(kPricingSql);
     const double startMs = shell(shellData, QString::fromLatin1(kAttach));
     const double shellPricingMs = (shell(shellData, pricingScript) - startMs) / rounds;
-    std::printf("pricing and totals of %d positions: ours median %.2f ms, sqlite3 shell %.2f ms per query, ratio %.2f "
+    std::printf("pricing and totals of %d positions: ours median %.2f ms, sqlite3 shell %.2f ms per query, "
+                "ratio %.2f "
                 "(totals %s)\n",
                 ops.count(QStringLiteral("osszesit.db")), median(pricingMs), shellPricingMs,
                 shellPricingMs > 0 ? median(pricingMs) / shellPricingMs : 0.0, qPrintable(text));

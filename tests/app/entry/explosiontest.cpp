@@ -32,14 +32,18 @@ ExplosionInput window(int type, int w, int h, int rab = 0)
 }
 
 // A module with one row that fits everything, giving part `part`.
-ModuleRow any(const QString& part, int quantity = 1) { return ModuleRow{part, part, 0, 0, 0, 0, quantity}; }
-
-Parts explode(const ExplosionInput& in, const QList<SetRow>& set, const QHash<QString, QList<ModuleRow>>& modules,
-              int previous = 0, QStringList* messages = nullptr)
+ModuleRow any(const QString& part, int quantity = 1)
 {
-    const ExplosionResult r = Explosion::run(in, set, [&](const QString& m) { return modules.value(m); }, previous);
-    if (messages)
-        *messages = r.messages;
+    return ModuleRow{part, part, 0, 0, 0, 0, quantity};
+}
+
+Parts explode(const ExplosionInput& in, const QList<SetRow>& set,
+              const QHash<QString, QList<ModuleRow>>& modules, int previous = 0,
+              QStringList* messages = nullptr)
+{
+    const ExplosionResult r = Explosion::run(
+        in, set, [&](const QString& m) { return modules.value(m); }, previous);
+    if (messages) *messages = r.messages;
     return r.parts;
 }
 
@@ -67,13 +71,16 @@ TEST(Explosion, WorkedExample)
     EXPECT_EQ(explode(in, set, modules), (Parts{{"A", 6}}));
 }
 
-struct HandleCase {
+struct HandleCase
+{
     const char* name;
     bool handles;
     bool hoppe;
     QStringList expected;
 };
-class HandleTest : public ::testing::TestWithParam<HandleCase> {};
+class HandleTest : public ::testing::TestWithParam<HandleCase>
+{
+};
 
 TEST_P(HandleTest, HandleModulesFollowTheBasicSettings)
 {
@@ -89,17 +96,21 @@ TEST_P(HandleTest, HandleModulesFollowTheBasicSettings)
     EXPECT_EQ(partsOf(explode(in, set, modules)), GetParam().expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, HandleTest,
-                         ::testing::Values(HandleCase{"Off", false, false, {"P1111111"}},
-                                           HandleCase{"TvLine", true, false, {"P4000007", "P4100007", "P1111111"}},
-                                           HandleCase{"Hoppe", true, true, {"P4200007", "P4300007", "P1111111"}}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Cases, HandleTest,
+    ::testing::Values(HandleCase{"Off", false, false, {"P1111111"}},
+                      HandleCase{"TvLine", true, false, {"P4000007", "P4100007", "P1111111"}},
+                      HandleCase{"Hoppe", true, true, {"P4200007", "P4300007", "P1111111"}}),
+    [](const auto& info) { return std::string(info.param.name); });
 
-struct Type70Case {
+struct Type70Case
+{
     int w, h, rab;
     QStringList expected;
 };
-class Type70Test : public ::testing::TestWithParam<Type70Case> {};
+class Type70Test : public ::testing::TestWithParam<Type70Case>
+{
+};
 
 TEST_P(Type70Test, SmallWindowsAndRabChooseTheStay)
 {
@@ -117,14 +128,18 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, Type70Test,
     ::testing::Values(Type70Case{400, 1000, 900, {"P1111111"}},
                       Type70Case{401, 431, 800, {"P6299998", "P6299995", "P6299996", "P0000002", "P1111111"}},
-                      Type70Case{401, 431, 801, {"P6299999", "P6299998", "P6299995", "P6299996", "P1111111"}}));
+                      Type70Case{
+                          401, 431, 801, {"P6299999", "P6299998", "P6299995", "P6299996", "P1111111"}}));
 
-struct GearCase {
+struct GearCase
+{
     int gear;
     int flags;
     bool admitted;
 };
-class GearTest : public ::testing::TestWithParam<GearCase> {};
+class GearTest : public ::testing::TestWithParam<GearCase>
+{
+};
 
 TEST_P(GearTest, GearCodeIsASetOfBits)
 {
@@ -133,16 +148,20 @@ TEST_P(GearTest, GearCodeIsASetOfBits)
 
 INSTANTIATE_TEST_SUITE_P(Cases, GearTest,
                          ::testing::Values(GearCase{7, 5, true}, GearCase{7, 6, true}, GearCase{7, 9, false},
-                                           GearCase{7, 10, false}, GearCase{1, 5, true}, GearCase{1, 10, true},
-                                           GearCase{11, 5, false}, GearCase{11, 6, false}, GearCase{11, 9, true},
+                                           GearCase{7, 10, false}, GearCase{1, 5, true},
+                                           GearCase{1, 10, true}, GearCase{11, 5, false},
+                                           GearCase{11, 6, false}, GearCase{11, 9, true},
                                            GearCase{11, 10, true}));
 
-struct HeightCase {
+struct HeightCase
+{
     bool rodLock3;
     int h;
     bool admitted;
 };
-class MinimumHeightTest : public ::testing::TestWithParam<HeightCase> {};
+class MinimumHeightTest : public ::testing::TestWithParam<HeightCase>
+{
+};
 
 TEST_P(MinimumHeightTest, MiddleLocksNeedAMinimumHeight)
 {
@@ -159,13 +178,16 @@ INSTANTIATE_TEST_SUITE_P(Cases, MinimumHeightTest,
                                            HeightCase{false, 470, false}, HeightCase{false, 559, false},
                                            HeightCase{false, 560, true}));
 
-struct SizeCase {
+struct SizeCase
+{
     const char* name;
     int type, kind, w, h, rab;
     std::optional<int> size; // empty: the previous size stays
     const char* message;
 };
-class DrivingSizeTest : public ::testing::TestWithParam<SizeCase> {};
+class DrivingSizeTest : public ::testing::TestWithParam<SizeCase>
+{
+};
 
 TEST_P(DrivingSizeTest, ByKind)
 {
@@ -179,35 +201,32 @@ const char* const ratio = "Odnos visine i sirine nije dozvoljen!";
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, DrivingSizeTest,
-    ::testing::Values(SizeCase{"Kind0KeepsPrevious", 1, 0, 800, 1200, 0, std::nullopt, ""},
-                      SizeCase{"Width", 1, 1, 800, 1200, 0, 800, ""},
-                      SizeCase{"Height", 1, 2, 800, 1200, 0, 1200, ""},
-                      SizeCase{"HeightOfType51", 51, 2, 800, 1000, 0, 960, ""},
-                      SizeCase{"Rab", 52, 3, 800, 1200, 1500, 1500, ""},
-                      SizeCase{"Diagonal", 70, 4, 400, 1000, 1300, 500, ""},
-                      SizeCase{"DiagonalHalfToEven", 70, 4, 0, 0, 0, 0, ""},
-                      SizeCase{"Type23TwiceTheWidth", 23, 4, 700, 1000, 1300, 1400, ""},
-                      SizeCase{"RabMinusWidth", 1, 5, 800, 0, 2000, 1200, ""},
-                      SizeCase{"RabMinusTwoWidths", 1, 6, 800, 0, 2000, 400, ""},
-                      SizeCase{"HalfOfDifferenceDownToEven", 1, 10, 800, 0, 1605, 2, ""},
-                      SizeCase{"HalfOfDifferenceUpToEven", 1, 10, 800, 0, 1607, 4, ""},
-                      SizeCase{"Kind7Small", 1, 7, 300, 410, 0, 230, ""},
-                      SizeCase{"Kind7Else", 1, 7, 300, 409, 0, 600, ""},
-                      SizeCase{"Kind8NoRangeAfterStart", 1, 8, 370, 600, 0, 100, ""},
-                      SizeCase{"Kind8Narrow", 1, 8, 370, 601, 0, 200, ""},
-                      SizeCase{"Kind8Wide", 1, 8, 381, 600, 0, 600, ""},
-                      SizeCase{"Kind9", 1, 9, 850, 801, 0, 300, ""},
-                      SizeCase{"Kind11", 1, 11, 1651, 500, 0, 2000, ""},
-                      SizeCase{"Kind12Narrow", 52, 12, 900, 1200, 0, 1200, ""},
-                      SizeCase{"Kind12WideShowsTheNumber", 52, 12, 901, 1200, 0, 1130, "1130"},
-                      SizeCase{"Kind13", 1, 13, 331, 460, 0, 230, ""},
-                      SizeCase{"Kind14OutOfRange", 1, 14, 200, 200, 0, std::nullopt, ratio},
-                      SizeCase{"Kind15OutOfRangeSilent", 1, 15, 200, 200, 0, std::nullopt, ""},
-                      SizeCase{"Kind15", 1, 15, 230, 461, 0, 800, ""},
-                      SizeCase{"Kind16", 1, 16, 230, 411, 0, 700, ""},
-                      SizeCase{"Kind17StartsAt305", 1, 17, 230, 411, 0, std::nullopt, ratio},
-                      SizeCase{"Kind18", 1, 18, 331, 410, 0, 300, ""},
-                      SizeCase{"UnknownKind", 1, 19, 800, 1200, 0, std::nullopt, ""}),
+    ::testing::Values(
+        SizeCase{"Kind0KeepsPrevious", 1, 0, 800, 1200, 0, std::nullopt, ""},
+        SizeCase{"Width", 1, 1, 800, 1200, 0, 800, ""}, SizeCase{"Height", 1, 2, 800, 1200, 0, 1200, ""},
+        SizeCase{"HeightOfType51", 51, 2, 800, 1000, 0, 960, ""},
+        SizeCase{"Rab", 52, 3, 800, 1200, 1500, 1500, ""},
+        SizeCase{"Diagonal", 70, 4, 400, 1000, 1300, 500, ""},
+        SizeCase{"DiagonalHalfToEven", 70, 4, 0, 0, 0, 0, ""},
+        SizeCase{"Type23TwiceTheWidth", 23, 4, 700, 1000, 1300, 1400, ""},
+        SizeCase{"RabMinusWidth", 1, 5, 800, 0, 2000, 1200, ""},
+        SizeCase{"RabMinusTwoWidths", 1, 6, 800, 0, 2000, 400, ""},
+        SizeCase{"HalfOfDifferenceDownToEven", 1, 10, 800, 0, 1605, 2, ""},
+        SizeCase{"HalfOfDifferenceUpToEven", 1, 10, 800, 0, 1607, 4, ""},
+        SizeCase{"Kind7Small", 1, 7, 300, 410, 0, 230, ""}, SizeCase{"Kind7Else", 1, 7, 300, 409, 0, 600, ""},
+        SizeCase{"Kind8NoRangeAfterStart", 1, 8, 370, 600, 0, 100, ""},
+        SizeCase{"Kind8Narrow", 1, 8, 370, 601, 0, 200, ""},
+        SizeCase{"Kind8Wide", 1, 8, 381, 600, 0, 600, ""}, SizeCase{"Kind9", 1, 9, 850, 801, 0, 300, ""},
+        SizeCase{"Kind11", 1, 11, 1651, 500, 0, 2000, ""},
+        SizeCase{"Kind12Narrow", 52, 12, 900, 1200, 0, 1200, ""},
+        SizeCase{"Kind12WideShowsTheNumber", 52, 12, 901, 1200, 0, 1130, "1130"},
+        SizeCase{"Kind13", 1, 13, 331, 460, 0, 230, ""},
+        SizeCase{"Kind14OutOfRange", 1, 14, 200, 200, 0, std::nullopt, ratio},
+        SizeCase{"Kind15OutOfRangeSilent", 1, 15, 200, 200, 0, std::nullopt, ""},
+        SizeCase{"Kind15", 1, 15, 230, 461, 0, 800, ""}, SizeCase{"Kind16", 1, 16, 230, 411, 0, 700, ""},
+        SizeCase{"Kind17StartsAt305", 1, 17, 230, 411, 0, std::nullopt, ratio},
+        SizeCase{"Kind18", 1, 18, 331, 410, 0, 300, ""},
+        SizeCase{"UnknownKind", 1, 19, 800, 1200, 0, std::nullopt, ""}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Explosion, PreviousSizeCarriesOverAndMessagesAreCollected)
@@ -232,8 +251,9 @@ TEST(Explosion, ModuleFilterAndPartColumn)
     // has a part; the same part from two modules is one row
     const QList<SetRow> set{{"M1", 3, 1, 1}, {"M2", 0, 2, 1}};
     const QHash<QString, QList<ModuleRow>> modules{
-        {"M1", {ModuleRow{"A", "-", 0, 100, 0, 0, 1}, ModuleRow{"-", "TS", 0, 0, 0, 0, 1},
-                ModuleRow{"C", "C", 0, 0, 2, 0, 1}}},
+        {"M1",
+         {ModuleRow{"A", "-", 0, 100, 0, 0, 1}, ModuleRow{"-", "TS", 0, 0, 0, 0, 1},
+          ModuleRow{"C", "C", 0, 0, 2, 0, 1}}},
         {"M2", {ModuleRow{"A", "A", 0, 0, 0, 0, 3}}}};
     ExplosionInput in = window(52, 800, 1200, 5000);
     EXPECT_EQ(explode(in, set, modules), (Parts{{"A", 7}}));
@@ -256,7 +276,8 @@ TEST(Explosion, EckbandOpeningCodes)
 }
 
 // The run on the tables of an installation: the partial summary and `tarolo` are rewritten.
-class ExplosionStoreTest : public ::testing::Test {
+class ExplosionStoreTest : public ::testing::Test
+{
 protected:
     void SetUp() override
     {
@@ -292,9 +313,11 @@ protected:
 TEST_F(ExplosionStoreTest, WorkedExampleOnTheTables)
 {
     exec("garnitura.DB", "DELETE FROM $T WHERE Garkod = 1101");
-    exec("garnitura.DB", "INSERT INTO $T (Garkod, Modulkod, Meretkod, Darab, Getriebe) VALUES (1101, 'XMOD001', 1, 2, 1)");
-    exec("modul.DB", "INSERT INTO $T (Modulkod, BSNR, Min, Max, Szinkod, Nyitaskod, Mennyiseg, TSBSNR) VALUES "
-                     "('XMOD001', 'A', 0, 0, 0, 0, 1, 'A'), ('XMOD001', 'B', 400, 800, 1, 0, 2, 'B')");
+    exec("garnitura.DB",
+         "INSERT INTO $T (Garkod, Modulkod, Meretkod, Darab, Getriebe) VALUES (1101, 'XMOD001', 1, 2, 1)");
+    exec("modul.DB",
+         "INSERT INTO $T (Modulkod, BSNR, Min, Max, Szinkod, Nyitaskod, Mennyiseg, TSBSNR) VALUES "
+         "('XMOD001', 'A', 0, 0, 0, 0, 1, 'A'), ('XMOD001', 'B', 400, 800, 1, 0, 2, 'B')");
     exec("reszosszesit.db", "INSERT INTO $T (BSNR, Darab) VALUES ('OLD', 1)");
     ExplosionInput in = window(1, 600, 1000);
     in.hinge = 1;

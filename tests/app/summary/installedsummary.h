@@ -20,7 +20,8 @@
 
 namespace dv::test {
 
-class InstalledSummary : public ::testing::Test {
+class InstalledSummary : public ::testing::Test
+{
 protected:
     void SetUp() override
     {
@@ -44,11 +45,12 @@ protected:
     {
         QMap<QString, qint64> out;
         Transaction tx(engine, {{"diploma", file}});
-        tx.query(QStringLiteral("SELECT BSNR, Darab FROM %1").arg(tx.name("diploma", file)), {}, [&](sqlite3_stmt* st) {
-            out.insert(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0))),
-                       sqlite3_column_int64(st, 1));
-            return true;
-        });
+        tx.query(QStringLiteral("SELECT BSNR, Darab FROM %1").arg(tx.name("diploma", file)), {},
+                 [&](sqlite3_stmt* st) {
+                     out.insert(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0))),
+                                sqlite3_column_int64(st, 1));
+                     return true;
+                 });
         tx.commit();
         return out;
     }
@@ -56,10 +58,11 @@ protected:
     {
         int n = 0;
         Transaction tx(engine, {{"diploma", file}});
-        tx.query(QStringLiteral("SELECT COUNT(*) FROM %1").arg(tx.name("diploma", file)), {}, [&](sqlite3_stmt* st) {
-            n = sqlite3_column_int(st, 0);
-            return false;
-        });
+        tx.query(QStringLiteral("SELECT COUNT(*) FROM %1").arg(tx.name("diploma", file)), {},
+                 [&](sqlite3_stmt* st) {
+                     n = sqlite3_column_int(st, 0);
+                     return false;
+                 });
         tx.commit();
         return n;
     }
@@ -73,9 +76,11 @@ protected:
                  const QString& bsnr2 = {}, double epreis = 0, double fpreis = 0)
     {
         exec("arlista.db",
-             "INSERT INTO $T (BSNR, BSNR2, ARTIKEL, BEZEICHN, Nemet, PREIS, Kpreis, PE, Kpe, Szerb, Grupp, Epreis, Fpreis) "
+             "INSERT INTO $T (BSNR, BSNR2, ARTIKEL, BEZEICHN, Nemet, PREIS, Kpreis, PE, Kpe, Szerb, Grupp, "
+             "Epreis, Fpreis) "
              "VALUES (?, ?, ?, 'H', 'D', ?, ?, ?, ?, 'S', ?, ?, ?)",
-             {bsnr, bsnr2.isEmpty() ? bsnr : bsnr2, "A-" + bsnr, preis, weight, pe, kpe, group, epreis, fpreis});
+             {bsnr, bsnr2.isEmpty() ? bsnr : bsnr2, "A-" + bsnr, preis, weight, pe, kpe, group, epreis,
+              fpreis});
     }
 
     QTemporaryDir dir;

@@ -9,7 +9,8 @@ namespace {
 
 using Rows = QMap<QString, qint64>;
 
-class SummaryOperationsTest : public test::InstalledSummary {
+class SummaryOperationsTest : public test::InstalledSummary
+{
 protected:
     SummaryOperations ops{engine};
     LogLine line()
@@ -40,8 +41,8 @@ TEST_F(SummaryOperationsTest, ZbirAddsPartialIntoOrder)
     EXPECT_FALSE(ops.flag("Konv"));
     int keszetOfA = -1;
     Transaction tx(engine, {{"diploma", "osszesit.db"}});
-    tx.query(QStringLiteral("SELECT Keszet FROM %1 WHERE BSNR = 'A'").arg(tx.name("diploma", "osszesit.db")), {},
-             [&](sqlite3_stmt* st) {
+    tx.query(QStringLiteral("SELECT Keszet FROM %1 WHERE BSNR = 'A'").arg(tx.name("diploma", "osszesit.db")),
+             {}, [&](sqlite3_stmt* st) {
                  keszetOfA = sqlite3_column_int(st, 0);
                  return false;
              });
@@ -64,7 +65,8 @@ TEST_F(SummaryOperationsTest, ZbirIsWholeOrNothing)
     {
         Transaction tx(engine, {{"diploma", "naplo.db"}});
         const QString bare = tx.name("diploma", "naplo.db").section('.', 1);
-        tx.exec(QStringLiteral("CREATE TRIGGER refuse BEFORE INSERT ON %1 BEGIN SELECT RAISE(ABORT, 'refused'); END")
+        tx.exec(QStringLiteral(
+                    "CREATE TRIGGER refuse BEFORE INSERT ON %1 BEGIN SELECT RAISE(ABORT, 'refused'); END")
                     .arg(bare));
         tx.commit();
     }

@@ -9,14 +9,17 @@ using namespace dv;
 
 namespace {
 
-struct PriceCase {
+struct PriceCase
+{
     const char* name;
     PriceInputs in;
     PriceConditions c;
     PositionValues expected;
 };
 
-class PositionPricingTest : public ::testing::TestWithParam<PriceCase> {};
+class PositionPricingTest : public ::testing::TestWithParam<PriceCase>
+{
+};
 
 TEST_P(PositionPricingTest, ComputesTheFiveValues)
 {
@@ -32,20 +35,33 @@ TEST_P(PositionPricingTest, ComputesTheFiveValues)
 // PriceInputs: quantity, pe, kpe, price, secondPrice, fixedPrice, weight, discount
 INSTANTIATE_TEST_SUITE_P(
     Cases, PositionPricingTest,
-    ::testing::Values(
-        PriceCase{"WorkedExample", {4, 1, 1, 2.50, 0, 0, 0.3, 20}, {10, 5, 117}, {8.36, 978.12, 2.00, 234, 1.2}},
-        // fixed price: no group discount, surcharge and extra discount still apply to ar
-        PriceCase{"FixedPrice", {3, 2, 2, 5.0, 0, 9.00, 1, 30}, {10, 5, 100},
-                  {2 * 3 * 9.0 * 1.1 * 0.95, 2 * 3 * 9.0 * 1.1 * 0.95 * 100, 9.0, 900, 6}},
-        PriceCase{"SecondPriceWhenCartonIsLarger", {2, 1, 10, 5.0, 4.0, 0, 0, 0}, {0, 0, 260}, {8, 2080, 4, 1040, 0}},
-        PriceCase{"QuantityZeroKeepsTheUnitPrice", {0, 1, 1, 2.5, 0, 0, 0.3, 20}, {0, 0, 260}, {0, 0, 2.0, 520, 0}}),
+    ::testing::Values(PriceCase{"WorkedExample",
+                                {4, 1, 1, 2.50, 0, 0, 0.3, 20},
+                                {10, 5, 117},
+                                {8.36, 978.12, 2.00, 234, 1.2}},
+                      // fixed price: no group discount, surcharge and extra discount still apply to ar
+                      PriceCase{"FixedPrice",
+                                {3, 2, 2, 5.0, 0, 9.00, 1, 30},
+                                {10, 5, 100},
+                                {2 * 3 * 9.0 * 1.1 * 0.95, 2 * 3 * 9.0 * 1.1 * 0.95 * 100, 9.0, 900, 6}},
+                      PriceCase{"SecondPriceWhenCartonIsLarger",
+                                {2, 1, 10, 5.0, 4.0, 0, 0, 0},
+                                {0, 0, 260},
+                                {8, 2080, 4, 1040, 0}},
+                      PriceCase{"QuantityZeroKeepsTheUnitPrice",
+                                {0, 1, 1, 2.5, 0, 0, 0.3, 20},
+                                {0, 0, 260},
+                                {0, 0, 2.0, 520, 0}}),
     [](const auto& info) { return std::string(info.param.name); });
 
-struct TextCase {
+struct TextCase
+{
     double sum;
     const char* text;
 };
-class TotalsTextTest : public ::testing::TestWithParam<TextCase> {};
+class TotalsTextTest : public ::testing::TestWithParam<TextCase>
+{
+};
 
 TEST_P(TotalsTextTest, FormatsLikeTheStatusBar)
 {
@@ -60,7 +76,9 @@ INSTANTIATE_TEST_SUITE_P(Cases, TotalsTextTest,
                                            TextCase{0.0, "0"}, TextCase{978.12, "978,12"}),
                          [](const auto& info) { return "Case" + std::to_string(info.index); });
 
-class SummaryPricingTest : public test::InstalledSummary {};
+class SummaryPricingTest : public test::InstalledSummary
+{
+};
 
 TEST_F(SummaryPricingTest, ViewsAndTotalsPriceTheWorkedExample)
 {
@@ -98,8 +116,9 @@ TEST_F(SummaryPricingTest, MissingPartIsReportedAndRemoved)
     EXPECT_TRUE(v.value("ar").isNull());
 
     EXPECT_EQ(SummaryPricing::removeMissing(engine, SummaryList::Order, messages), 1);
-    EXPECT_EQ(messages.last(), QString::fromUtf8("tblkigyujt:  Artikl vee postoji!\nNOSUCH  ->  3\nAz alkatrész "
-                                                 "automatikusan törlődik!"));
+    EXPECT_EQ(messages.last(),
+              QString::fromUtf8("tblkigyujt:  Artikl vee postoji!\nNOSUCH  ->  3\nAz alkatrész "
+                                "automatikusan törlődik!"));
     EXPECT_EQ(rows("osszesit.db"), (QMap<QString, qint64>{{"TP1", 2}}));
 }
 

@@ -35,7 +35,8 @@ using namespace dv;
 
 namespace {
 
-struct Installation {
+struct Installation
+{
     Installation()
     {
         Installer::install(dir.path());
@@ -44,7 +45,8 @@ struct Installation {
         dm = std::make_unique<DataModule>(engine, messages);
         dm->openAtCreation();
         installPositionPricing(*dm);
-        settings = std::make_unique<SettingsStore>(dir.filePath("kelvar.ini"), SettingsStore::OpenMode::Create);
+        settings =
+            std::make_unique<SettingsStore>(dir.filePath("kelvar.ini"), SettingsStore::OpenMode::Create);
         ctx = std::make_unique<AppContext>(AppContext{engine, *dm, messages, *settings, locations.paths()});
     }
     void exec(const QString& file, const QString& sql, const QVariantList& params = {})
@@ -57,10 +59,11 @@ struct Installation {
     {
         int n = 0;
         Transaction tx(engine, {{"diploma", file}});
-        tx.query(QStringLiteral("SELECT COUNT(*) FROM %1").arg(tx.name("diploma", file)), {}, [&](sqlite3_stmt* st) {
-            n = sqlite3_column_int(st, 0);
-            return false;
-        });
+        tx.query(QStringLiteral("SELECT COUNT(*) FROM %1").arg(tx.name("diploma", file)), {},
+                 [&](sqlite3_stmt* st) {
+                     n = sqlite3_column_int(st, 0);
+                     return false;
+                 });
         tx.commit();
         return n;
     }
@@ -96,7 +99,8 @@ void typeInto(QLineEdit* e, const QString& text)
 
 } // namespace
 
-class SummaryWindowTest : public QObject {
+class SummaryWindowTest : public QObject
+{
     Q_OBJECT
 
 private slots:
@@ -170,9 +174,11 @@ private slots:
     void pickerWritesTheCartonNumberIntoANewRow()
     {
         Installation inst;
-        inst.exec("arlista.db", "INSERT INTO $T (BSNR, BSNR2, ARTIKEL, BEZEICHN, Nemet, PREIS, Kpreis, PE, Kpe, Szerb, Grupp) "
-                                "VALUES ('PICK1', 'PICK1K', 'ART.PICK1', 'H', 'D', 1, 0, 1, 10, 'S', 100), "
-                                "('PICK1K', 'PICK1K', 'ART.PICK1K', 'H', 'D', 9, 0, 10, 10, 'S', 1)");
+        inst.exec(
+            "arlista.db",
+            "INSERT INTO $T (BSNR, BSNR2, ARTIKEL, BEZEICHN, Nemet, PREIS, Kpreis, PE, Kpe, Szerb, Grupp) "
+            "VALUES ('PICK1', 'PICK1K', 'ART.PICK1', 'H', 'D', 1, 0, 1, 10, 'S', 100), "
+            "('PICK1K', 'PICK1K', 'ART.PICK1K', 'H', 'D', 9, 0, 10, 10, 'S', 1)");
         TFrmkigyujt summary(*inst.ctx);
         summary.runPicker = [&](TFrmkeres& picker) {
             picker.show();
@@ -182,10 +188,13 @@ private slots:
             auto* grid = picker.findChild<QTableView*>("DBGrid1");
             const QModelIndex current = grid->currentIndex();
             // group 100: yellow background
-            if (grid->model()->data(grid->model()->index(current.row(), 0), Qt::DisplayRole).toString() != "PICK1")
+            if (grid->model()->data(grid->model()->index(current.row(), 0), Qt::DisplayRole).toString() !=
+                "PICK1")
                 return 0;
-            if (grid->model()->data(grid->model()->index(current.row(), 0), Qt::BackgroundRole).value<QBrush>().color() !=
-                QColor(Qt::yellow))
+            if (grid->model()
+                    ->data(grid->model()->index(current.row(), 0), Qt::BackgroundRole)
+                    .value<QBrush>()
+                    .color() != QColor(Qt::yellow))
                 return 0;
             picker.findChild<QRadioButton*>("RbBsnr2")->setChecked(true);
             picker.findChild<QPushButton*>("BtnOk")->click();
