@@ -3,7 +3,7 @@
 
 #include "clicommand.h"
 
-#include <QCoreApplication>
+#include <QGuiApplication>
 #include <QDir>
 #include <QFileInfo>
 
@@ -84,7 +84,10 @@ bool openInstallation(dv::cli::Context& ctx)
 
 int main(int argc, char** argv)
 {
-    QCoreApplication app(argc, argv);
+    // pictures are painted by some commands: a GUI application without a screen
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
     QStringList args = app.arguments().mid(1);
     dv::cli::Context ctx{{}, {}, out(), err(), {}};
     try {

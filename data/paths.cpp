@@ -1,6 +1,7 @@
 #include "paths.h"
 
 #include "engine.h"
+#include "paradoxconversion.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -79,6 +80,7 @@ Paths Locations::paths() const
 
 void Locations::applyTo(Engine& engine) const
 {
+    installParadoxConversion(engine);
     engine.setLocation(QStringLiteral("diploma"), diploma);
     engine.setLocation(QStringLiteral("preis"), preis);
     engine.setLocation(QStringLiteral("data"), data.isEmpty() ? diploma : data);

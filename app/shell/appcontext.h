@@ -1,15 +1,14 @@
 #pragma once
 
+#include "datamodule.h"
+#include "engine.h"
+#include "messages.h"
 #include "paths.h"
+#include "settingsstore.h"
 
 #include <QString>
 
 namespace dv {
-
-class DataModule;
-class Engine;
-class Messages;
-class SettingsStore;
 
 // What every window of the program reaches: the tables through the data module, the one way to talk to
 // the user, the settings store and the folders of the installation, and the few choices that the main

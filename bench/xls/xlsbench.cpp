@@ -53,6 +53,20 @@ int main(int argc, char** argv)
     const QString xls = dir.filePath(QStringLiteral("bench.xls"));
     const QString csv = dir.filePath(QStringLiteral("bench.csv"));
 
+    // The data is made first, so only the writer is timed.
+    QList<QStringList> data;
+    data.reserve(rows);
+    for (int r = 0; r < rows; ++r)
+        data.append(rowTexts(r));
+    QList<QList<double>> numbers;
+    numbers.reserve(rows);
+    for (const QStringList& v : data) {
+        QList<double> n;
+        for (const QString& f : v)
+            n.append(f.toDouble());
+        numbers.append(n);
+    }
+
     QElapsedTimer t;
     t.start();
     XlsWriter w;
@@ -67,18 +81,20 @@ int main(int argc, char** argv)
     for (int c = 0; c < header.size(); ++c)
         w.setText(s, 0, c, header[c], fBold);
     for (int r = 1; r < rows; ++r) {
-        const QStringList v = rowTexts(r);
+        const QStringList& v = data[r];
+        const QList<double>& n = numbers[r];
         w.setText(s, r, 0, v[0]);
-        w.setNumber(s, r, 1, v[1].toDouble());
+        w.setNumber(s, r, 1, n[1]);
         w.setText(s, r, 2, v[2]);
-        w.setNumber(s, r, 3, v[3].toDouble());
+        w.setNumber(s, r, 3, n[3]);
         for (int c = 5; c <= 8; ++c)
-            w.setNumber(s, r, c, v[c].toDouble(), fMoney);
+            w.setNumber(s, r, c, n[c], fMoney);
         w.setText(s, r, 9, v[9]);
-        w.setNumber(s, r, 10, v[10].toDouble());
+        w.setNumber(s, r, 10, n[10]);
     }
     for (int c = 0; c < 11; ++c)
         w.fitColumnWidth(s, c);
+    const double fillTime = seconds(t);
     w.save(xls);
     const double writeTime = seconds(t);
 
@@ -103,7 +119,7 @@ int main(int argc, char** argv)
         CsvWriter out(&f, QLatin1Char(';'));
         out.writeRow(header);
         for (int r = 1; r < rows; ++r)
-            out.writeRow(rowTexts(r));
+            out.writeRow(data[r]);
     }
     const double sofficeTime = timeProcess(QStringLiteral("soffice"),
                                            {QStringLiteral("--headless"), QStringLiteral("--convert-to"), QStringLiteral("xls"),
@@ -116,7 +132,8 @@ int main(int argc, char** argv)
             std::printf("%-34s %8.3f s\n", what, secs);
     };
     std::printf("rows: %d, file: %lld bytes\n", rows, static_cast<long long>(QFileInfo(xls).size()));
-    show("write (XlsWriter)", writeTime);
+    show("write (XlsWriter), cells set", fillTime);
+    show("write (XlsWriter), file saved", writeTime);
     show("read (XlsReader, whole table)", readTime);
     show("read (python3-xlrd, all rows)", xlrdTime);
     show("LibreOffice CSV -> xls", sofficeTime);

@@ -64,6 +64,24 @@ QString CodePage::decode(const QByteArray& bytes)
 
 QByteArray CodePage::encode(const QString& text, int maxBytes, int* replaced)
 {
+    // Usual case first: the whole text converts and fits.
+    {
+        iconv(cd(m_fromUnicode), nullptr, nullptr, nullptr, nullptr);
+        QByteArray utf8 = text.toUtf8();
+        QByteArray whole(utf8.size() * 2 + 16, Qt::Uninitialized);
+        char* in = utf8.data();
+        size_t inLeft = size_t(utf8.size());
+        char* o = whole.data();
+        size_t oLeft = size_t(whole.size());
+        if (iconv(cd(m_fromUnicode), &in, &inLeft, &o, &oLeft) != size_t(-1) && inLeft == 0) {
+            whole.truncate(qsizetype(o - whole.data()));
+            if (maxBytes < 0 || whole.size() <= maxBytes) {
+                if (replaced)
+                    *replaced = 0;
+                return whole;
+            }
+        }
+    }
     iconv(cd(m_fromUnicode), nullptr, nullptr, nullptr, nullptr);
     QByteArray out;
     int lost = 0;

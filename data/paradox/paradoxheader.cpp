@@ -74,6 +74,10 @@ bool ParadoxHeader::parse(const QByteArray& head, QString* reason)
     if (m_headerSize < fieldInfo + 2 * numFields)
         return fail(reason, QStringLiteral("invalid header size %1").arg(m_headerSize));
     m_codePage = dataHeader ? u16(head, 0x6A) : 0;
+    // Tables of version 4 and later keep their password in the data header, and the older field then
+    // holds 0xff00ff00; pxlib honours either.
+    const qint64 encryption1 = u32(head, 0x25);
+    m_encrypted = (encryption1 != 0 && encryption1 != 0xff00ff00) || (dataHeader && u32(head, 0x5C) != 0);
 
     m_fields.clear();
     int sum = 0;
@@ -100,6 +104,9 @@ void ParadoxHeader::validateFile(const QString& path, qint64 fileSize) const
     auto corrupt = [&](const QString& what) {
         return ParadoxError(QStringLiteral("Damaged Paradox table %1: %2").arg(name, what));
     };
+    // pxlib would try to decrypt every block with a password we do not have.
+    if (m_encrypted)
+        throw ParadoxError(QStringLiteral("The Paradox table %1 is password-protected").arg(name));
     if (fileSize < m_headerSize)
         throw corrupt(QStringLiteral("the file ends inside its header"));
     const qint64 blocksInFile = (fileSize - m_headerSize) / blockSize();

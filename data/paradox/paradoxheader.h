@@ -19,8 +19,8 @@ public:
     // a Paradox data table (.db).
     bool parse(const QByteArray& head, QString* reason = nullptr);
 
-    // Checks the whole file against the header: size, block chain (no loops, no block outside the
-    // file, plausible record counts). Throws ParadoxError naming the fault.
+    // Checks the whole file against the header: not encrypted, size, block chain (no loops, no block
+    // outside the file, plausible record counts). Throws ParadoxError naming the fault.
     void validateFile(const QString& path, qint64 fileSize) const;
 
     int recordSize() const { return m_recordSize; }
@@ -34,6 +34,7 @@ public:
     int primaryKeyFields() const { return m_primaryKeyFields; }
     int fileVersion() const { return m_fileVersion; }
     int codePage() const { return m_codePage; } // 0 when the header carries none
+    bool encrypted() const { return m_encrypted; }
     const QList<FieldInfo>& fields() const { return m_fields; }
 
     // Bytes of a file that parse() needs at most.
@@ -50,6 +51,7 @@ private:
     int m_primaryKeyFields = 0;
     int m_fileVersion = 0;
     int m_codePage = 0;
+    bool m_encrypted = false;
     QList<FieldInfo> m_fields;
 };
 

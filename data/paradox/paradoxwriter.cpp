@@ -190,10 +190,12 @@ ParadoxWriter::Result ParadoxWriter::write(const QString& path, const QList<Para
                     case ParadoxFieldKind::Text: {
                         const QString text = v.toString();
                         int replaced = 0;
-                        const QByteArray bytes = cp.encode(text, f.width, &replaced);
+                        QByteArray bytes = cp.encode(text, -1, &replaced);
                         // Cut before pxlib sees it: pxlib crashes on a text longer than its field.
-                        if (bytes.size() == f.width && cp.encode(text).size() > f.width)
+                        if (bytes.size() > f.width) {
+                            bytes = cp.encode(text, f.width, &replaced);
                             ++result.cutTexts;
+                        }
                         result.replacedCharacters += replaced;
                         std::memcpy(at, bytes.constData(), size_t(bytes.size()));
                         break;
@@ -249,13 +251,17 @@ ParadoxWriter::Result ParadoxWriter::write(const QString& path, const QList<Para
         }
     }
 
-    // Both files are complete: put them in place.
-    QFile::remove(path);
-    if (!QFile::rename(partPath, path))
-        throw ParadoxError(QStringLiteral("Cannot replace %1").arg(path));
-    QFile::remove(indexPath);
-    if (withIndex && !QFile::rename(indexPartPath, indexPath))
-        throw ParadoxError(QStringLiteral("Cannot replace %1").arg(indexPath));
+    // Both files are complete: put them in place. rename() replaces the old file in one step, so a
+    // failure keeps the earlier table whole. A stale index of an earlier table would not match.
+    auto replace = [](const QString& from, const QString& to) {
+        if (std::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) != 0)
+            throw ParadoxError(QStringLiteral("Cannot replace %1: %2").arg(to, QString::fromLocal8Bit(std::strerror(errno))));
+    };
+    replace(partPath, path);
+    if (withIndex)
+        replace(indexPartPath, indexPath);
+    else
+        QFile::remove(indexPath);
     temp.release();
     return result;
 }

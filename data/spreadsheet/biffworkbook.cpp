@@ -124,7 +124,8 @@ private:
         const quint16 len = le16(m_s, m_pos + 2);
         if (m_pos + 4 + len > m_s.size())
             damaged("truncated record");
-        data = m_s.mid(m_pos + 4, len);
+        // No copy: the stream outlives every record read from it.
+        data = QByteArray::fromRawData(m_s.constData() + m_pos + 4, len);
         m_pos += 4 + len;
         return id;
     }
@@ -307,6 +308,11 @@ int BiffWorkbook::rowCount(int sheet) const
 int BiffWorkbook::columnCount(int sheet) const
 {
     return sheet >= 0 && sheet < m_cells.size() ? m_cells[sheet].columns : 0;
+}
+
+qsizetype BiffWorkbook::cellCount(int sheet) const
+{
+    return sheet >= 0 && sheet < m_cells.size() ? qsizetype(m_cells[sheet].entries.size()) : 0;
 }
 
 XlsCell BiffWorkbook::cell(int sheet, int row, int col) const
@@ -553,6 +559,8 @@ qsizetype BiffWorkbook::parseSheet(const QByteArray& s, int index)
         damaged("sheet without a header");
     Cells& cells = m_cells[index];
     auto add = [&cells](int row, int col, int xf, Kind kind, double number, int text = -1, bool formula = false) {
+        if (col >= 256)
+            damaged("cell outside the sheet"); // Excel 97-2003 sheets have 256 columns
         cells.entries.push_back(Entry{(quint32(row) << 16) | quint32(col), quint16(xf), kind, formula, text, number});
         if (kind != Kind::Empty) {
             cells.rows = std::max(cells.rows, row + 1);

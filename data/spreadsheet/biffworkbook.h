@@ -36,6 +36,7 @@ public:
     // The used range of a sheet: one past the last row and column that hold a value.
     int rowCount(int sheet) const;
     int columnCount(int sheet) const;
+    qsizetype cellCount(int sheet) const;
     XlsCell cell(int sheet, int row, int col) const;
 
 private:

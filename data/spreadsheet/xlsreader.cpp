@@ -8,6 +8,8 @@
 #include <QFileInfo>
 #include <QSet>
 
+#include <algorithm>
+
 namespace dv {
 
 XlsReader::XlsReader(const QString& path) : m_path(path)
@@ -17,8 +19,12 @@ XlsReader::XlsReader(const QString& path) : m_path(path)
         throw XlsError(QStringLiteral("Cannot open the workbook \"%1\"").arg(path));
     const QByteArray bytes = file.readAll();
     file.close();
-    const QByteArray stream = OleContainer::readStream(bytes, {QStringLiteral("Workbook"), QStringLiteral("Book")});
-    m_biff = std::make_unique<BiffWorkbook>(BiffWorkbook::parse(stream));
+    try {
+        const QByteArray stream = OleContainer::readStream(bytes, {QStringLiteral("Workbook"), QStringLiteral("Book")});
+        m_biff = std::make_unique<BiffWorkbook>(BiffWorkbook::parse(stream));
+    } catch (const XlsError& e) {
+        throw XlsError(QStringLiteral("Cannot read \"%1\": %2").arg(path, e.text()));
+    }
     const auto& sheets = m_biff->sheets();
     for (int i = 0; i < sheets.size(); ++i) {
         if (sheets[i].kind != 0)
@@ -86,8 +92,18 @@ XlsTable XlsReader::readRange(int sheet, int firstRow, int firstColumn, int last
 {
     checkSheet(sheet);
     XlsTable t;
-    if (lastRow < firstRow || lastColumn < firstColumn)
+    // Rows past the used range are empty: a name over whole columns reads as far as the data goes.
+    lastRow = std::min(lastRow, std::max(firstRow, rowCount(sheet) - 1));
+    if (firstRow < 0 || firstColumn < 0 || lastRow < firstRow || lastColumn < firstColumn)
         return t;
+    // A range vastly larger than the cells stored in the file is damage or no table; reading it
+    // would only fill memory with empty cells.
+    const qint64 area = qint64(lastRow - firstRow + 1) * (lastColumn - firstColumn + 1);
+    if (area > std::max<qint64>(2000000, 16 * m_biff->cellCount(m_biffIndex[sheet])))
+        throw XlsError(QStringLiteral("The range of %1 x %2 cells in \"%3\" is too large for a table")
+                           .arg(lastRow - firstRow + 1)
+                           .arg(lastColumn - firstColumn + 1)
+                           .arg(m_sheetNames[sheet]));
     QSet<QString> seen;
     for (int c = firstColumn; c <= lastColumn; ++c) {
         QString name = cell(sheet, firstRow, c).toText().trimmed();

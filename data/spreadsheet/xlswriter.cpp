@@ -3,6 +3,7 @@
 #include "biffbuffer.h"
 #include "olecontainer.h"
 #include "xlserror.h"
+#include "xlsreader.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -418,6 +419,31 @@ void XlsWriter::addDefinedName(const QString& name, int sheet, const XlsRange& r
     m_names.append({name, sheet, range});
 }
 
+void XlsWriter::appendWorkbook(const XlsReader& reader)
+{
+    const QStringList names = reader.sheetNames();
+    XlsWriter staged = *this; // all or nothing
+    QList<int> target;
+    for (const QString& name : names)
+        target.append(staged.addSheet(name));
+    for (int s = 0; s < names.size(); ++s) {
+        const int rows = reader.rowCount(s);
+        const int cols = reader.columnCount(s);
+        for (int r = 0; r < rows; ++r) {
+            for (int c = 0; c < cols; ++c) {
+                const XlsCell cell = reader.cell(s, r, c);
+                if (!cell.isEmpty())
+                    staged.setValue(target[s], r, c, cell.value);
+            }
+        }
+    }
+    for (const XlsDefinedName& n : reader.definedNames()) {
+        if (n.isRange() && n.scopeSheet < 0)
+            staged.addDefinedName(n.name, target[n.sheet], {n.firstRow, n.firstColumn, n.lastRow, n.lastColumn});
+    }
+    *this = std::move(staged);
+}
+
 double XlsWriter::sumOf(const Sheet& sheet, const XlsRange& range, int depth) const
 {
     if (depth > 64)
@@ -551,8 +577,10 @@ QByteArray XlsWriter::workbookStream() const
     g.record(RecXf, xf(0, 0, true, plain, 0x00));
     for (int i = 1; i < FirstCellXf; ++i)
         g.record(RecXf, xf(i <= 2 ? 1 : (i <= 4 ? 2 : 0), 0, true, plain, 0xF4));
+    // In a cell XF a set bit means "this attribute is the cell's own"; a cleared one makes
+    // spreadsheet programs take the style's (General, not bold) instead.
     for (const XlsFormat& f : m_formats)
-        g.record(RecXf, xf(f.bold ? BoldFont : 0, formatIds.value(f.numberFormat), false, f, 0xF8));
+        g.record(RecXf, xf(f.bold ? BoldFont : 0, formatIds.value(f.numberFormat), false, f, 0xFC));
     {
         BiffBuffer s;
         s.u16(0x8000); // built-in style on XF 0
@@ -706,6 +734,7 @@ QByteArray XlsWriter::buildSheet(const Sheet& sheet, int index, qsizetype base) 
     }
 
     BiffBuffer out;
+    out.reserve(qsizetype(rowSpan.size()) * 160 + 1024);
     out.record(RecBof, bof(0x0010));
     // DIMENSIONS counts cells only; FreeXL takes its row and column counts from it.
     const int rowFirst = rowSpan.empty() ? 0 : rowSpan.begin()->first;
@@ -800,42 +829,46 @@ QByteArray XlsWriter::buildSheet(const Sheet& sheet, int index, qsizetype base) 
                 const Cell& cell = cells[c];
                 if (cell.kind == Kind::None)
                     continue;
-                BiffBuffer p;
-                p.u16(quint16(r->first));
-                p.u16(quint16(c));
-                p.u16(quint16(FirstCellXf + cell.format));
+                // Written in place: these records are most of a large file.
+                auto head = [&](quint16 id, quint16 length) {
+                    out.u16(id);
+                    out.u16(length);
+                    out.u16(quint16(r->first));
+                    out.u16(quint16(c));
+                    out.u16(quint16(FirstCellXf + cell.format));
+                };
                 switch (cell.kind) {
                 case Kind::Blank:
-                    out.record(RecBlank, p);
+                    head(RecBlank, 6);
                     break;
                 case Kind::Number:
-                    p.f64(cell.number);
-                    out.record(RecNumber, p);
+                    head(RecNumber, 14);
+                    out.f64(cell.number);
                     break;
                 case Kind::Text:
-                    p.u32(quint32(cell.ref));
-                    out.record(RecLabelSst, p);
+                    head(RecLabelSst, 10);
+                    out.u32(quint32(cell.ref));
                     break;
                 case Kind::Boolean:
-                    p.u8(cell.number != 0 ? 1 : 0);
-                    p.u8(0);
-                    out.record(RecBoolErr, p);
+                    head(RecBoolErr, 8);
+                    out.u8(cell.number != 0 ? 1 : 0);
+                    out.u8(0);
                     break;
                 case Kind::Sum: {
                     const XlsRange& rg = sheet.sums[size_t(cell.ref)];
-                    p.f64(sumOf(sheet, rg, 0));
-                    p.u16(0); // options
-                    p.u32(0);
-                    p.u16(13); // formula size
-                    p.u8(0x25); // tArea, relative rows and columns
-                    p.u16(quint16(rg.firstRow));
-                    p.u16(quint16(rg.lastRow));
-                    p.u16(quint16(0xC000 | rg.firstColumn));
-                    p.u16(quint16(0xC000 | rg.lastColumn));
-                    p.u8(0x42); // tFuncVar: SUM with one argument
-                    p.u8(1);
-                    p.u16(4);
-                    out.record(RecFormula, p);
+                    head(RecFormula, 22 + 13);
+                    out.f64(sumOf(sheet, rg, 0));
+                    out.u16(0); // options
+                    out.u32(0);
+                    out.u16(13); // formula size
+                    out.u8(0x25); // tArea, relative rows and columns
+                    out.u16(quint16(rg.firstRow));
+                    out.u16(quint16(rg.lastRow));
+                    out.u16(quint16(0xC000 | rg.firstColumn));
+                    out.u16(quint16(0xC000 | rg.lastColumn));
+                    out.u8(0x42); // tFuncVar: SUM with one argument
+                    out.u8(1);
+                    out.u16(4);
                     break;
                 }
                 case Kind::None:

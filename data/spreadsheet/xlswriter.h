@@ -14,6 +14,8 @@
 
 namespace dv {
 
+class XlsReader;
+
 // Builds an Excel 97-2003 workbook (BIFF8 in a compound file) in memory and saves it whole.
 // Rows are 0..65535 and columns 0..255; a value outside, a bad sheet or range name or a text
 // longer than 32767 characters raises XlsError at the call. Formats are registered once with
@@ -54,6 +56,12 @@ public:
     void setRowHeight(int sheet, int row, double points);
 
     void addDefinedName(const QString& name, int sheet, const XlsRange& range);
+
+    // Appends the sheets of a workbook read earlier, with their values and its range names, so
+    // that a sheet can be added to an existing file by rewriting it. Formula cells keep their
+    // results as plain values; the look of the cells is not kept (dates keep a date format).
+    // Throws XlsError, changing nothing, when a sheet or name clashes with one already here.
+    void appendWorkbook(const XlsReader& reader);
 
     // The Workbook stream alone, and the complete file.
     QByteArray workbookStream() const;

@@ -9,6 +9,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -287,6 +288,52 @@ TEST(InstallerTest, NeverOverwritesAnInstallation)
     for (const char* f : {"ment/osszesit.db", "ment/reszosszesit.db", "ment/naplo.db", "preis/Arlista.db",
                           "preis/rabat.db", "import/import.db", "import/fix.db"})
         EXPECT_TRUE(QFile::exists(dir.filePath(f))) << f;
+}
+
+} // namespace
+
+namespace {
+
+TEST(ParadoxConversionTest, DeliveryIsConvertedOnFirstUseWithItsTexts)
+{
+    QTemporaryDir dir;
+    const QString fixtures = QStringLiteral(DV_SOURCE_DIR "/../shared/fixtures/paradox");
+    ASSERT_TRUE(QFile::copy(fixtures + "/Arlista.db", dir.filePath("Arlista.db")));
+    QFile::copy(fixtures + "/Arlista.px", dir.filePath("Arlista.px"));
+    QFile::setPermissions(dir.filePath("Arlista.db"), QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    Engine engine;
+    Locations l;
+    l.diploma = dir.path();
+    l.preis = dir.path();
+    l.applyTo(engine);
+    ViewDef d = *views::find("tblfar");
+    View v(engine, d);
+    v.open();
+    ASSERT_EQ(v.recordCount(), 5);
+    ASSERT_TRUE(v.findKey({"1000002"}));
+    EXPECT_EQ(v.value("BEZEICHN").toString(), QString::fromUtf8("Zárólemez ő/ű"));
+    EXPECT_EQ(v.value("Szerb").toString(), QString::fromUtf8("Prihvatnik č/ć/đ"));
+    EXPECT_EQ(v.value("Grupp").toInt(), 44);
+    ASSERT_TRUE(v.findKey({"1000001"}));
+    EXPECT_EQ(v.value("ROMAN").toString(), QString::fromUtf8("Mâner alb"));
+    EXPECT_DOUBLE_EQ(v.value("PREIS").toDouble(), 12.35);
+    EXPECT_EQ(v.value("Kpe").toInt(), 10);
+    EXPECT_TRUE(QFile::exists(dir.filePath("Arlista.db.paradox")));
+}
+
+TEST(ParadoxConversionTest, GarbageIsRefusedAndKept)
+{
+    QTemporaryDir dir;
+    QFile f(dir.filePath("bad.db"));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(QByteArray(3000, 'x'));
+    f.close();
+    Engine engine;
+    Locations l;
+    l.diploma = dir.path();
+    l.applyTo(engine);
+    EXPECT_THROW(engine.table("diploma", "bad.db"), DataError);
+    EXPECT_EQ(QFileInfo(dir.filePath("bad.db")).size(), 3000);
 }
 
 } // namespace

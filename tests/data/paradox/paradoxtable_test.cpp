@@ -154,6 +154,8 @@ INSTANTIATE_TEST_SUITE_P(
         Damage{"BlockLoops", [](QByteArray b) { putU16(b, 0x800, 1); return b; }, true},
         Damage{"BlockBeyondFile", [](QByteArray b) { putU16(b, 0x0E, 7); putU16(b, 0x0C, 7); return b; }, true},
         Damage{"RecordCountWrong", [](QByteArray b) { putU16(b, 0x06, 900); return b; }, true},
+        Damage{"PasswordProtected", [](QByteArray b) { b[0x5C] = 0x21; return b; }, true},
+        Damage{"OldPasswordFieldSet", [](QByteArray b) { b[0x25] = char(0x85); return b; }, true}, // pxlib hung on it
         Damage{"ImpossibleBlockFill", [](QByteArray b) { putU16(b, 0x800 + 4, 0x7ff0); return b; }, true}),
     [](const testing::TestParamInfo<Damage>& i) { return std::string(i.param.name); });
 

@@ -8,6 +8,10 @@
 
 #include <gtest/gtest.h>
 
+extern "C" {
+#include <paradox.h>
+}
+
 using namespace dv;
 
 namespace {
@@ -88,10 +92,24 @@ TEST(ParadoxWriter, KeyedTableIsStoredInKeyOrderWithPrimaryIndex)
     EXPECT_EQ(f.read(5).at(4), char(1)) << "a primary index file";
     EXPECT_FALSE(QFile::exists(path + QStringLiteral(".part")));
 
+    // pxlib accepts the index for the table: same key, every record covered.
+    pxdoc_t* table = PX_new();
+    pxdoc_t* index = PX_new();
+    ASSERT_EQ(PX_open_file(table, QFile::encodeName(path).constData()), 0);
+    ASSERT_EQ(PX_open_file(index, QFile::encodeName(px).constData()), 0);
+    EXPECT_EQ(PX_read_primary_index(index), 0);
+    EXPECT_EQ(PX_add_primary_index(table, index), 0);
+    PX_delete(table);
+    PX_delete(index);
+
     const ParadoxTable t = ParadoxTable::read(path);
     ASSERT_EQ(t.rows().size(), 600);
     for (int i = 0; i < 600; ++i)
         EXPECT_EQ(t.rows().at(i).at(0).toString(), QString::number(1000000 + i));
+
+    // Written again without an index, the old index no longer describes the table and goes.
+    ParadoxWriter::write(path, fields, rows.mid(0, 10), keyed(1, false));
+    EXPECT_FALSE(QFile::exists(px));
 }
 
 TEST(ParadoxWriter, FailedWriteKeepsTheEarlierTable)

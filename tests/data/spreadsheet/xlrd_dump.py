@@ -18,6 +18,8 @@ for sheet in book.sheets():
                 "bold": bool(book.font_list[xf.font_index].bold),
                 "halign": xf.alignment.hor_align, "valign": xf.alignment.vert_align,
                 "bottom": xf.border.bottom_line_style,
+                # 1 where the cell's own attribute counts rather than its style's
+                "own": [xf._format_flag, xf._font_flag, xf._alignment_flag, xf._border_flag],
             })
     out["sheets"].append({
         "name": sheet.name, "rows": sheet.nrows, "cols": sheet.ncols, "cells": cells,

@@ -1,5 +1,6 @@
 #include "xlserror.h"
 #include "xlsreader.h"
+#include "xlswriter.h"
 
 #include <QDir>
 #include <QFile>
@@ -208,6 +209,66 @@ TEST(XlsReaderDamagedFile, FuzzFindingEndsCleanly)
     } catch (const XlsError& e) {
         EXPECT_FALSE(e.text().isEmpty());
     }
+}
+
+// A cell record claiming a column past the 256 of a sheet (found by fuzzing: reading its sheet
+// walked billions of cells).
+TEST(XlsReaderDamagedFile, CellPastTheLastColumnIsAnError)
+{
+    QTemporaryDir dir;
+    XlsWriter w;
+    w.addSheet(QStringLiteral("adat"));
+    w.setNumber(0, 0, 200, 12345.678);
+    QByteArray bytes = w.toFile();
+    QByteArray record("\x00\x00\xC8\x00\x0F\x00", 6); // row 0, column 200, XF 15
+    const qsizetype at = bytes.indexOf(record);
+    ASSERT_GE(at, 0);
+    bytes[at + 2] = char(0xFF);
+    bytes[at + 3] = char(0xFF);
+    const QString path = dir.filePath(QStringLiteral("col.xls"));
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+    f.close();
+    EXPECT_THROW(XlsReader{path}, XlsError);
+}
+
+TEST(XlsReaderRanges, NameOverWholeColumnsReadsTheUsedRows)
+{
+    QTemporaryDir dir;
+    XlsWriter w;
+    w.addSheet(QStringLiteral("adat"));
+    w.setText(0, 0, 0, QStringLiteral("BSNR"));
+    w.setText(0, 0, 1, QStringLiteral("ar"));
+    w.setText(0, 1, 0, QStringLiteral("1000001"));
+    w.setNumber(0, 2, 1, 3.5);
+    w.addDefinedName(QStringLiteral("import"), 0, {0, 0, XlsWriter::MaxRows - 1, 1});
+    w.addDefinedName(QStringLiteral("ures"), 0, {10, 4, 12, 5}); // past the data: a header of F1, F2
+    const QString path = dir.filePath(QStringLiteral("names.xls"));
+    w.save(path);
+    XlsReader r(path);
+    const XlsTable t = r.readTable(QStringLiteral("import"));
+    EXPECT_EQ(t.columns, (QStringList{"BSNR", "ar"}));
+    ASSERT_EQ(t.rows.size(), 2);
+    EXPECT_TRUE(t.rows[0][1].isEmpty());
+    EXPECT_DOUBLE_EQ(t.rows[1][1].value.toDouble(), 3.5);
+    const XlsTable empty = r.readTable(QStringLiteral("ures"));
+    EXPECT_EQ(empty.columns, (QStringList{"F1", "F2"}));
+    EXPECT_TRUE(empty.rows.isEmpty());
+}
+
+TEST(XlsReaderRanges, RangeFarLargerThanItsCellsIsRefused)
+{
+    QTemporaryDir dir;
+    XlsWriter w;
+    w.addSheet(QStringLiteral("ritka"));
+    w.setText(0, 0, 0, QStringLiteral("a"));
+    w.setText(0, XlsWriter::MaxRows - 1, XlsWriter::MaxColumns - 1, QStringLiteral("b"));
+    const QString path = dir.filePath(QStringLiteral("sparse.xls"));
+    w.save(path);
+    XlsReader r(path);
+    EXPECT_EQ(r.cell(0, XlsWriter::MaxRows - 1, XlsWriter::MaxColumns - 1).value.toString(), QStringLiteral("b"));
+    EXPECT_THROW(r.readSheet(0), XlsError);
 }
 
 TEST(XlsReaderDamagedFile, MissingFileIsAnError)

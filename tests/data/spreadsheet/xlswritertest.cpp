@@ -123,6 +123,8 @@ TEST_F(XlsWriterTest, FormatsWidthsHeightsSeenByXlrd)
 
     const QJsonObject x = XlrdDump::read(save(w));
     const QJsonObject h = XlrdDump::cell(x, 0, 0, 0);
+    for (const auto& [row, col] : {std::pair(0, 0), std::pair(1, 1), std::pair(1, 2), std::pair(2, 2)})
+        EXPECT_EQ(XlrdDump::cell(x, 0, row, col)[QLatin1String("own")].toArray(), (QJsonArray{1, 1, 1, 1})) << row << col;
     EXPECT_TRUE(h[QLatin1String("bold")].toBool());
     EXPECT_EQ(h[QLatin1String("format")].toString(), QStringLiteral("@"));
     EXPECT_EQ(h[QLatin1String("halign")].toInt(), 2);
@@ -297,6 +299,37 @@ TEST_F(XlsWriterTest, ManyRowsKeepOrderAndDimensions)
     const QJsonObject sheet = XlrdDump::read(path)[QLatin1String("sheets")].toArray()[0].toObject();
     EXPECT_EQ(sheet[QLatin1String("rows")].toInt(), rows + 2);
     EXPECT_EQ(sheet[QLatin1String("cols")].toInt(), 4);
+}
+
+// Adding a sheet to an existing workbook: the old sheets, values and names come along.
+TEST_F(XlsWriterTest, AppendsAnExistingWorkbook)
+{
+    const QString fixture = qEnvironmentVariable("DV_SHARED_DIR", QStringLiteral(DV_SOURCE_DIR "/../shared"))
+        + QStringLiteral("/fixtures/xls/named-ranges.xls");
+    XlsReader old(fixture);
+    XlsWriter w;
+    w.appendWorkbook(old);
+    const int added = w.addSheet(QStringLiteral("tvline"));
+    w.setText(added, 0, 0, QStringLiteral("BSNR"));
+    w.setValue(added, 1, 0, QDate(2026, 12, 16));
+    XlsWriter clash;
+    clash.addSheet(QStringLiteral("vevők"));
+    EXPECT_THROW(clash.appendWorkbook(old), XlsError);
+    EXPECT_EQ(clash.sheetCount(), 1); // nothing half-added
+
+    XlsReader r(save(w));
+    EXPECT_EQ(r.sheetNames(), (QStringList{"Munka1", QStringLiteral("Vevők"), "tvline"}));
+    for (const QString& name : {QStringLiteral("BSNR"), QStringLiteral("import")}) {
+        const XlsTable before = old.readTable(name);
+        const XlsTable after = r.readTable(name);
+        EXPECT_EQ(after.columns, before.columns);
+        ASSERT_EQ(after.rows.size(), before.rows.size());
+        for (int i = 0; i < before.rows.size(); ++i) {
+            for (int c = 0; c < before.columns.size(); ++c)
+                EXPECT_EQ(after.rows[i][c].value, before.rows[i][c].value) << name.toStdString() << i << c;
+        }
+    }
+    EXPECT_EQ(r.cell(2, 1, 0).value.toDate(), QDate(2026, 12, 16));
 }
 
 struct BadCall {

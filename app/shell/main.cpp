@@ -1,0 +1,51 @@
+// daverev: the main program.
+#include "application.h"
+#include "installer.h"
+#include "installfiles.h"
+#include "settingscatalog.h"
+#include "settingserror.h"
+#include "settingsstore.h"
+#include "singlecopy.h"
+
+#include <QApplication>
+#include <QMessageBox>
+#include <QTimer>
+
+int main(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("daverev"));
+    QApplication::setApplicationDisplayName(QStringLiteral("Tv-rozor"));
+
+    dv::SingleCopy single;
+    if (!single.acquire())
+        return 0; // another copy runs: end at once, without a window
+
+    // the first start creates the installation with the demo data
+    dv::Locations locations;
+    if (!locations.load()) {
+        const QString folder = dv::Locations::defaultProgramFolder();
+        dv::Installer::install(folder, [](const dv::Paths& p) { dv::writeInstallFiles(p); });
+        locations = dv::Locations::forProgramFolder(folder);
+        locations.save();
+        try {
+            dv::SettingsStore store;
+            dv::SettingsCatalog::install(store);
+        } catch (const dv::SettingsError&) {
+        }
+    }
+    try {
+        dv::Application application(locations);
+        if (!application.start())
+            return 1;
+        // benchmarks measure the start: end once the main window has been shown and activated
+        if (qEnvironmentVariableIsSet("DAVEREV_EXIT_WHEN_SHOWN"))
+            QTimer::singleShot(0, &app, &QApplication::quit);
+        return app.exec();
+    } catch (const dv::SettingsError& e) {
+        QMessageBox::critical(nullptr, QStringLiteral("Tv-rozor"), e.text());
+    } catch (const dv::DataError& e) {
+        QMessageBox::critical(nullptr, QStringLiteral("Tv-rozor"), e.text());
+    }
+    return 1;
+}

@@ -1,0 +1,22 @@
+# The main program: start-up logic (QtCore), the main window and splash, and the executable.
+add_library(dv_shellcore STATIC
+  ${CMAKE_CURRENT_LIST_DIR}/singlecopy.h ${CMAKE_CURRENT_LIST_DIR}/singlecopy.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/startup.h ${CMAKE_CURRENT_LIST_DIR}/startup.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/tableentry.h ${CMAKE_CURRENT_LIST_DIR}/tableentry.cpp)
+target_include_directories(dv_shellcore PUBLIC ${CMAKE_CURRENT_LIST_DIR})
+target_link_libraries(dv_shellcore PUBLIC dv_appcontext dv_data dv_settings dv_entry Qt6::Core)
+
+add_library(dv_shell_ui STATIC
+  ${CMAKE_CURRENT_LIST_DIR}/messageboxes.h ${CMAKE_CURRENT_LIST_DIR}/messageboxes.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/installfiles.h ${CMAKE_CURRENT_LIST_DIR}/installfiles.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/tfrmnyito.h ${CMAKE_CURRENT_LIST_DIR}/tfrmnyito.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/tfrmdaverevok.h ${CMAKE_CURRENT_LIST_DIR}/tfrmdaverevok.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/application.h ${CMAKE_CURRENT_LIST_DIR}/application.cpp)
+target_link_libraries(dv_shell_ui PUBLIC dv_shellcore dv_entry_ui SQLite::SQLite3 Qt6::Widgets Qt6::Gui)
+
+add_executable(daverev ${CMAKE_CURRENT_LIST_DIR}/main.cpp)
+target_link_libraries(daverev PRIVATE dv_shell_ui)
+install(TARGETS daverev RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+install(FILES ${CMAKE_CURRENT_LIST_DIR}/daverev.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+install(FILES ${CMAKE_CURRENT_LIST_DIR}/daverev.svg DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
+set_property(GLOBAL APPEND PROPERTY DV_CLI_LIBS dv_shell_ui)

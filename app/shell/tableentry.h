@@ -1,0 +1,59 @@
+#pragma once
+
+#include "entrycatalog.h"
+#include "entryrecord.h"
+#include "entrysettings.h"
+
+namespace dv {
+
+class DataModule;
+class SettingsStore;
+class View;
+
+// The entry's master data read from the tables: window types (`tipus`), colours and directions.
+class TableEntryCatalog : public EntryCatalog {
+public:
+    explicit TableEntryCatalog(DataModule& dm) : m_dm(dm) {}
+    QList<TypeRow> types() const override;
+    QList<ColourRow> colours() const override;
+    QList<DirectionRow> directions() const override;
+
+private:
+    template <typename Row>
+    struct Cache {
+        quint64 generation = 0;
+        QList<Row> rows;
+    };
+    DataModule& m_dm;
+    mutable Cache<TypeRow> m_types;
+    mutable Cache<ColourRow> m_colours;
+    mutable Cache<DirectionRow> m_directions;
+};
+
+// The current entry in the one record of `tarolo`.
+class TableEntryRecord : public EntryRecord {
+public:
+    explicit TableEntryRecord(DataModule& dm) : m_dm(dm) {}
+    int type() const override;
+    void setType(int code) override;
+    void setSpecified() override;
+    void post() override;
+
+private:
+    View& tarolo() const;
+    DataModule& m_dm;
+};
+
+// The entry's remembered choices and basic settings in the settings store.
+class StoreEntrySettings : public EntrySettings {
+public:
+    explicit StoreEntrySettings(SettingsStore& store) : m_store(store) {}
+    EntryChoices loadChoices() const override;
+    void saveChoices(const EntryChoices& choices) override;
+    EntryBasicSettings basicSettings() const override;
+
+private:
+    SettingsStore& m_store;
+};
+
+} // namespace dv

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QWidget>
+
+class QLabel;
+class QProgressBar;
+
+namespace dv {
+
+// The splash window shown while the program creates its windows: a picture, the version and a progress bar.
+class Tfrmnyito : public QWidget {
+    Q_OBJECT
+public:
+    explicit Tfrmnyito(const QString& programFolder, QWidget* parent = nullptr);
+    void advance();
+    int position() const;
+
+private:
+    QLabel* m_picture;
+    QProgressBar* m_progress;
+};
+
+} // namespace dv

@@ -1,0 +1,227 @@
+#include "application.h"
+#include "datamodule.h"
+#include "installer.h"
+#include "installfiles.h"
+#include "settingscatalog.h"
+#include "singlecopy.h"
+#include "startup.h"
+#include "tfrmdaverevok.h"
+
+#include <QAction>
+#include <QLabel>
+#include <QMenuBar>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QToolBar>
+#include <QtTest>
+
+#include <csignal>
+
+using namespace dv;
+
+class MainWindowTest : public QObject {
+    Q_OBJECT
+private:
+    QTemporaryDir m_home;
+    QString m_programFolder;
+
+    void freshInstallation()
+    {
+        // every test gets its own configuration and data folders
+        static int n = 0;
+        const QString base = m_home.filePath(QString::number(++n));
+        for (const char* d : {"config", "data", "runtime"})
+            QDir().mkpath(base + "/" + d);
+        QFile::setPermissions(base + "/runtime", QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        qputenv("XDG_CONFIG_HOME", (base + "/config").toUtf8());
+        qputenv("XDG_DATA_HOME", (base + "/data").toUtf8());
+        qputenv("XDG_RUNTIME_DIR", (base + "/runtime").toUtf8());
+        m_programFolder = base + "/data/daverev";
+        QVERIFY(Installer::install(m_programFolder, [](const Paths& p) { writeInstallFiles(p); }));
+        Locations::forProgramFolder(m_programFolder).save();
+        SettingsStore store;
+        SettingsCatalog::install(store);
+    }
+
+private slots:
+    void mainWindowHasEveryCommandAndTheSettings()
+    {
+        freshInstallation();
+        Application app(Locations::forProgramFolder(m_programFolder));
+        QVERIFY(app.start(false));
+        TFrmdaverevok* w = app.mainWindow();
+        QVERIFY(w);
+        QApplication::setActiveWindow(w);
+        QTRY_VERIFY(w->firstActivationDone());
+        QCOMPARE(w->windowTitle(), QString("Tv-rozor"));
+
+        QStringList captions;
+        std::function<void(QMenu*)> walk = [&](QMenu* m) {
+            for (QAction* a : m->actions()) {
+                if (a->menu())
+                    walk(a->menu());
+                captions.append(a->text());
+            }
+        };
+        for (QAction* a : w->menuBar()->actions()) {
+            captions.append(a->text());
+            if (a->menu())
+                walk(a->menu());
+        }
+        for (const char* c : {"Nalog", "Sastav", "Garnitura", "Delovi", "Stampati", "Pogledati", "Cenovnik",
+                              "Pojedini delovi", "Grupa delova", "Podaci o profilu", "Osnovni podaci", "Rozor...",
+                              "Kupac...", "Modul", "Export excel", "porudzbina.db", "Podesavanja", "Osnovna...",
+                              "Rabat...", "Stampac..", "Sistem", "Sigurn. Memorisanje", "Vracanje",
+                              "Magacin/Porudzbina", "Zbirne tabele", "Vracanje table", "Table export (Excel)",
+                              "Update (Internet)", "Ucitavanje cenovnika", "Alias", "Tehnicki list profila ", "PVC",
+                              "\nDrvo \n", "Ulazna vrata", "         ", "Pomoc", "Sadrzina", "Paraf",
+                              "Internet control teszt", "Zatvoriti"})
+            QVERIFY2(captions.contains(QString::fromUtf8(c)), c);
+        QCOMPARE(w->action("Garnitura")->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_G));
+        QCOMPARE(w->action("Delovi")->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_A));
+        QCOMPARE(w->action("Zatvoriti")->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_F4));
+
+        auto* tb = w->findChild<QToolBar*>("ToolBar1");
+        QVERIFY(tb);
+        QStringList buttons;
+        for (QAction* a : tb->actions())
+            buttons.append(a->isSeparator() ? QString("|") : a->text());
+        QCOMPARE(buttons, (QStringList{"Garnitura", "Delovi", "Stampati", "Pogledati", "Pojedini delovi", "Grupa delova",
+                                       "|", "Rozor...", "Kupac...", "porudzbina.db", "|", "Osnovna...", "Rabat...",
+                                       "Profil datenblatt...", "Update(Internet)"}));
+        QCOMPARE(w->statusPanel(0)->text(), QString("   Programa za komisioniranje"));
+        QCOMPARE(w->statusPanel(1)->text(), QString("Verzió: 26.12.1"));
+        QVERIFY(!w->statusPanel(2)->text().isEmpty());
+        QVERIFY(w->backgroundShown());
+
+        // the settings file holds every value of the catalog, and the installation date
+        SettingsStore store;
+        for (const auto& e : SettingsCatalog::entries())
+            if (e.name != "inst" && e.name != "verzio")
+                QVERIFY2(store.exists(e.name), qPrintable(e.name));
+        QVERIFY(store.exists("inst"));
+        QCOMPARE(store.readDate("inst"), QDate::currentDate());
+
+        // a command switches to the working background; the next activation clears the mark
+        w->setCommand("Paraf", [] {});
+        w->action("Paraf")->trigger();
+        QVERIFY(w->workingBackgroundShown());
+    }
+
+    void titleBarCloseRunsTheBackupAndStoresTheWindowState()
+    {
+        freshInstallation();
+        int backups = 0;
+        {
+            Application app(Locations::forProgramFolder(m_programFolder));
+            QVERIFY(app.start(false));
+            app.mainWindow()->setBackup([&] { ++backups; });
+            app.mainWindow()->close();
+            QCOMPARE(backups, 1);
+        }
+        SettingsStore store;
+        QCOMPARE(store.readText("form1"), QString("wsNormal"));
+    }
+
+    void windowStateNeedsTheExactText_data()
+    {
+        QTest::addColumn<QString>("form1");
+        QTest::addColumn<bool>("maximized");
+        QTest::newRow("exact") << "wsmaximized" << true;
+        QTest::newRow("other case") << "wsMaximized" << false;
+        QTest::newRow("normal") << "wsNormal" << false;
+    }
+    void windowStateNeedsTheExactText()
+    {
+        QFETCH(QString, form1);
+        QFETCH(bool, maximized);
+        freshInstallation();
+        {
+            SettingsStore store;
+            store.writeText("form1", form1);
+        }
+        Application app(Locations::forProgramFolder(m_programFolder));
+        QVERIFY(app.start(false));
+        QCOMPARE(app.mainWindow()->startMaximized(), maximized);
+    }
+
+    void settingsBlockStopsAtTheFirstMissingValue()
+    {
+        freshInstallation();
+        Engine engine;
+        const Locations loc = Locations::forProgramFolder(m_programFolder);
+        loc.applyTo(engine);
+        ScriptedMessages messages;
+        DataModule dm(engine, messages);
+        dm.openAtCreation();
+        SettingsStore store;
+        store.writeInteger("nyelv", 1);
+        store.remove("vevo");
+        AppContext ctx{engine, dm, messages, store, loc.paths()};
+        int language = -1;
+        FirstActivationHooks hooks;
+        hooks.applyLanguage = [&](int l) { language = l; };
+        const StartupSettings s = Startup(ctx).firstActivation(hooks);
+        QCOMPARE(s.stoppedAt, QString("vevo"));
+        QVERIFY(s.penz.has_value());
+        QVERIFY(!s.naplo.has_value());
+        QCOMPARE(language, -1);                        // the language step is skipped
+        QVERIFY(!dm.view("Tblkeszlet").isOpen());      // and so are the stock and order views
+    }
+
+    void layoutResetWritesLanguageAndPriceChoice()
+    {
+        freshInstallation();
+        Engine engine;
+        const Locations loc = Locations::forProgramFolder(m_programFolder);
+        loc.applyTo(engine);
+        ScriptedMessages messages;
+        DataModule dm(engine, messages);
+        dm.openAtCreation();
+        SettingsStore store;
+        store.writeInteger("nyelv", 1);
+        store.writeInteger("penz", 2);
+        AppContext ctx{engine, dm, messages, store, loc.paths()};
+        FirstActivationHooks hooks;
+        hooks.saveMissingGridLayouts = [] { return true; };
+        int language = -1;
+        hooks.applyLanguage = [&](int l) { language = l; };
+        const StartupSettings s = Startup(ctx).firstActivation(hooks);
+        QCOMPARE(s.stoppedAt, QString());
+        QCOMPARE(store.readInteger("nyelv"), 3);
+        QCOMPARE(store.readInteger("penz"), 0);
+        QCOMPARE(language, 3);
+        // the names of the stock list follow the language
+        QCOMPARE(dm.view("Tblkeszlet").definition().lookups.value(1).resultField, QString("Szerb"));
+    }
+
+    void secondCopyEndsAtOnce()
+    {
+        QTemporaryDir runtime;
+        SingleCopy first(runtime.path());
+        QVERIFY(first.acquire());
+        SingleCopy second(runtime.path());
+        QVERIFY(!second.acquire());
+
+        // the program itself: a second start ends at once without a window
+        freshInstallation();
+        QProcess running;
+        running.start(DAVEREV_BIN, {});
+        QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(SingleCopy(SingleCopy::defaultFolder()).lockPath()), 20000);
+        QProcess again;
+        QElapsedTimer t;
+        t.start();
+        again.start(DAVEREV_BIN, {});
+        QVERIFY(again.waitForFinished(10000));
+        QCOMPARE(again.exitCode(), 0);
+        QVERIFY(running.state() == QProcess::Running);
+        running.kill();
+        running.waitForFinished();
+        // a lock left by a killed copy does not block the next start
+        SingleCopy next(SingleCopy::defaultFolder());
+        QVERIFY(next.acquire());
+    }
+};
+
+QTEST_MAIN(MainWindowTest)
+#include "tst_mainwindow.moc"
