@@ -1,17 +1,17 @@
 // explode, zbir, order: the explosion of one entered window and the two summaries, priced.
 #include "clicommand.h"
+#include "datamodule.h"
 #include "entry.h"
 #include "entryscript.h"
 #include "explosionstore.h"
-#include "memoryentrycatalog.h"
 #include "memoryentryrecord.h"
 #include "messages.h"
 #include "settingsstore.h"
 #include "summaryoperations.h"
 #include "summarypricing.h"
+#include "summarysettings.h"
+#include "tableentry.h"
 #include "windowdescription.h"
-
-#include <sqlite3.h>
 
 #include <QLocale>
 
@@ -32,89 +32,23 @@ private:
     QTextStream& m_err;
 };
 
-QString text(sqlite3_stmt* st, int col)
-{
-    const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(st, col));
-    return p ? QString::fromUtf8(p, sqlite3_column_bytes(st, col)) : QString();
-}
-
-// The entry's master data read from the tables, in table order.
-MemoryEntryCatalog readCatalog(Engine& engine)
-{
-    const QString loc = QStringLiteral("diploma");
-    Transaction tx(engine, {{loc, QStringLiteral("tipus.DB")},
-                            {loc, QStringLiteral("szinnev.DB")},
-                            {loc, QStringLiteral("nyitasirany.DB")}});
-    QList<TypeRow> types;
-    tx.query(QStringLiteral(
-                 "SELECT Sorsz, Tipuskod, Megnevezes, Nemet, Szerb, Roman, Angol, Szmin, Szmax, Mmin, Mmax, "
-                 "Rudzar FROM %1 ORDER BY rowid")
-                 .arg(tx.name(loc, QStringLiteral("tipus.DB"))),
-             {}, [&](sqlite3_stmt* st) {
-                 TypeRow r;
-                 r.sorsz = sqlite3_column_int(st, 0);
-                 r.code = sqlite3_column_int(st, 1);
-                 r.megnevezes = text(st, 2);
-                 r.nemet = text(st, 3);
-                 r.szerb = text(st, 4);
-                 r.roman = text(st, 5);
-                 r.angol = text(st, 6);
-                 r.szmin = sqlite3_column_int(st, 7);
-                 r.szmax = sqlite3_column_int(st, 8);
-                 r.mmin = sqlite3_column_int(st, 9);
-                 r.mmax = sqlite3_column_int(st, 10);
-                 r.rudzar = sqlite3_column_int(st, 11);
-                 types.append(r);
-                 return true;
-             });
-    QList<ColourRow> colours;
-    tx.query(QStringLiteral("SELECT Szinkod, Szinnev FROM %1 ORDER BY rowid")
-                 .arg(tx.name(loc, QStringLiteral("szinnev.DB"))),
-             {}, [&](sqlite3_stmt* st) {
-                 colours.append({sqlite3_column_int(st, 0), text(st, 1)});
-                 return true;
-             });
-    QList<DirectionRow> directions;
-    tx.query(QStringLiteral("SELECT Nyitaskod, Megnevezes FROM %1 ORDER BY rowid")
-                 .arg(tx.name(loc, QStringLiteral("nyitasirany.DB"))),
-             {}, [&](sqlite3_stmt* st) {
-                 directions.append({sqlite3_column_int(st, 0), text(st, 1)});
-                 return true;
-             });
-    tx.commit();
-    return MemoryEntryCatalog(types, colours, directions);
-}
-
 // The basic settings the explosion and the entry read; the installation values when the settings
 // key does not exist yet.
 struct CliSettings
 {
-    EntryBasicSettings entry;
-    bool handles = true;
-    bool hoppe = true;
+    EntryBasicSettings entry{false, 3};
+    SummarySettings summary;
 };
 
 CliSettings readSettings()
 {
     CliSettings s;
-    s.entry.language = 3;
     try {
         SettingsStore store(SettingsStore::defaultPath(), SettingsStore::OpenMode::Existing);
-        auto flag = [&](const char* name, bool fallback) {
-            try {
-                return store.readFlag(QString::fromLatin1(name));
-            } catch (...) {
-                return fallback;
-            }
-        };
-        s.handles = flag("hebel", true);
-        s.hoppe = flag("rb2", true);
-        s.entry.brelFilter = flag("brel", false);
-        try {
-            s.entry.language = store.readInteger(QStringLiteral("nyelv"));
-        } catch (...) {
-        }
+        s.summary = SummarySettings::read(store);
+        s.entry = StoreEntrySettings(store).basicSettings();
     } catch (...) {
+        // no settings yet
     }
     return s;
 }
@@ -149,8 +83,11 @@ Specified specify(Context& ctx, const QStringList& args, const CliSettings& sett
     QString error;
     const std::optional<EntryScript> script = parseEntryScript(args, &error);
     if (!script) throw UsageError{error};
-    const MemoryEntryCatalog catalog = readCatalog(ctx.engine);
-    MemoryEntryRecord record(script->type);
+    ScriptedMessages scratch;
+    DataModule dm(ctx.engine, scratch);
+    dm.openAtCreation();
+    const TableEntryCatalog catalog(dm);
+    MemoryEntryRecord record(dm.view(QStringLiteral("Tbltarol")).field(QStringLiteral("Kod")).asInteger());
     Entry entry(catalog, record);
     entry.setBasicSettings(settings.entry);
     const QStringList refused = playEntryScript(entry, *script);
@@ -186,7 +123,8 @@ int explode(Context& ctx, QStringList args)
     }
     StreamMessages messages(ctx.err);
     ExplosionStore(ctx.engine)
-        .explode(ExplosionInput::fromEntry(*s.entry, settings.handles, settings.hoppe), &messages);
+        .explode(ExplosionInput::fromEntry(*s.entry, settings.summary.handles, settings.summary.hoppeHandles),
+                 &messages);
     return printPriced(ctx, SummaryList::Partial);
 }
 

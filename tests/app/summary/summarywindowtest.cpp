@@ -10,6 +10,7 @@
 #include "messages.h"
 #include "paths.h"
 #include "settingsstore.h"
+#include "specifiedentry.h"
 #include "summarypricing.h"
 #include "tfrmkeres.h"
 #include "tfrmkigyujt.h"
@@ -210,6 +211,44 @@ private slots:
         QVERIFY(partial.locate("BSNR", "PICK1K"));
         QCOMPARE(partial.value("Darab").toInt(), 1);
         QCOMPARE(inst.settings->readInteger("fokus"), 1);
+    }
+
+    void activationClearsAutomaticConversionForAWoodProfileOnPlastic()
+    {
+        Installation inst;
+        inst.settings->writeFlag("pauto", true);
+        inst.exec("tarolo.DB", "UPDATE $T SET Profil = 63");
+        SpecifiedEntry e;
+        e.type = 1;
+        e.hinge = 1;
+        e.material = 0;
+        e.width = 800;
+        e.height = 1200;
+        TFrmkigyujt summary(*inst.ctx);
+        summary.prepareForEntry(e);
+        QTimer::singleShot(0, &summary, [&] { summary.reject(); });
+        summary.exec();
+        QCOMPARE(inst.settings->readFlag("pauto"), false);
+        QVERIFY(!summary.findChild<QLineEdit*>("Eprofil")->isVisible());
+    }
+
+    void pickerSearchesNamesInTheLanguage()
+    {
+        Installation inst;
+        inst.settings->writeInteger("nyelv", 2); // Romanian: the German names
+        TFrmkeres picker(*inst.ctx);
+        picker.setMode(TFrmkeres::PriceList);
+        picker.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&picker));
+        auto* grid = picker.findChild<QTableView*>("DBGrid1");
+        QCOMPARE(grid->model()->headerData(2, Qt::Horizontal).toString(), QStringLiteral("Naziv"));
+        picker.chooseSearchField(2);
+        typeInto(picker.findChild<QLineEdit*>("Enev"), "Holzschraube");
+        const QModelIndex current = grid->currentIndex();
+        QVERIFY(grid->model()
+                    ->data(grid->model()->index(current.row(), 2))
+                    .toString()
+                    .startsWith("Holzschraube"));
     }
 
     void priceListModeChangesNoTable()
