@@ -22,6 +22,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <ctime>
 
 using namespace dv;
 
@@ -170,6 +171,7 @@ int main(int argc, char** argv)
     QList<double> explodeMs, zbirMs;
     QElapsedTimer total;
     total.start();
+    const std::clock_t cpuStart = std::clock();
     LogLine line;
     line.tpus = QStringLiteral("bench");
     for (const Window& w : list) {
@@ -185,12 +187,15 @@ int main(int argc, char** argv)
         zbirMs.append(double(z.nsecsElapsed()) / 1e6);
     }
     const double oursMs = double(total.nsecsElapsed()) / 1e6;
+    const double oursCpuMs = 1000.0 * double(std::clock() - cpuStart) / CLOCKS_PER_SEC;
     QString script = QString::fromLatin1(kAttach);
     for (const Window& w : list)
         script += windowSql(w.in);
     const double shellMs = shell(shellData, script);
     std::printf("explode + zbir of %d windows: ours %.0f ms, sqlite3 shell %.0f ms, ratio %.2f\n",
                 int(list.size()), oursMs, shellMs, shellMs > 0 ? oursMs / shellMs : 0.0);
+    std::printf("  (our processor time %.0f ms; the rest is waiting for the disk and for the processor)\n",
+                oursCpuMs);
     std::printf("explosion of one window: median %.2f ms, mean %.2f ms, max %.2f ms\n", median(explodeMs),
                 mean(explodeMs),
                 explodeMs.isEmpty() ? 0.0 : *std::max_element(explodeMs.begin(), explodeMs.end()));
