@@ -1,10 +1,12 @@
 // entry: the state of the window entry dialog after a user made the given choices in it.
+#include "basicsettings.h"
 #include "clicommand.h"
 #include "datamodule.h"
 #include "entry.h"
 #include "entryprinter.h"
 #include "entryscript.h"
 #include "settingsstore.h"
+#include "storeentrysettings.h"
 #include "tableentry.h"
 
 namespace dv::cli {
@@ -35,7 +37,9 @@ int entry(Context& ctx, QStringList args)
     Entry e(catalog, record);
     try {
         SettingsStore store(SettingsStore::defaultPath(), SettingsStore::OpenMode::Existing);
-        e.setBasicSettings(StoreEntrySettings(store).basicSettings());
+        BasicSettings basic;
+        basic.load(store);
+        e.setBasicSettings(StoreEntrySettings(store, basic).basicSettings());
     } catch (...) {
         // no settings yet: the entry's own defaults
     }

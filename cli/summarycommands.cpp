@@ -1,5 +1,7 @@
 // explode, zbir, order: the explosion of one entered window and the two summaries, priced.
+#include "basicsettings.h"
 #include "clicommand.h"
+#include "storeentrysettings.h"
 #include "datamodule.h"
 #include "entry.h"
 #include "entryscript.h"
@@ -46,7 +48,9 @@ CliSettings readSettings()
     try {
         SettingsStore store(SettingsStore::defaultPath(), SettingsStore::OpenMode::Existing);
         s.summary = SummarySettings::read(store);
-        s.entry = StoreEntrySettings(store).basicSettings();
+        BasicSettings basic;
+        basic.load(store);
+        s.entry = StoreEntrySettings(store, basic).basicSettings();
     } catch (...) {
         // no settings yet
     }

@@ -1,19 +1,48 @@
 #include "application.h"
 
+#include "actualfill.h"
+#include "backup.h"
+#include "basicsettings.h"
+#include "basicsettingscontroller.h"
 #include "datamodule.h"
+#include "discountoperations.h"
 #include "entry.h"
+#include "layoutrepair.h"
 #include "messageboxes.h"
+#include "orderexportnumbers.h"
+#include "savedorders.h"
 #include "settingsstore.h"
 #include "startup.h"
+#include "storeentrysettings.h"
+#include "summarypricing.h"
+#include "summaryrepair.h"
 #include "tableentry.h"
+#include "tableexport.h"
+#include "tfrmbeallit.h"
+#include "tfrmconvertal.h"
 #include "tfrmdaverevok.h"
+#include "tfrmgarnitur.h"
+#include "tfrmkeres.h"
+#include "tfrmkeszlet.h"
+#include "tfrmkigyujt.h"
 #include "tfrmkival.h"
+#include "tfrmmanual.h"
+#include "tfrmmegnyit.h"
+#include "tfrmmentes.h"
+#include "tfrmmodulnyomtat.h"
 #include "tfrmnyito.h"
+#include "tfrmprofil.h"
+#include "tfrmrabat.h"
+#include "tfrmraktar.h"
+#include "tfrmsql.h"
+#include "tfrmvevok.h"
+#include "tpassworddlg.h"
+#include "tpdlkarbantart.h"
+#include "profiletab.h"
 
 #include <QApplication>
-#include <QDir>
-#include <QDesktopServices>
 #include <QDialog>
+#include <QDir>
 #include <QLabel>
 #include <QTextBrowser>
 #include <QUrl>
@@ -25,6 +54,20 @@ Application::Application(const Locations& locations, QObject* parent) : QObject(
 
 Application::~Application()
 {
+    // windows first (their views), then the data module
+    m_stock.reset();
+    m_stockKeeping.reset();
+    m_basicWindow.reset();
+    m_rabat.reset();
+    m_manual.reset();
+    m_open.reset();
+    m_save.reset();
+    m_customers.reset();
+    m_conversion.reset();
+    m_profile.reset();
+    m_groupQuery.reset();
+    m_picker.reset();
+    m_summary.reset();
     m_entryDialog.reset();
     m_main.reset();
     if (m_dm)
@@ -39,7 +82,6 @@ bool Application::start(bool withSplash)
     m_settings = std::make_unique<SettingsStore>();
     const Paths paths = m_locations.paths();
     QDir::setCurrent(paths.program); // relative paths of the program are relative to its folder
-    // the data module comes first here: the main window's creation only needs the context
     m_dm = std::make_unique<DataModule>(*m_engine, *m_messages);
     m_ctx = std::make_unique<AppContext>(AppContext{*m_engine, *m_dm, *m_messages, *m_settings, paths});
 
@@ -53,6 +95,7 @@ bool Application::start(bool withSplash)
     }
     createWindows(splash.get());
     wireCommands();
+    wireSummary();
     splash.reset();
     if (m_main->startMaximized())
         m_main->showMaximized();
@@ -68,20 +111,53 @@ void Application::createWindows(Tfrmnyito* splash)
         if (splash)
             splash->advance();
     };
+    AppContext& ctx = *m_ctx;
     step();
     m_dm->openAtCreation();
+    installPositionPricing(*m_dm);
+    step();
+    m_basic = std::make_unique<BasicSettings>();
+    m_basicController = std::make_unique<BasicSettingsController>(*m_basic, *m_settings, *m_dm, *m_messages, ctx.paths);
+    m_discounts = std::make_unique<DiscountOperations>(*m_dm, *m_messages, *m_settings, ctx.paths);
+    m_orders = std::make_unique<SavedOrders>(*m_dm, *m_messages, ctx.paths);
     step();
     m_catalog = std::make_unique<TableEntryCatalog>(*m_dm);
     m_record = std::make_unique<TableEntryRecord>(*m_dm);
-    m_entrySettings = std::make_unique<StoreEntrySettings>(*m_settings);
+    m_entrySettings = std::make_unique<StoreEntrySettings>(*m_settings, *m_basic);
     m_entry = std::make_unique<Entry>(*m_catalog, *m_record);
     m_entryDialog = std::make_unique<Tfrmkival>(*m_entry, m_entrySettings.get(), m_main.get());
-    m_entryDialog->setIconFolder(m_ctx->paths.sub(QStringLiteral("icon")));
+    m_entryDialog->setIconFolder(ctx.paths.sub(QStringLiteral("icon")));
     m_entryDialog->setInform([this](const QString& t) { m_ctx->messages.inform(t); });
     step();
+    m_summary = std::make_unique<TFrmkigyujt>(ctx, m_main.get());
+    m_picker = std::make_unique<TFrmkeres>(ctx, m_main.get());
+    m_groupQuery = std::make_unique<TFrmsql>(ctx, m_main.get());
+    step();
+    m_profile = std::make_unique<TFrmprofil>(ctx, m_main.get());
+    m_conversion = std::make_unique<Tfrmconvertal>(ctx, m_main.get());
+    m_customers = std::make_unique<TFrmvevok>(ctx, m_main.get());
+    m_save = std::make_unique<Tfrmmentes>(ctx, *m_orders, m_main.get());
+    m_open = std::make_unique<TFrmmegnyit>(ctx, *m_orders, m_main.get());
+    m_manual = std::make_unique<TFrmmanual>(ctx, m_main.get());
+    step();
+    m_rabat = std::make_unique<TFrmrabat>(ctx, *m_discounts, *m_basic, m_main.get());
+    m_basicWindow = std::make_unique<TFrmbeallit>(ctx, *m_basicController, m_main.get());
+    m_stockKeeping = std::make_unique<Tfrmkeszlet>(ctx, m_main.get());
+    m_stock = std::make_unique<TFrmraktar>(ctx, m_main.get());
+    step();
+
+    m_basicController->hooks.refreshCurrentProfile = [this] { ActualFill::refreshCurrentProfile(*m_ctx); };
+    m_basicController->hooks.language = [this](int language) {
+        EntryBasicSettings b = m_entrySettings->basicSettings();
+        b.language = language;
+        m_entry->setBasicSettings(b);
+    };
 
     FirstActivationHooks hooks;
+    hooks.repairSummaries = [this] { SummaryRepair(*m_engine, *m_dm, m_ctx->paths).run(); };
+    hooks.actualFill = [this] { ActualFill::report(ActualFill::fillCurrent(*m_dm), *m_messages); };
     hooks.settingsRead = [this](const StartupSettings& s) {
+        m_basic->load(*m_settings);
         EntryChoices c;
         c.hinge = s.pant.value_or(0);
         c.colour = s.szin.value_or(0);
@@ -90,29 +166,109 @@ void Application::createWindows(Tfrmnyito* splash)
         c.eckband = s.eckband.value_or(false);
         c.ts = s.ts.value_or(false);
         m_entry->restoreChoices(c);
-        EntryBasicSettings b;
-        b.brelFilter = s.brel.value_or(false);
-        b.language = s.nyelv.value_or(3);
-        m_entry->setBasicSettings(b);
+        m_entry->setBasicSettings(m_entrySettings->basicSettings());
+        if (s.rabnev)
+            m_summary->setDiscountText(*s.rabnev);
     };
-    hooks.installDate = [](const QDate&) {};
     m_main->setFirstActivationHooks(hooks);
+    m_main->setBackup([this] { backup(); });
     connect(m_main.get(), &TFrmdaverevok::activated, this, [this] { m_entry->setSerbianCaptions(m_ctx->serbianCaptions); });
     while (splash && splash->position() < 35)
         step();
 }
 
-void Application::openEntry()
+void Application::backup()
 {
-    m_entryDialog->exec();
+    try {
+        Backup(*m_engine, *m_dm, m_ctx->paths).run(Backup::Direction::Out);
+    } catch (const DataError& e) {
+        m_messages->error(e.text());
+    }
+}
+
+void Application::openMaintenance(int tag)
+{
+    View& sets = m_dm->view(QStringLiteral("Tblgarnitur"));
+    sets.dropMasterLink();
+    if (sets.isOpen())
+        sets.first();
+    View& modules = m_dm->view(QStringLiteral("Tblmodulkarb"));
+    modules.open();
+    TPasswordDlg password(*m_ctx, tag, m_main.get());
+    if (password.exec() == QDialog::Accepted) {
+        if (tag == 1) {
+            TPDlkarbantart maintenance(*m_ctx, m_main.get());
+            auto* tab = new ProfileTab(*m_ctx);
+            maintenance.setProfilePage(tab);
+            maintenance.exec();
+        } else {
+            m_profile->setEditMode(true);
+            m_profile->exec();
+            ActualFill::refreshCurrentProfile(*m_ctx);
+        }
+    }
+    password.clearPassword();
+    modules.close();
 }
 
 void Application::wireCommands()
 {
     TFrmdaverevok* w = m_main.get();
-    w->setCommand(QStringLiteral("Garnitura"), [this] { openEntry(); });
-    w->setCommand(QStringLiteral("Sadrzina"), [this] {
-        const QString help = m_ctx->paths.file(QStringLiteral("help"), QStringLiteral("daverev.html"));
+    AppContext& ctx = *m_ctx;
+    w->setCommand(QStringLiteral("Garnitura"), [this] { m_entryDialog->exec(); });
+    w->setCommand(QStringLiteral("Delovi"), [this] {
+        try {
+            m_summary->showForParts();
+        } catch (...) {
+            // the parts command swallows its errors
+        }
+    });
+    w->setCommand(QStringLiteral("PojediniDelovi"), [this] {
+        m_picker->setMode(TFrmkeres::PriceList);
+        m_picker->exec();
+    });
+    w->setCommand(QStringLiteral("GrupaDelova"), [this] { m_groupQuery->exec(); });
+    w->setCommand(QStringLiteral("PodaciOProfilu"), [this] {
+        m_profile->setEditMode(false);
+        m_profile->exec();
+    });
+    w->setCommand(QStringLiteral("Rozor"), [this] { openMaintenance(1); });
+    w->setCommand(QStringLiteral("PodaciOProfilu2"), [this] { openMaintenance(2); });
+    w->setCommand(QStringLiteral("Kupac"), [this] { m_customers->exec(); });
+    w->setCommand(QStringLiteral("StampatiModul"), [this] {
+        Tfrmmodulnyomtat d(*m_ctx, nullptr, m_main.get());
+        d.exec();
+    });
+    w->setCommand(QStringLiteral("StampatiGarnitura"), [this] {
+        TFrmgarnitur d(*m_ctx, nullptr, m_main.get());
+        d.exec();
+    });
+    w->setCommand(QStringLiteral("Porudzbina"), [this] {
+        m_open->setExportOnly(true);
+        m_open->exec();
+        m_open->setExportOnly(false);
+    });
+    w->setCommand(QStringLiteral("Osnovna"), [this] {
+        m_basicWindow->setAutoChangeEnabled(true);
+        m_basicWindow->exec();
+    });
+    w->setCommand(QStringLiteral("Rabat"), [this] { m_rabat->exec(); });
+    w->setCommand(QStringLiteral("SigurnMemorisanje"), [this] {
+        Backup(*m_engine, *m_dm, m_ctx->paths).confirmAndRun(Backup::Direction::Out, *m_messages);
+    });
+    w->setCommand(QStringLiteral("MagacinPorudzbina"), [this] {
+        Backup(*m_engine, *m_dm, m_ctx->paths).confirmAndRun(Backup::Direction::Back, *m_messages);
+    });
+    w->setCommand(QStringLiteral("ZbirneTabele"), [this] {
+        SummaryRepair(*m_engine, *m_dm, m_ctx->paths).confirmAndRun(*m_messages);
+    });
+    w->setCommand(QStringLiteral("VracanjeTable"), [this] {
+        LayoutRepair::run(m_ctx->paths.program);
+        m_main->closeWithoutBackup();
+    });
+    w->setCommand(QStringLiteral("TableExport"), [this] { TableExport(*m_dm, m_ctx->paths, *m_messages).run(); });
+    w->setCommand(QStringLiteral("Sadrzina"), [this, &ctx] {
+        const QString help = ctx.paths.file(QStringLiteral("help"), QStringLiteral("daverev.html"));
         QDialog d(m_main.get());
         d.setObjectName(QStringLiteral("HelpWindow"));
         d.setWindowTitle(QStringLiteral("Sadrzina"));
@@ -138,6 +294,38 @@ void Application::wireCommands()
         l->addWidget(new QLabel(QStringLiteral("Torvenna"), &d));
         d.exec();
     });
+}
+
+void Application::wireSummary()
+{
+    TFrmkigyujt* s = m_summary.get();
+    connect(m_entryDialog.get(), &Tfrmkival::specified, this,
+            [this](const SpecifiedEntry& e) { m_summary->showForEntry(e, &m_entry->state()); });
+    s->closeEntry = [this] { m_entryDialog->reject(); };
+    s->openSavedOrder = [this] { m_open->exec(); };
+    s->saveOrder = [this] { m_save->exec(); };
+    s->discounts = [this] { m_rabat->exec(); };
+    s->basicSettings = [this] {
+        m_basicWindow->setAutoChangeEnabled(false);
+        m_basicWindow->exec();
+    };
+    s->manualParts = [this] { m_manual->exec(); };
+    s->stockChange = [this](int tag) {
+        m_stockKeeping->setMode(tag == 0 ? BookingMode::Withdrawal : BookingMode::Receipt);
+        m_stockKeeping->exec();
+    };
+    s->stockList = [this] { m_stock->exec(); };
+    s->exportTxt = [this] { OrderExportNumbers(*m_engine, m_ctx->paths, *m_messages).run(); };
+    s->convertProfile = [this](int tag, int material) -> std::optional<QString> {
+        const auto which = tag == 1 ? ProfileConversion::Summary::Partial : ProfileConversion::Summary::Total;
+        if (m_conversion->open(which, material) != QDialog::Accepted)
+            return std::nullopt;
+        return m_conversion->chosenProfileName();
+    };
+    // saved orders opened for a customer: that customer's conditions, then the summary refreshed
+    m_orders->loadConditions = [this](const QString& code, const QString& name) {
+        m_discounts->loadConditions(code, name, DiscountOperations::SheetWay::Excel);
+    };
 }
 
 } // namespace dv

@@ -9,20 +9,34 @@
 
 namespace dv {
 
-class DataModule;
-class Engine;
+class BasicSettings;
+class BasicSettingsController;
+class DiscountOperations;
 class Entry;
 class MessageBoxes;
-class SettingsStore;
-class StoreEntrySettings;
+class SavedOrders;
 class TableEntryCatalog;
 class TableEntryRecord;
+class StoreEntrySettings;
+class TFrmbeallit;
 class TFrmdaverevok;
+class TFrmkeres;
+class TFrmkigyujt;
+class TFrmmanual;
+class TFrmmegnyit;
+class TFrmprofil;
+class TFrmrabat;
+class TFrmraktar;
+class TFrmsql;
+class TFrmvevok;
+class Tfrmconvertal;
+class Tfrmkeszlet;
 class Tfrmkival;
+class Tfrmmentes;
 class Tfrmnyito;
 
 // The running program: creates the data module and every window behind the splash window, wires the
-// main window's commands to the windows of the subsystems, and shows the main window.
+// main window's commands and the windows' hooks to each other, and shows the main window.
 class Application : public QObject {
     Q_OBJECT
 public:
@@ -35,11 +49,14 @@ public:
     AppContext& context() { return *m_ctx; }
     TFrmdaverevok* mainWindow() const { return m_main.get(); }
     Tfrmkival* entryDialog() const { return m_entryDialog.get(); }
+    TFrmkigyujt* summaryWindow() const { return m_summary.get(); }
 
 private:
     void createWindows(Tfrmnyito* splash);
     void wireCommands();
-    void openEntry();
+    void wireSummary();
+    void openMaintenance(int tag);
+    void backup();
 
     Locations m_locations;
     std::unique_ptr<Engine> m_engine;
@@ -47,12 +64,31 @@ private:
     std::unique_ptr<SettingsStore> m_settings;
     std::unique_ptr<DataModule> m_dm;
     std::unique_ptr<AppContext> m_ctx;
+    std::unique_ptr<BasicSettings> m_basic;
+    std::unique_ptr<BasicSettingsController> m_basicController;
+    std::unique_ptr<DiscountOperations> m_discounts;
+    std::unique_ptr<SavedOrders> m_orders;
     std::unique_ptr<TableEntryCatalog> m_catalog;
     std::unique_ptr<TableEntryRecord> m_record;
     std::unique_ptr<StoreEntrySettings> m_entrySettings;
     std::unique_ptr<Entry> m_entry;
     std::unique_ptr<TFrmdaverevok> m_main;
+    // windows owned by the main window (children), kept for the whole run
+    Tfrmkival* m_entryDialogRaw = nullptr;
     std::unique_ptr<Tfrmkival> m_entryDialog;
+    std::unique_ptr<TFrmkigyujt> m_summary;
+    std::unique_ptr<TFrmkeres> m_picker;
+    std::unique_ptr<TFrmsql> m_groupQuery;
+    std::unique_ptr<TFrmprofil> m_profile;
+    std::unique_ptr<Tfrmconvertal> m_conversion;
+    std::unique_ptr<TFrmvevok> m_customers;
+    std::unique_ptr<Tfrmmentes> m_save;
+    std::unique_ptr<TFrmmegnyit> m_open;
+    std::unique_ptr<TFrmmanual> m_manual;
+    std::unique_ptr<TFrmrabat> m_rabat;
+    std::unique_ptr<TFrmbeallit> m_basicWindow;
+    std::unique_ptr<Tfrmkeszlet> m_stockKeeping;
+    std::unique_ptr<TFrmraktar> m_stock;
 };
 
 } // namespace dv

@@ -12,7 +12,9 @@ add_library(dv_shell_ui STATIC
   ${CMAKE_CURRENT_LIST_DIR}/tfrmnyito.h ${CMAKE_CURRENT_LIST_DIR}/tfrmnyito.cpp
   ${CMAKE_CURRENT_LIST_DIR}/tfrmdaverevok.h ${CMAKE_CURRENT_LIST_DIR}/tfrmdaverevok.cpp
   ${CMAKE_CURRENT_LIST_DIR}/application.h ${CMAKE_CURRENT_LIST_DIR}/application.cpp)
-target_link_libraries(dv_shell_ui PUBLIC dv_shellcore dv_entry_ui SQLite::SQLite3 Qt6::Widgets Qt6::Gui)
+target_link_libraries(dv_shell_ui PUBLIC dv_shellcore dv_entry_ui dv_summary_ui dv_picker_ui dv_discounts_ui
+  dv_basicsettings_ui dv_customers_ui dv_stock_ui dv_profiles_ui dv_masterdata_ui dv_backup dv_tableexport
+  dv_orderexport SQLite::SQLite3 Qt6::Widgets Qt6::Gui)
 
 add_executable(daverev ${CMAKE_CURRENT_LIST_DIR}/main.cpp)
 target_link_libraries(daverev PRIVATE dv_shell_ui)

@@ -2,7 +2,6 @@
 
 #include "entrycatalog.h"
 #include "entryrecord.h"
-#include "entrysettings.h"
 
 namespace dv {
 
@@ -42,18 +41,6 @@ public:
 private:
     View& tarolo() const;
     DataModule& m_dm;
-};
-
-// The entry's remembered choices and basic settings in the settings store.
-class StoreEntrySettings : public EntrySettings {
-public:
-    explicit StoreEntrySettings(SettingsStore& store) : m_store(store) {}
-    EntryChoices loadChoices() const override;
-    void saveChoices(const EntryChoices& choices) override;
-    EntryBasicSettings basicSettings() const override;
-
-private:
-    SettingsStore& m_store;
 };
 
 } // namespace dv
