@@ -111,6 +111,10 @@ PriceListLoader::Result PriceListLoader::load(const RefreshChoices& c)
 
     // The delivery in key order with its values as they will be stored; `first` and `last` mark the first
     // and the last delivery row of each trimmed key.
+    // The slices revisit the same pages: keep them in memory for the whole transaction instead of
+    // spilling them to the files between slices (the connection is the transaction's own).
+    for (const QString& schema : {a.section(QLatin1Char('.'), 0, 0), d.section(QLatin1Char('.'), 0, 0), QStringLiteral("temp")})
+        tx.exec(QStringLiteral("PRAGMA %1.cache_size = -262144").arg(schema));
     tx.exec(QStringLiteral("DROP TABLE IF EXISTS temp.dl"));
     tx.exec(QStringLiteral(
         "CREATE TEMP TABLE dl (rn INTEGER PRIMARY KEY, k TEXT, bsnr2 TEXT, artikel TEXT, bezeichn TEXT, nemet TEXT,"
@@ -138,19 +142,20 @@ PriceListLoader::Result PriceListLoader::load(const RefreshChoices& c)
     const QString insertSql =
         QStringLiteral("INSERT INTO %1 (BSNR, BSNR2, ARTIKEL, BEZEICHN, Nemet, Szerb, PE, Kpe, PREIS, Epreis, Kpreis,"
                        " Grupp) SELECT k, bsnr2, artikel, bezeichn, nemet, szerb, pe, kpe, preis, epreis, kpreis, grupp"
-                       " FROM temp.dl WHERE rn BETWEEN ?1 AND ?2 AND first = 1 AND k NOT IN (SELECT BSNR FROM %1)")
+                       " FROM temp.dl WHERE rn BETWEEN ?1 AND ?2 AND first = 1 AND NOT EXISTS (SELECT 1 FROM %1 WHERE BSNR = k)")
             .arg(a);
 
-    QStringList set{QStringLiteral("BSNR2 = d.bsnr2"), QStringLiteral("ARTIKEL = d.artikel")};
+    // Column and new value; conditions read the group as it was before this row (the old values).
+    QList<std::pair<QString, QString>> set{{QStringLiteral("BSNR2"), QStringLiteral("d.bsnr2")},
+                                           {QStringLiteral("ARTIKEL"), QStringLiteral("d.artikel")}};
     if (c.nameHungarian)
-        set << QStringLiteral("BEZEICHN = d.bezeichn");
+        set.append({QStringLiteral("BEZEICHN"), QStringLiteral("d.bezeichn")});
     if (c.nameGerman)
-        set << QStringLiteral("Nemet = d.nemet");
+        set.append({QStringLiteral("Nemet"), QStringLiteral("d.nemet")});
     if (c.nameSerbian)
-        set << QStringLiteral("Szerb = d.szerb");
+        set.append({QStringLiteral("Szerb"), QStringLiteral("d.szerb")});
     if (c.packingUnit)
-        set << QStringLiteral("PE = d.pe") << QStringLiteral("Kpe = d.kpe");
-    // Conditions read the group as it was before this row (SET expressions see the old values).
+        set << std::pair{QStringLiteral("PE"), QStringLiteral("d.pe")} << std::pair{QStringLiteral("Kpe"), QStringLiteral("d.kpe")};
     QStringList priceWhen;
     if (c.price)
         priceWhen << QStringLiteral("%1.Grupp IS NOT 100").arg(a);
@@ -158,11 +163,11 @@ PriceListLoader::Result PriceListLoader::load(const RefreshChoices& c)
         priceWhen << QStringLiteral("%1.Grupp IS 100").arg(a);
     if (!priceWhen.isEmpty()) {
         const QString when = priceWhen.join(QStringLiteral(" OR "));
-        set << QStringLiteral("PREIS = CASE WHEN %1 THEN d.preis ELSE %2.PREIS END").arg(when, a)
-            << QStringLiteral("Epreis = CASE WHEN %1 THEN d.epreis ELSE %2.Epreis END").arg(when, a);
+        set << std::pair{QStringLiteral("PREIS"), QStringLiteral("CASE WHEN %1 THEN d.preis ELSE %2.PREIS END").arg(when, a)}
+            << std::pair{QStringLiteral("Epreis"), QStringLiteral("CASE WHEN %1 THEN d.epreis ELSE %2.Epreis END").arg(when, a)};
     }
     if (c.weight)
-        set << QStringLiteral("Kpreis = d.kpreis");
+        set.append({QStringLiteral("Kpreis"), QStringLiteral("d.kpreis")});
     // "Fix cena" gives a group-100 part the delivered group; "Áru csoport" then gives it again unless it is
     // 100, so either way the part ends with the delivered group. Other parts take it through "Áru csoport".
     QStringList groupWhen;
@@ -171,12 +176,20 @@ PriceListLoader::Result PriceListLoader::load(const RefreshChoices& c)
     if (c.group)
         groupWhen << QStringLiteral("%1.Grupp IS NOT 100").arg(a);
     if (!groupWhen.isEmpty())
-        set << QStringLiteral("Grupp = CASE WHEN %1 THEN d.grupp ELSE %2.Grupp END").arg(groupWhen.join(QStringLiteral(" OR ")), a);
-    const QString updateSql = QStringLiteral("UPDATE %1 SET %2 FROM (SELECT * FROM temp.dl WHERE rn BETWEEN ?1 AND ?2"
-                                             " AND last = 1) AS d WHERE %1.BSNR = d.k")
-                                  .arg(a, set.join(QStringLiteral(", ")));
+        set.append({QStringLiteral("Grupp"), QStringLiteral("CASE WHEN %1 THEN d.grupp ELSE %2.Grupp END")
+                                                 .arg(groupWhen.join(QStringLiteral(" OR ")), a)});
+    QStringList columns, values;
+    for (const auto& [column, value] : set) {
+        columns.append(column);
+        values.append(value);
+    }
+    // Driven by the slice's keys through the primary index; each part reads its delivery row by key.
+    const QString updateSql =
+        QStringLiteral("UPDATE %1 SET (%2) = (SELECT %3 FROM temp.dl AS d WHERE d.k = %1.BSNR AND d.last = 1)"
+                       " WHERE BSNR IN (SELECT k FROM temp.dl WHERE rn BETWEEN ?1 AND ?2 AND last = 1)")
+            .arg(a, columns.join(QStringLiteral(", ")), values.join(QStringLiteral(", ")));
     const QString matchSql = QStringLiteral("SELECT count(*) FROM temp.dl WHERE rn BETWEEN ?1 AND ?2 AND last = 1"
-                                            " AND k IN (SELECT BSNR FROM %1)")
+                                            " AND EXISTS (SELECT 1 FROM %1 WHERE BSNR = k)")
                                  .arg(a);
 
     for (qint64 from = 1; from <= r.delivered; from += Slice) {

@@ -263,7 +263,10 @@ TEST_F(PriceListLoad, MissingDeliveryIsReportedAndChangesNothing)
 // The maker's own delivery format: a Paradox table in code page 1250.
 TEST_F(PriceListLoad, ParadoxDeliveryFromOutsideLoadsWithEveryText)
 {
-    const QString fixtures = qEnvironmentVariable("DV_SHARED_DIR") + QStringLiteral("/fixtures/paradox/");
+    QString shared = qEnvironmentVariable("DV_SHARED_DIR");
+    if (shared.isEmpty())
+        shared = QStringLiteral(DV_SOURCE_DIR "/../shared");
+    const QString fixtures = shared + QStringLiteral("/fixtures/paradox/");
     ASSERT_TRUE(QFile::exists(fixtures + QStringLiteral("Arlista.db")));
     engine.releaseUnused();
     QFile::remove(Engine::findFile(locations.preis, QStringLiteral("Arlista.db")));
