@@ -213,6 +213,7 @@ void TableFile::reloadSchema()
     }
     if (m_sqlName.isEmpty())
         throw EngineError(EngineError::General, QStringLiteral("%1 is not a table file.").arg(m_path));
+    updateQualifiedName();
 
     auto pragmaRows = [&](const QString& sql, const std::function<void(sqlite3_stmt*)>& fn) {
         sqlite3_stmt* st = nullptr;
@@ -287,9 +288,13 @@ const IndexDef* TableFile::indexByName(const QString& name) const
 
 QString TableFile::qualifiedName() const
 {
-    if (m_txDb && !m_txSchema.isEmpty())
-        return quoteIdent(m_txSchema) + QLatin1Char('.') + quoteIdent(m_sqlName);
-    return quoteIdent(m_sqlName);
+    return m_qualified;
+}
+
+void TableFile::updateQualifiedName()
+{
+    m_qualified = m_txDb && !m_txSchema.isEmpty() ? quoteIdent(m_txSchema) + QLatin1Char('.') + quoteIdent(m_sqlName)
+                                                  : quoteIdent(m_sqlName);
 }
 
 sqlite3* TableFile::connection() const
@@ -301,12 +306,14 @@ void TableFile::routeTo(sqlite3* db, const QString& schema)
 {
     m_txDb = db;
     m_txSchema = schema;
+    updateQualifiedName();
 }
 
 void TableFile::unroute()
 {
     m_txDb = nullptr;
     m_txSchema.clear();
+    updateQualifiedName();
 }
 
 void TableFile::exec(const QString& sql, const QVariantList& params, const std::function<bool(sqlite3_stmt*)>& row)

@@ -65,6 +65,7 @@ public:
 private:
     void openConnection();
     void applyLock();
+    void updateQualifiedName();
 
     Engine& m_engine;
     QString m_path;
@@ -72,6 +73,7 @@ private:
     sqlite3* m_txDb = nullptr;
     QString m_txSchema;
     QString m_sqlName;
+    QString m_qualified;
     QList<FieldDef> m_columns;
     QStringList m_primaryKey;
     QList<IndexDef> m_indexes;

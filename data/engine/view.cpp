@@ -187,6 +187,8 @@ void View::open()
     m_table = table;
     m_writeColumns.clear();
     m_insertSql.clear();
+    m_loadSqlTable.clear();
+    m_updateSql.clear();
     try {
         resolveFields();
     } catch (...) {
@@ -458,8 +460,12 @@ bool View::loadRecord(qint64 rowid, Record& rec)
     const auto& cols = m_table->columns();
     rec.data.resize(cols.size());
     bool found = false;
-    m_table->exec(QStringLiteral("SELECT %1 FROM %2 WHERE rowid = ?").arg(selectColumnsSql(), m_table->qualifiedName()),
-                  {rowid}, [&](sqlite3_stmt* st) {
+    const QString table = m_table->qualifiedName();
+    if (m_loadSqlTable != table) {
+        m_loadSql = QStringLiteral("SELECT %1 FROM %2 WHERE rowid = ?").arg(selectColumnsSql(), table);
+        m_loadSqlTable = table;
+    }
+    m_table->exec(m_loadSql, {rowid}, [&](sqlite3_stmt* st) {
                       for (int c = 0; c < cols.size(); ++c)
                           rec.data[c] = columnVariant(st, c + 1, cols[c].type);
                       found = true;
@@ -728,7 +734,10 @@ void View::writeRecord()
     if (sets.isEmpty())
         return;
     values.append(m_buffer.rowid);
-    m_table->exec(QStringLiteral("UPDATE %1 SET %2 WHERE rowid = ?").arg(table, sets.join(QLatin1Char(','))), values);
+    QString& sql = m_updateSql[table][mask];
+    if (sql.isEmpty())
+        sql = QStringLiteral("UPDATE %1 SET %2 WHERE rowid = ?").arg(table, sets.join(QLatin1Char(',')));
+    m_table->exec(sql, values);
 }
 
 void View::post()

@@ -244,6 +244,9 @@ private:
     QVector<int> m_writeColumns;
     QString m_insertSql;
     QString m_insertSqlTable;
+    QString m_loadSql;
+    QString m_loadSqlTable;
+    QHash<QString, QHash<quint64, QString>> m_updateSql; // by table name and changed columns
 
     QHash<qint64, Record> m_readCache;
     quint64 m_readCacheGeneration = 0;

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QString>
+
+namespace dv {
+
+class SettingsStore;
+
+// The access password of the master-data maintenance and of the profile sheets' edit mode. It is kept in
+// the settings only as a salted hash ("jelszo": "<salt hex>$<hash hex>", SHA-256 iterated); while no
+// hash is stored the documented default "dvr" applies. Comparison is case-sensitive, of the whole text.
+class AccessPassword {
+public:
+    static QString defaultPassword() { return QStringLiteral("dvr"); }
+    static QString settingName() { return QStringLiteral("jelszo"); }
+    static int maxLength() { return 10; } // what the password box takes
+
+    explicit AccessPassword(SettingsStore& settings);
+
+    bool matches(const QString& typed) const;
+    // Stores a new password as a fresh salted hash. False (nothing stored) for an empty or overlong one.
+    bool change(const QString& newPassword);
+    // Back to the documented default.
+    void reset();
+
+private:
+    static QByteArray hash(const QByteArray& salt, const QString& password);
+
+    SettingsStore& m_settings;
+};
+
+} // namespace dv

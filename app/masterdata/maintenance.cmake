@@ -1,0 +1,35 @@
+# Master-data maintenance: the rules of the maintenance dialog, copying, the part-group query and the
+# sort numbers (dv_masterdata, QtCore only), the module and set prints (dv_masterdata_reports) and the
+# windows (dv_masterdata_ui).
+add_library(dv_masterdata STATIC
+  ${CMAKE_CURRENT_LIST_DIR}/accesspassword.cpp ${CMAKE_CURRENT_LIST_DIR}/accesspassword.h
+  ${CMAKE_CURRENT_LIST_DIR}/maintenance.cpp ${CMAKE_CURRENT_LIST_DIR}/maintenance.h
+  ${CMAKE_CURRENT_LIST_DIR}/mastercopy.cpp ${CMAKE_CURRENT_LIST_DIR}/mastercopy.h
+  ${CMAKE_CURRENT_LIST_DIR}/partgroupquery.cpp ${CMAKE_CURRENT_LIST_DIR}/partgroupquery.h
+  ${CMAKE_CURRENT_LIST_DIR}/sortnumbers.cpp ${CMAKE_CURRENT_LIST_DIR}/sortnumbers.h)
+target_include_directories(dv_masterdata PUBLIC ${CMAKE_CURRENT_LIST_DIR})
+target_link_libraries(dv_masterdata PUBLIC dv_data dv_settings Qt6::Core PRIVATE SQLite::SQLite3)
+
+add_library(dv_masterdata_reports STATIC
+  ${CMAKE_CURRENT_LIST_DIR}/masterprint.cpp ${CMAKE_CURRENT_LIST_DIR}/masterprint.h
+  ${CMAKE_CURRENT_LIST_DIR}/tqrgarnitura.cpp ${CMAKE_CURRENT_LIST_DIR}/tqrgarnitura.h
+  ${CMAKE_CURRENT_LIST_DIR}/tqrpmodul.cpp ${CMAKE_CURRENT_LIST_DIR}/tqrpmodul.h)
+target_link_libraries(dv_masterdata_reports PUBLIC dv_masterdata dv_report)
+
+set_property(GLOBAL APPEND PROPERTY DV_CLI_LIBS dv_masterdata)
+
+
+add_library(dv_masterdata_ui STATIC
+  ${CMAKE_CURRENT_LIST_DIR}/dbnavigator.cpp ${CMAKE_CURRENT_LIST_DIR}/dbnavigator.h
+  ${CMAKE_CURRENT_LIST_DIR}/lookupcombo.cpp ${CMAKE_CURRENT_LIST_DIR}/lookupcombo.h
+  ${CMAKE_CURRENT_LIST_DIR}/partgridmodel.cpp ${CMAKE_CURRENT_LIST_DIR}/partgridmodel.h
+  ${CMAKE_CURRENT_LIST_DIR}/passwordchangedialog.cpp ${CMAKE_CURRENT_LIST_DIR}/passwordchangedialog.h
+  ${CMAKE_CURRENT_LIST_DIR}/tfrmgarnitur.cpp ${CMAKE_CURRENT_LIST_DIR}/tfrmgarnitur.h
+  ${CMAKE_CURRENT_LIST_DIR}/tfrmgmasol.cpp ${CMAKE_CURRENT_LIST_DIR}/tfrmgmasol.h
+  ${CMAKE_CURRENT_LIST_DIR}/tfrmmasolmod.cpp ${CMAKE_CURRENT_LIST_DIR}/tfrmmasolmod.h
+  ${CMAKE_CURRENT_LIST_DIR}/tfrmmodulnyomtat.cpp ${CMAKE_CURRENT_LIST_DIR}/tfrmmodulnyomtat.h
+  ${CMAKE_CURRENT_LIST_DIR}/tfrmrendezes.cpp ${CMAKE_CURRENT_LIST_DIR}/tfrmrendezes.h
+  ${CMAKE_CURRENT_LIST_DIR}/tfrmsql.cpp ${CMAKE_CURRENT_LIST_DIR}/tfrmsql.h
+  ${CMAKE_CURRENT_LIST_DIR}/tpassworddlg.cpp ${CMAKE_CURRENT_LIST_DIR}/tpassworddlg.h
+  ${CMAKE_CURRENT_LIST_DIR}/tpdlkarbantart.cpp ${CMAKE_CURRENT_LIST_DIR}/tpdlkarbantart.h)
+target_link_libraries(dv_masterdata_ui PUBLIC dv_masterdata_reports dv_report_ui dv_appcontext Qt6::Widgets)

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QDialog>
+
+namespace dv {
+
+struct AppContext;
+class LookupCombo;
+
+// "Modul másolás": copies the rows of the module being edited (`Modulkod` of the current entry) under
+// the module chosen here (`Nev` of the current entry).
+class Tfrmmasolmod : public QDialog {
+    Q_OBJECT
+public:
+    explicit Tfrmmasolmod(AppContext& ctx, QWidget* parent = nullptr);
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void copy();
+
+    AppContext& m_ctx;
+    LookupCombo* m_target;
+};
+
+} // namespace dv

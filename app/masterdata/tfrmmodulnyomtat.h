@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QDialog>
+
+class QCheckBox;
+
+namespace dv {
+
+struct AppContext;
+class LookupCombo;
+class PrinterChoiceStore;
+
+// "Modul nyomtatás": prints the rows of the chosen module, or of every module, with `TQrpmodul`.
+class Tfrmmodulnyomtat : public QDialog {
+    Q_OBJECT
+public:
+    Tfrmmodulnyomtat(AppContext& ctx, PrinterChoiceStore* printers = nullptr, QWidget* parent = nullptr);
+
+public slots:
+    void done(int result) override;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void print(bool preview);
+
+    AppContext& m_ctx;
+    PrinterChoiceStore* m_printers;
+    LookupCombo* m_module;
+    QCheckBox* m_selection;
+};
+
+} // namespace dv

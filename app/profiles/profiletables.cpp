@@ -1,0 +1,32 @@
+#include "profiletables.h"
+
+#include "tablefile.h"
+
+namespace dv {
+
+QVector<QVariantList> ProfileTables::select(Transaction& tx, const QString& sql, const QVariantList& params,
+                                            const QList<FieldType>& types)
+{
+    QVector<QVariantList> rows;
+    tx.query(sql, params, [&](sqlite3_stmt* st) {
+        QVariantList row;
+        row.reserve(types.size());
+        for (int i = 0; i < types.size(); ++i)
+            row.append(columnVariant(st, i, types[i]));
+        rows.append(row);
+        return true;
+    });
+    return rows;
+}
+
+QVariant ProfileTables::scalar(Transaction& tx, const QString& sql, const QVariantList& params, FieldType type)
+{
+    QVariant v;
+    tx.query(sql, params, [&](sqlite3_stmt* st) {
+        v = columnVariant(st, 0, type);
+        return false;
+    });
+    return v;
+}
+
+} // namespace dv

@@ -1,0 +1,216 @@
+#include "backup.h"
+
+#include "backupcopier.h"
+#include "backupviewguard.h"
+#include "datamodule.h"
+#include "engine.h"
+#include "messages.h"
+#include "tablefile.h"
+#include "view.h"
+#include "views.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QStandardPaths>
+
+#include <memory>
+
+namespace dv {
+
+namespace {
+
+QString joined(const QStringList& lines)
+{
+    return lines.join(QLatin1Char('\n'));
+}
+
+} // namespace
+
+Backup::Backup(Engine& engine, DataModule& dm, const Paths& paths, const QString& backupFolder)
+    : m_engine(engine), m_dm(dm), m_paths(paths), m_backupFolder(backupFolder)
+{
+}
+
+QString Backup::defaultFolder()
+{
+    return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + QStringLiteral("/TV-BREL");
+}
+
+QString Backup::confirmation(Direction direction)
+{
+    if (direction == Direction::Out)
+        return joined({QStringLiteral("Zadnje memorisanje ispravljate!"), QStringLiteral("Sigurno ispravljate?"), QString(),
+                       QStringLiteral("Mentett táblák:"), QStringLiteral("           Vevö törzs"),
+                       QStringLiteral("           Rendelések"), QStringLiteral("           Raktárkészlet")});
+    return joined({QStringLiteral("Az elözö mentés visszaállítása!"), QStringLiteral("Biztosan visszaállítja?"), QString(),
+                   QStringLiteral("Visszaállított táblák:"), QStringLiteral("           Vevö törzs"),
+                   QStringLiteral("           Rendelések"), QStringLiteral("           Raktárkészlet")});
+}
+
+QStringList Backup::listedFiles()
+{
+    const ViewDef* def = views::find(QStringLiteral("tblfilenev"));
+    View list(m_engine, *def);
+    list.open();
+    QStringList names;
+    for (list.first(); !list.eof(); list.next()) {
+        const QString name = list.value(QStringLiteral("filenev")).toString().trimmed();
+        // a name is a file of the data folder, never a path leading elsewhere
+        if (name.isEmpty() || name.contains(QLatin1Char('/')) || name.contains(QLatin1Char('\\')) || name == QLatin1String(".")
+            || name == QLatin1String(".."))
+            continue;
+        if (!names.contains(name, Qt::CaseInsensitive))
+            names.append(name);
+    }
+    list.close();
+    return names;
+}
+
+QString Backup::dataFile(const QString& name) const
+{
+    const QString found = Engine::findFile(m_paths.data(), name);
+    return found.isEmpty() ? m_paths.data() + QLatin1Char('/') + name : found;
+}
+
+QString Backup::backupFile(const QString& name) const
+{
+    const QString found = Engine::findFile(m_backupFolder, name);
+    return found.isEmpty() ? m_backupFolder + QLatin1Char('/') + name : found;
+}
+
+Backup::Result Backup::run(Direction direction)
+{
+    const QStringList files = listedFiles();
+    // every view over a copied table is closed meanwhile: the module's customer, order and stock views,
+    // and those a window added
+    QStringList paths;
+    for (const QString& name : files)
+        paths.append(dataFile(name));
+    BackupViewGuard closed(m_dm, paths);
+    QDir().mkpath(m_paths.sub(QStringLiteral("rendel")));
+    return direction == Direction::Out ? copyOut(files) : copyBack(files);
+}
+
+Backup::Result Backup::copyOut(const QStringList& files)
+{
+    Result result;
+    QDir().mkpath(m_backupFolder);
+    BackupCopier copier;
+    {
+        // Hold the engine's write lock on every listed table while reading them: nobody commits a change
+        // to any of them meanwhile, so the copies belong together. At most ten tables share a transaction.
+        QList<std::shared_ptr<TableFile>> tables;
+        QList<QString> tableNames;
+        for (const QString& name : files) {
+            const QString path = dataFile(name);
+            if (!QFileInfo::exists(path))
+                continue;
+            try {
+                tables.append(m_engine.tableAt(path));
+                tableNames.append(name);
+            } catch (const DataError&) {
+                // not a table the engine can open: copied as it lies
+            }
+        }
+        std::unique_ptr<Transaction> snapshot;
+        if (!tables.isEmpty() && tables.size() <= 10)
+            snapshot = std::make_unique<Transaction>(m_engine, tables);
+        for (const QString& name : files) {
+            const QString to = backupFile(name);
+            if (copier.stage(dataFile(name), to))
+                result.copied.append(to);
+            else
+                result.skipped.append(name);
+        }
+        copier.stageFolder(m_paths.sub(QStringLiteral("rabat")), m_backupFolder + QStringLiteral("/rabat"));
+        if (snapshot)
+            snapshot->rollback();
+        snapshot.reset();
+        tables.clear();
+        for (const QString& name : std::as_const(tableNames))
+            m_engine.closeTable(dataFile(name));
+    }
+    const QStringList failed = copier.commit();
+    for (const QString& f : failed) {
+        result.copied.removeAll(f);
+        result.skipped.append(QFileInfo(f).fileName());
+    }
+    return result;
+}
+
+Backup::Result Backup::copyBack(const QStringList& files)
+{
+    Result result;
+    QStringList present;
+    for (const QString& name : files) {
+        if (QFileInfo::exists(backupFile(name)))
+            present.append(name);
+        else
+            result.skipped.append(name);
+    }
+    // Every table to be replaced must be free: no view of this program holds it, and the exclusive lock
+    // keeps other programs from opening it while its file is swapped.
+    QList<std::shared_ptr<TableFile>> held;
+    auto releaseAll = [&] {
+        for (const auto& t : std::as_const(held))
+            t->release(true);
+        QStringList paths;
+        for (const auto& t : std::as_const(held))
+            paths.append(t->path());
+        held.clear();
+        for (const QString& p : std::as_const(paths))
+            m_engine.closeTable(p);
+    };
+    try {
+        for (const QString& name : std::as_const(present)) {
+            const QString path = dataFile(name);
+            if (!QFileInfo::exists(path))
+                continue;
+            if (!m_engine.closeTable(path))
+                throw EngineError(EngineError::TableBusy, QStringLiteral("Table is in use: %1").arg(path));
+            std::shared_ptr<TableFile> t;
+            try {
+                t = m_engine.tableAt(path);
+            } catch (const DataError& e) {
+                if (auto* busy = dynamic_cast<const EngineError*>(&e); busy && busy->code() == EngineError::TableBusy)
+                    throw;
+                continue; // a damaged file is what a restore is for: replaced without its lock
+            }
+            t->acquire(true);
+            held.append(t);
+        }
+    } catch (const DataError&) {
+        releaseAll();
+        throw;
+    }
+
+    BackupCopier copier;
+    for (const QString& name : std::as_const(present)) {
+        const QString to = dataFile(name);
+        if (copier.stage(backupFile(name), to))
+            result.copied.append(to);
+        else
+            result.skipped.append(name);
+    }
+    copier.stageFolder(m_backupFolder + QStringLiteral("/rabat"), m_paths.sub(QStringLiteral("rabat")));
+    const QStringList failed = copier.commit();
+    for (const QString& f : failed) {
+        result.copied.removeAll(f);
+        result.skipped.append(QFileInfo(f).fileName());
+    }
+    // a stale journal would be played back into the restored file
+    for (const QString& f : std::as_const(result.copied))
+        QFile::remove(f + QStringLiteral("-journal"));
+    releaseAll();
+    return result;
+}
+
+bool Backup::confirmAndRun(Direction direction, Messages& messages)
+{
+    if (!messages.askYesNo(confirmation(direction)))
+        return false;
+    run(direction);
+    return true;
+}
+
+} // namespace dv

@@ -1,0 +1,61 @@
+#pragma once
+
+#include "paths.h"
+
+#include <QString>
+#include <QStringList>
+
+namespace dv {
+
+class DataModule;
+class Engine;
+class Messages;
+
+// Backup and restore of the user's own data: the table files listed in filenev.db (customers, saved
+// orders, stock) and the folder rabat, copied between the installation and the per-user backup folder.
+//
+// Copy out reads every listed table under one engine transaction, so the set is a consistent snapshot
+// even while another program writes, and stages all copies before any is renamed into place: an
+// interrupted backup leaves the previous one whole. Copy back replaces each data file whole, and only
+// when no view of this program and no other program has the table open; otherwise nothing is restored.
+// Missing sources are skipped without a message.
+class Backup {
+public:
+    enum class Direction { Out, Back };
+
+    struct Result {
+        QStringList copied;  // destination paths
+        QStringList skipped; // listed files without a readable source, or that could not be replaced
+    };
+
+    Backup(Engine& engine, DataModule& dm, const Paths& paths, const QString& backupFolder = defaultFolder());
+
+    // $XDG_DATA_HOME/TV-BREL
+    static QString defaultFolder();
+    const QString& backupFolder() const { return m_backupFolder; }
+
+    // The confirmation of the "Sistem" menu command of each direction.
+    static QString confirmation(Direction direction);
+
+    // The file names of filenev.db, trimmed, blank rows left out.
+    QStringList listedFiles();
+
+    // Copy out or copy back. Throws DataError (nothing copied back) when a table to be restored is in use.
+    Result run(Direction direction);
+
+    // Asks the confirmation; only Yes runs the copy. Returns whether it ran.
+    bool confirmAndRun(Direction direction, Messages& messages);
+
+private:
+    Result copyOut(const QStringList& files);
+    Result copyBack(const QStringList& files);
+    QString dataFile(const QString& name) const;
+    QString backupFile(const QString& name) const;
+
+    Engine& m_engine;
+    DataModule& m_dm;
+    Paths m_paths;
+    QString m_backupFolder;
+};
+
+} // namespace dv

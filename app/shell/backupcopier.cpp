@@ -1,0 +1,120 @@
+#include "backupcopier.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace dv {
+
+namespace {
+
+bool syncFile(QFile& f)
+{
+    return f.flush() && ::fsync(f.handle()) == 0;
+}
+
+void syncFolder(const QString& folder)
+{
+    const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd >= 0) {
+        ::fsync(fd);
+        ::close(fd);
+    }
+}
+
+} // namespace
+
+BackupCopier::BackupCopier() = default;
+
+BackupCopier::~BackupCopier()
+{
+    discard();
+}
+
+QString BackupCopier::tempPathFor(const QString& to)
+{
+    const QFileInfo fi(to);
+    return fi.absolutePath() + QStringLiteral("/.") + fi.fileName() + QStringLiteral(".dvpart");
+}
+
+bool BackupCopier::stage(const QString& from, const QString& to)
+{
+    auto in = std::make_shared<QFile>(from);
+    if (!in->open(QIODevice::ReadOnly))
+        return false;
+    const QString temp = tempPathFor(to);
+    if (!QDir().mkpath(QFileInfo(temp).absolutePath()))
+        return false;
+    QFile out(temp);
+    if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+        return false;
+    }
+    bool ok = true;
+    while (ok && !in->atEnd()) {
+        const QByteArray chunk = in->read(1 << 20);
+        if (chunk.isEmpty() && in->error() != QFileDevice::NoError)
+            ok = false;
+        else if (out.write(chunk) != chunk.size())
+            ok = false;
+    }
+    ok = ok && syncFile(out);
+    out.close();
+    if (!ok || out.error() != QFileDevice::NoError) {
+        QFile::remove(temp);
+        return false;
+    }
+    m_staged.append({temp, QFileInfo(to).absoluteFilePath()});
+    m_sources.append(in);
+    return true;
+}
+
+int BackupCopier::stageFolder(const QString& from, const QString& to)
+{
+    const QDir source(from);
+    if (!source.exists())
+        return 0;
+    int failed = 0;
+    const auto entries = source.entryInfoList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden);
+    for (const QFileInfo& e : entries) {
+        const QString target = to + QLatin1Char('/') + e.fileName();
+        if (e.isDir())
+            failed += stageFolder(e.absoluteFilePath(), target);
+        else if (!e.fileName().endsWith(QLatin1String(".dvpart")) && !stage(e.absoluteFilePath(), target))
+            ++failed;
+    }
+    return failed;
+}
+
+QStringList BackupCopier::commit()
+{
+    QStringList failed;
+    QStringList folders;
+    for (const Staged& s : std::as_const(m_staged)) {
+        if (::rename(QFile::encodeName(s.temp).constData(), QFile::encodeName(s.target).constData()) != 0) {
+            QFile::remove(s.temp);
+            failed.append(s.target);
+            continue;
+        }
+        const QString folder = QFileInfo(s.target).absolutePath();
+        if (!folders.contains(folder))
+            folders.append(folder);
+    }
+    for (const QString& f : std::as_const(folders))
+        syncFolder(f);
+    m_staged.clear();
+    m_sources.clear();
+    return failed;
+}
+
+void BackupCopier::discard()
+{
+    for (const Staged& s : std::as_const(m_staged))
+        QFile::remove(s.temp);
+    m_staged.clear();
+    m_sources.clear();
+}
+
+} // namespace dv

@@ -1,0 +1,144 @@
+#include "stockkeeping.h"
+
+#include "datamodule.h"
+#include "engine.h"
+#include "tablefile.h"
+#include "view.h"
+
+namespace dv {
+
+namespace {
+
+const QString kLocation = QStringLiteral("diploma");
+const QString kStock = QStringLiteral("keszlet.DB");
+const QString kSummary = QStringLiteral("osszesit.db");
+const QString kParts = QStringLiteral("arlista.db");
+
+int intOf(sqlite3_stmt* st, int col)
+{
+    return columnVariant(st, col, FieldType::Integer).toInt();
+}
+
+QString textOf(sqlite3_stmt* st, int col)
+{
+    return columnVariant(st, col, FieldType::Text).toString();
+}
+
+StockLedger load(Transaction& tx)
+{
+    const QString stock = tx.name(kLocation, kStock);
+    const QString summary = tx.name(kLocation, kSummary);
+    const QString parts = tx.name(kLocation, kParts);
+    StockLedger ledger;
+    tx.query(QStringLiteral("SELECT o.BSNR, o.Darab, o.Keszet, (SELECT a.PE FROM %2 AS a WHERE a.BSNR = o.BSNR LIMIT 1), "
+                            "(SELECT a.BSNR2 FROM %2 AS a WHERE a.BSNR = o.BSNR LIMIT 1) FROM %1 AS o ORDER BY o.BSNR")
+                 .arg(summary, parts),
+             {}, [&](sqlite3_stmt* st) {
+                 StockPosition p;
+                 p.bsnr = textOf(st, 0);
+                 p.ordered = intOf(st, 1);
+                 p.inStock = intOf(st, 2);
+                 p.priceUnit = intOf(st, 3);
+                 p.cartonBsnr = textOf(st, 4).trimmed();
+                 ledger.positions.append(p);
+                 return true;
+             });
+    tx.query(QStringLiteral("SELECT k.rowid, k.Bsnr, k.Darab, (SELECT a.PE FROM %2 AS a WHERE a.BSNR = k.Bsnr LIMIT 1) "
+                            "FROM %1 AS k ORDER BY k.Bsnr, k.rowid")
+                 .arg(stock, parts),
+             {}, [&](sqlite3_stmt* st) {
+                 StockEntry e;
+                 e.rowid = columnVariant(st, 0, FieldType::Integer).toLongLong();
+                 e.bsnr = textOf(st, 1);
+                 e.quantity = intOf(st, 2);
+                 e.priceUnit = intOf(st, 3);
+                 ledger.stock.append(e);
+                 return true;
+             });
+    return ledger;
+}
+
+void store(Transaction& tx, const StockLedger& ledger)
+{
+    const QString stock = tx.name(kLocation, kStock);
+    const QString summary = tx.name(kLocation, kSummary);
+    for (const StockEntry& e : ledger.stock) {
+        if (!e.changed)
+            continue;
+        if (e.rowid == 0)
+            tx.exec(QStringLiteral("INSERT INTO %1 (Bsnr, Darab) VALUES (?1, ?2)").arg(stock), {e.bsnr, e.quantity});
+        else
+            tx.exec(QStringLiteral("UPDATE %1 SET Darab = ?1 WHERE rowid = ?2").arg(stock), {e.quantity, e.rowid});
+    }
+    for (const StockPosition& p : ledger.positions)
+        if (p.changed)
+            tx.exec(QStringLiteral("UPDATE %1 SET Keszet = ?1 WHERE BSNR = ?2").arg(summary), {p.inStock, p.bsnr});
+}
+
+} // namespace
+
+StockKeeping::StockKeeping(DataModule& dm) : m_dm(dm), m_engine(dm.engine()) {}
+
+template <typename Change>
+void StockKeeping::book(Change change)
+{
+    {
+        Transaction tx(m_engine, {Transaction::Table{kLocation, kStock}, Transaction::Table{kLocation, kSummary},
+                                  Transaction::Table{kLocation, kParts}});
+        StockLedger ledger = load(tx);
+        change(ledger);
+        store(tx, ledger);
+        tx.commit();
+    }
+    setListChoice(m_choice);
+}
+
+void StockKeeping::activate(BookingMode mode)
+{
+    m_mode = mode;
+    // the stock list reads every stock row through the stock view
+    if (View* stock = m_dm.findView(QStringLiteral("Tblkeszlet"))) {
+        stock->dropMasterLink();
+        stock->setFiltered(false);
+    }
+    book([mode](StockLedger& l) { l.activate(mode); });
+    m_canWithdraw = true;
+    m_canAdd = true;
+}
+
+bool StockKeeping::withdraw()
+{
+    if (!m_canWithdraw)
+        return false;
+    book([](StockLedger& l) { l.withdraw(); });
+    m_canWithdraw = false;
+    return true;
+}
+
+bool StockKeeping::add()
+{
+    if (!m_canAdd)
+        return false;
+    book([](StockLedger& l) { l.add(); });
+    m_canAdd = false;
+    return true;
+}
+
+void StockKeeping::setListChoice(ListChoice choice)
+{
+    m_choice = choice;
+    View* list = m_dm.findView(QStringLiteral("Tblkeszlet2"));
+    if (!list)
+        return;
+    list->setFilter([choice](View& v) {
+        return StockRules::listAccepts(choice, v.field(QStringLiteral("Darab")).asInteger(),
+                                       v.field(QStringLiteral("Keszet")).asInteger());
+    });
+    list->setFiltered(true);
+    if (list->isOpen()) {
+        list->invalidateCalculated();
+        list->refresh();
+    }
+}
+
+} // namespace dv

@@ -1,0 +1,22 @@
+#pragma once
+
+#include "reportdefinition.h"
+#include "stockrules.h"
+
+namespace dv {
+
+// The stock list report over the stock list view with its current narrowing; its title follows the
+// choice of "Lista delova".
+class TFrmQrKimutat {
+public:
+    TFrmQrKimutat();
+    ReportDefinition& report() { return m_report; }
+
+    static QString titleFor(ListChoice choice);
+    void setTitleFor(ListChoice choice);
+
+private:
+    ReportDefinition m_report;
+};
+
+} // namespace dv

@@ -1,0 +1,223 @@
+#include "accesspassword.h"
+#include "appcontext.h"
+#include "masterdatatestbase.h"
+#include "passwordchangedialog.h"
+#include "settingsstore.h"
+#include "tfrmrendezes.h"
+#include "tfrmsql.h"
+#include "tpassworddlg.h"
+#include "tpdlkarbantart.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTableView>
+
+using namespace dv;
+
+namespace {
+
+void ensureApplication()
+{
+    if (QApplication::instance())
+        return;
+    static int argc = 1;
+    static char name[] = "masterdata_windows_test";
+    static char* argv[] = {name, nullptr};
+    new QApplication(argc, argv);
+}
+
+class MasterDataWindows : public MasterDataTest {
+protected:
+    void SetUp() override
+    {
+        ensureApplication();
+        MasterDataTest::SetUp();
+        settings = std::make_unique<SettingsStore>(dir.filePath("kelvar.ini"));
+        ctx = std::make_unique<AppContext>(AppContext{engine, *dm, messages, *settings, Paths{}});
+    }
+    template <typename T>
+    T* child(QWidget& w, const char* name)
+    {
+        T* c = w.findChild<T*>(QString::fromLatin1(name));
+        EXPECT_NE(c, nullptr) << name;
+        return c;
+    }
+
+    std::unique_ptr<SettingsStore> settings;
+    std::unique_ptr<AppContext> ctx;
+};
+
+TEST_F(MasterDataWindows, PasswordDialogLetsOnlyTheExactPasswordIn)
+{
+    TPasswordDlg dlg(*ctx, 1);
+    auto* box = child<QLineEdit>(dlg, "Password");
+    auto* ok = child<QPushButton>(dlg, "OKBtn");
+    EXPECT_EQ(box->maxLength(), 10);
+    EXPECT_EQ(box->echoMode(), QLineEdit::Password);
+    dlg.show();
+    box->setText(AccessPassword::defaultPassword().toUpper());
+    ok->click();
+    EXPECT_EQ(messages.last(), QStringLiteral("A jelszó híbás!"));
+    EXPECT_TRUE(dlg.isVisible());
+    box->setText(AccessPassword::defaultPassword());
+    ok->click();
+    EXPECT_EQ(dlg.result(), QDialog::Accepted);
+    EXPECT_EQ(dlg.tag(), 1);
+}
+
+TEST_F(MasterDataWindows, PasswordChangeNeedsTheOldOneAndTwoEqualNewOnes)
+{
+    PasswordChangeDialog dlg(*ctx);
+    auto* ok = child<QPushButton>(dlg, "OKBtn");
+    struct Case {
+        QString old, fresh, repeat, message;
+    };
+    const QList<Case> refused{{"xyz", "Uj1", "Uj1", "A jelszó híbás!"},
+                              {AccessPassword::defaultPassword(), "Uj1", "Uj2", "A két új jelszó nem egyezik!"},
+                              {AccessPassword::defaultPassword(), "", "", "A két új jelszó nem egyezik!"}};
+    for (const Case& c : refused) {
+        child<QLineEdit>(dlg, "OldPassword")->setText(c.old);
+        child<QLineEdit>(dlg, "NewPassword")->setText(c.fresh);
+        child<QLineEdit>(dlg, "RepeatPassword")->setText(c.repeat);
+        ok->click();
+        EXPECT_EQ(messages.last(), c.message);
+        EXPECT_TRUE(AccessPassword(*settings).matches(AccessPassword::defaultPassword()));
+    }
+    child<QLineEdit>(dlg, "NewPassword")->setText("Uj1");
+    child<QLineEdit>(dlg, "RepeatPassword")->setText("Uj1");
+    ok->click();
+    EXPECT_EQ(dlg.result(), QDialog::Accepted);
+    EXPECT_TRUE(AccessPassword(*settings).matches("Uj1"));
+}
+
+TEST_F(MasterDataWindows, MaintenanceShowsTheChosenSetAndBreaksAGroup)
+{
+    addSetRow(2212, "0000008");
+    addSetRow(12, "0000002");
+    View& tar = open("Tbltarol");
+    tar.edit();
+    tar.setValue("Kod", 12);
+    tar.post();
+    for (const char* bsnr : {"ZZ00001", "ZZ00002", "ZZ00003"})
+        addRow("Tblarlista", {{"BSNR", bsnr}, {"BSNR2", bsnr}, {"Grupp", 77}});
+    addRow("modul", {{"Modulkod", "9900001"}, {"BSNR", "ZZ00002"}});
+
+    TPDlkarbantart dlg(*ctx);
+    bool refreshed = false;
+    dlg.refreshProfile = [&] {
+        refreshed = true;
+        throw DataError("no profile");
+    };
+    dlg.show();
+    auto* tabs = child<QTabWidget>(dlg, "PageControl1");
+    ASSERT_EQ(tabs->count(), 6);
+    EXPECT_EQ(tabs->tabText(5), QStringLiteral("Profil"));
+    tabs->setCurrentIndex(1);
+    auto* grid = child<QTableView>(dlg, "DBGridGarnitura");
+    EXPECT_EQ(grid->model()->rowCount(), 1);
+    child<QComboBox>(dlg, "cmbpant")->setCurrentIndex(2);
+    child<QComboBox>(dlg, "cmbanyag")->setCurrentIndex(2);
+    EXPECT_EQ(dlg.rules().currentSetCode(), 2212);
+    EXPECT_EQ(grid->model()->rowCount(), 1);
+    EXPECT_EQ(grid->model()->index(0, 0).data().toInt(), 2212);
+
+    // the size-kind and gear boxes write what their entries stand for
+    auto* sizeKind = child<QComboBox>(dlg, "Cmbm_fugg");
+    auto* gear = child<QComboBox>(dlg, "cmbgetriebe");
+    View& sets = open("Tblgarnitur");
+    const int afVsu = sizeKind->findText("AF VSU");
+    sizeKind->setCurrentIndex(afVsu);
+    emit sizeKind->activated(afVsu);
+    emit gear->textActivated("11  3/16-7");
+    sets.post();
+    EXPECT_EQ(sets.value("Meretkod").toInt(), 13);
+    EXPECT_EQ(sets.value("Getriebe").toInt(), 11);
+    messages.clear();
+    emit gear->textActivated("x1  hibás");
+    EXPECT_FALSE(messages.shown().isEmpty());
+    EXPECT_EQ(sets.value("Getriebe").toInt(), 11);
+    // a row outside the list shows an empty size kind and the bare gear digits
+    sets.edit();
+    sets.setValue("Meretkod", 21);
+    sets.setValue("Getriebe", 3);
+    sets.post();
+    EXPECT_EQ(sizeKind->currentIndex(), -1);
+    EXPECT_EQ(gear->currentText(), QStringLiteral("03"));
+
+    tabs->setCurrentIndex(3);
+    child<QLineEdit>(dlg, "EdPG")->setText("77");
+    child<QCheckBox>(dlg, "CheckBoxPG")->setChecked(true);
+    EXPECT_EQ(child<QTableView>(dlg, "DBGridArlista")->model()->rowCount(), 3);
+    EXPECT_EQ(dlg.findChild<QLabel*>("StatusPanel2")->text(), QStringLiteral("  Record szám: 3"));
+    messages.clear();
+    child<QPushButton>(dlg, "BtnTores")->click();
+    EXPECT_EQ(messages.last(), QStringLiteral("2 record törölve!"));
+    EXPECT_FALSE(child<QCheckBox>(dlg, "CheckBoxPG")->isChecked());
+    EXPECT_FALSE(open("Tblarlista").filtered());
+
+    dlg.reject();
+    EXPECT_TRUE(refreshed);
+    EXPECT_EQ(messages.last(), QStringLiteral("Hiba a profil betöltésnél!!"));
+    EXPECT_FALSE(open("Tblgarnitur").filtered());
+    EXPECT_TRUE(settings->exists("arlat"));
+}
+
+TEST_F(MasterDataWindows, GroupQuerySelectsAndPrintsOnlyAfterYes)
+{
+    TFrmsql dlg(*ctx);
+    int printed = 0;
+    dlg.printPartialSummary = [&](bool) { ++printed; };
+    child<QComboBox>(dlg, "cmbfield1")->setCurrentIndex(6);
+    child<QComboBox>(dlg, "cmbop1")->setCurrentIndex(1);
+    child<QLineEdit>(dlg, "edvalue1")->setText("12");
+    child<QComboBox>(dlg, "cmblogic1")->setCurrentIndex(0);
+    child<QPushButton>(dlg, "BtnSelect")->click();
+    auto* grid = child<QTableView>(dlg, "DBGrid1");
+    const int rows = grid->model()->rowCount();
+    EXPECT_GT(rows, 0);
+    for (int r = 0; r < rows; ++r)
+        EXPECT_EQ(grid->model()->index(r, 5).data().toInt(), 12);
+    EXPECT_EQ(grid->model()->headerData(0, Qt::Horizontal).toString(), QStringLiteral("BSNR"));
+
+    addRow("Tblreszossz", {{"BSNR", "KEEP001"}, {"Darab", 3}});
+    messages.answer(false);
+    child<QPushButton>(dlg, "BtnPrint")->click();
+    EXPECT_EQ(messages.last(), QStringLiteral("A részösszesitő tába törölhető?"));
+    EXPECT_EQ(printed, 0);
+    EXPECT_TRUE(open("Tblreszossz").locate("BSNR", "KEEP001"));
+    EXPECT_FALSE(child<QPushButton>(dlg, "BtnPrint")->isEnabled());
+
+    child<QPushButton>(dlg, "BtnSelect")->click();
+    messages.answer(true);
+    child<QPushButton>(dlg, "BtnPrint")->click();
+    EXPECT_EQ(printed, 1);
+    View& partial = open("Tblreszossz");
+    partial.refresh();
+    EXPECT_EQ(partial.recordCount(), rows);
+}
+
+TEST_F(MasterDataWindows, SortNumberWindowRenumbersAndRefusesEmptyBoxes)
+{
+    TFrmRendezes dlg(*ctx);
+    auto* start = child<QLineEdit>(dlg, "Edit1");
+    auto* step = child<QLineEdit>(dlg, "Edit2");
+    View& t = open("tbltipus");
+    t.first();
+    const int code = t.value("Tipuskod").toInt();
+    start->setText("");
+    child<QPushButton>(dlg, "BitBtn1")->click();
+    EXPECT_FALSE(messages.shown().isEmpty());
+    start->setText("10");
+    step->setText("0");
+    child<QPushButton>(dlg, "BitBtn1")->click();
+    ASSERT_TRUE(t.locate("Tipuskod", code));
+    EXPECT_EQ(t.value("Sorsz").toInt(), 10);
+    EXPECT_EQ(dlg.result(), QDialog::Accepted);
+}
+
+} // namespace
