@@ -5,7 +5,7 @@
 #include "emphasizedcolumnsmodel.h"
 #include "reportdialogs.h"
 #include "viewmodel.h"
-#include "viewnavigator.h"
+#include "stocknavigator.h"
 #include "viewrowsource.h"
 
 #include <QButtonGroup>
@@ -47,7 +47,7 @@ Tfrmkeszlet::Tfrmkeszlet(AppContext& ctx, QWidget* parent) : QDialog(parent), m_
     m_grid->setModel(styled);
     m_grid->horizontalHeader()->setSectionResizeMode(2, QHeaderView::Stretch);
 
-    m_navigator = new ViewNavigator(&list, m_grid, this);
+    m_navigator = new StockNavigator(&list, m_grid, this);
     m_navigator->setObjectName(QStringLiteral("DBNavigator1"));
     connect(&list, &View::currentChanged, m_navigator, [this] { m_navigator->showCurrent(); });
 

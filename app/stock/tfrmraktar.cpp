@@ -7,7 +7,7 @@
 #include "reportdialogs.h"
 #include "stockpassword.h"
 #include "viewmodel.h"
-#include "viewnavigator.h"
+#include "stocknavigator.h"
 #include "viewrowsource.h"
 
 #include <QButtonGroup>
@@ -116,7 +116,7 @@ TFrmraktar::TFrmraktar(AppContext& ctx, QWidget* parent)
     styled->setSourceModel(m_model);
     m_grid->setModel(styled);
     m_grid->horizontalHeader()->setSectionResizeMode(2, QHeaderView::Stretch);
-    m_navigator = new ViewNavigator(&stock, m_grid, this);
+    m_navigator = new StockNavigator(&stock, m_grid, this);
     m_navigator->setObjectName(QStringLiteral("DBNavigator1"));
     connect(&stock, &View::currentChanged, m_navigator, [this] { m_navigator->showCurrent(); });
 

@@ -10,10 +10,10 @@ namespace dv {
 class View;
 
 // First, prior, next and last over a view, kept in step with the grid that shows the view.
-class ViewNavigator : public QWidget {
+class StockNavigator : public QWidget {
     Q_OBJECT
 public:
-    ViewNavigator(View* view, QTableView* grid, QWidget* parent = nullptr);
+    StockNavigator(View* view, QTableView* grid, QWidget* parent = nullptr);
 
     // Selects the grid row of the view's current record.
     void showCurrent();

@@ -1,4 +1,4 @@
-#include "viewnavigator.h"
+#include "stocknavigator.h"
 
 #include "view.h"
 
@@ -9,7 +9,7 @@
 
 namespace dv {
 
-ViewNavigator::ViewNavigator(View* view, QTableView* grid, QWidget* parent) : QWidget(parent), m_view(view), m_grid(grid)
+StockNavigator::StockNavigator(View* view, QTableView* grid, QWidget* parent) : QWidget(parent), m_view(view), m_grid(grid)
 {
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -42,7 +42,7 @@ ViewNavigator::ViewNavigator(View* view, QTableView* grid, QWidget* parent) : QW
         });
 }
 
-void ViewNavigator::go(void (*move)(View&))
+void StockNavigator::go(void (*move)(View&))
 {
     if (!m_view->isOpen())
         return;
@@ -50,7 +50,7 @@ void ViewNavigator::go(void (*move)(View&))
     showCurrent();
 }
 
-void ViewNavigator::showCurrent()
+void StockNavigator::showCurrent()
 {
     if (!m_grid || !m_grid->model() || !m_view->isOpen())
         return;

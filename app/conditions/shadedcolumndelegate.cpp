@@ -1,0 +1,13 @@
+#include "shadedcolumndelegate.h"
+
+#include <QPalette>
+
+namespace dv {
+
+void ShadedColumnDelegate::initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const
+{
+    QStyledItemDelegate::initStyleOption(option, index);
+    option->backgroundBrush = option->palette.brush(QPalette::Button);
+}
+
+} // namespace dv

@@ -1,0 +1,33 @@
+#pragma once
+
+#include "memoryrowsource.h"
+#include "reportdefinition.h"
+
+class QWidget;
+
+namespace dv {
+
+class DataModule;
+
+// The discount list ("Rabatt", A4 portrait): every group with a code above 0 and a discount other than
+// 0, in code order, with its alias, name and discount.
+class TFrmQrabat
+{
+public:
+    explicit TFrmQrabat(DataModule& dm);
+
+    const ReportDefinition& definition() const { return m_definition; }
+    // The rows as they are now (read anew at every call).
+    const RowSource& rows();
+
+    void preview(QWidget* parent = nullptr);
+    // False when the user cancelled or nothing was printed.
+    bool print(QWidget* parent = nullptr);
+
+private:
+    DataModule& m_dm;
+    ReportDefinition m_definition;
+    MemoryRowSource m_rows;
+};
+
+} // namespace dv

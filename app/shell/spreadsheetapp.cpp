@@ -1,0 +1,7 @@
+#include "spreadsheetapp.h"
+
+namespace dv {
+
+SpreadsheetApp::~SpreadsheetApp() = default;
+
+} // namespace dv

@@ -1,0 +1,95 @@
+#include "tableexport.h"
+
+#include "datamodule.h"
+#include "messages.h"
+#include "tablebridge.h"
+
+#include <QDir>
+#include <QFile>
+
+namespace dv {
+
+QList<TableExport::Sheet> TableExport::sheets()
+{
+    return {{QStringLiteral("modul"), QStringLiteral("modul.DB")},
+            {QStringLiteral("garnitur"), QStringLiteral("garnitura.DB")},
+            {QStringLiteral("modulnev"), QStringLiteral("modulnev.db")},
+            {QStringLiteral("profil"), QStringLiteral("Profil.db")},
+            {QStringLiteral("converter"), QStringLiteral("converter.DB")},
+            {QStringLiteral("profilnev"), QStringLiteral("profilnev.DB")},
+            {QStringLiteral("tipus"), QStringLiteral("tipus.DB")},
+            {QStringLiteral("import"), QStringLiteral("Import.DB")},
+            {QStringLiteral("csoport"), QStringLiteral("csoport.db")}};
+}
+
+void TableExport::showSavedOrdersForExport(const std::function<void(bool)>& setOpenAndDeleteEnabled,
+                                           const std::function<void()>& showWorkingBackground,
+                                           const std::function<void()>& showModal)
+{
+    setOpenAndDeleteEnabled(false);
+    struct Enable {
+        const std::function<void(bool)>& set;
+        ~Enable() { set(true); }
+    } enableAgain{setOpenAndDeleteEnabled};
+    if (showWorkingBackground)
+        showWorkingBackground();
+    showModal();
+}
+
+TableExport::TableExport(DataModule& dm, const Paths& paths, Messages& messages)
+    : m_dm(dm), m_paths(paths), m_messages(messages)
+{
+}
+
+QString TableExport::workbookPath() const
+{
+    return m_paths.file(QStringLiteral("text"), QStringLiteral("tablak.xls"));
+}
+
+void TableExport::addRepairIndexes()
+{
+    View& tipus = m_dm.view(QStringLiteral("tbltipus"));
+    View& import = m_dm.view(QStringLiteral("Tblimport"));
+    const bool tipusOpen = tipus.isOpen();
+    const bool importOpen = import.isOpen();
+    tipus.close();
+    import.close();
+    try {
+        import.addIndex(IndexDef{QStringLiteral("artik"), {QStringLiteral("artikel")}, false, true});
+        tipus.addIndex(IndexDef{QStringLiteral("nev"), {QStringLiteral("megnevezes")}, false, true});
+    } catch (...) {
+        if (importOpen)
+            import.open();
+        if (tipusOpen)
+            tipus.open();
+        throw;
+    }
+    import.open();
+    tipus.open();
+}
+
+bool TableExport::run()
+{
+    QDir().mkpath(m_paths.sub(QStringLiteral("text")));
+    QFile::remove(workbookPath());
+    const QString source = m_paths.sub(QStringLiteral("adatok"));
+    TableBridge bridge(m_dm.engine());
+    try {
+        for (const Sheet& s : sheets())
+            bridge.exportTable(source, s.table, workbookPath(), s.name);
+    } catch (const DataError&) {
+        try {
+            addRepairIndexes();
+        } catch (const DataError& e) {
+            // the engine's own error, in place of the request to repeat
+            m_messages.error(e.text());
+            return false;
+        }
+        m_messages.error(QStringLiteral("Hiba az exportálásban!\nIsmételje meg újra!"));
+        return false;
+    }
+    m_messages.inform(QStringLiteral("Az exportálás sikeresen befejeződött!\nExport process Complete!"));
+    return true;
+}
+
+} // namespace dv

@@ -1,0 +1,46 @@
+#include "orderexportrows.h"
+
+#include "engine.h"
+#include "tablefile.h"
+
+namespace dv {
+
+QList<OrderExportRow> OrderExportRows::read(Engine& engine, const QString& listFile, const QString& nameField)
+{
+    static const QStringList names{QStringLiteral("BEZEICHN"), QStringLiteral("Nemet"), QStringLiteral("Szerb"),
+                                   QStringLiteral("ROMAN")};
+    QString name;
+    for (const QString& n : names)
+        if (n.compare(nameField, Qt::CaseInsensitive) == 0)
+            name = n;
+    if (name.isEmpty())
+        throw DataError(QStringLiteral("Unknown name field %1").arg(nameField));
+
+    const QString d = QStringLiteral("diploma");
+    Transaction tx(engine, QList<Transaction::Table>{{d, listFile}, {d, QStringLiteral("arlista.db")}, {d, QStringLiteral("rabat.db")}});
+    const QString sql =
+        QStringLiteral("SELECT a.%1, a.\"PE\", a.\"Kpe\", o.\"BSNR\", a.\"BSNR2\", o.\"Darab\", r.\"alias\" "
+                       "FROM %2 o LEFT JOIN %3 a ON a.\"BSNR\" = o.\"BSNR\" LEFT JOIN %4 r ON r.\"PG\" = a.\"Grupp\" "
+                       "ORDER BY o.\"BSNR\"")
+            .arg(quoteIdent(name), tx.name(d, listFile), tx.name(d, QStringLiteral("arlista.db")),
+                 tx.name(d, QStringLiteral("rabat.db")));
+    QList<OrderExportRow> rows;
+    tx.query(sql, {}, [&](sqlite3_stmt* st) {
+        OrderExportRow r;
+        r.name = columnVariant(st, 0, FieldType::Text).toString();
+        const QVariant pe = columnVariant(st, 1, FieldType::Integer);
+        const QVariant kpe = columnVariant(st, 2, FieldType::Integer);
+        r.pe = pe.isNull() ? 1 : pe.toInt();
+        r.kpe = kpe.isNull() ? 1 : kpe.toInt();
+        r.bsnr = columnVariant(st, 3, FieldType::Text).toString();
+        r.bsnr2 = columnVariant(st, 4, FieldType::Text).toString();
+        r.darab = columnVariant(st, 5, FieldType::Integer).toLongLong();
+        r.wg = columnVariant(st, 6, FieldType::Text).toString();
+        rows.append(r);
+        return true;
+    });
+    tx.commit();
+    return rows;
+}
+
+} // namespace dv

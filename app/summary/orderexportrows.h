@@ -1,0 +1,21 @@
+#pragma once
+
+#include "orderexportrow.h"
+
+#include <QList>
+#include <QString>
+
+namespace dv {
+
+class Engine;
+
+// The part data of a summary list's export rows, read from the tables in the list's key order: name
+// (from `nameField` of the price list: BEZEICHN, Nemet, Szerb or ROMAN), PE, Kpe, BSNR, BSNR2, the
+// quantity and the discount-group alias. The computed values (`gew`, `ar`, `ear`, `ar2`) stay 0 for
+// the position pricing to fill; a part missing from the price list gets empty part data.
+class OrderExportRows {
+public:
+    static QList<OrderExportRow> read(Engine& engine, const QString& listFile, const QString& nameField);
+};
+
+} // namespace dv

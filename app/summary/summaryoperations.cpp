@@ -1,0 +1,280 @@
+#include "summaryoperations.h"
+
+#include "engine.h"
+
+#include <sqlite3.h>
+
+#include <QHash>
+#include <QList>
+
+namespace dv {
+
+namespace {
+
+const QString kLoc = QStringLiteral("diploma");
+const QString kPartial = QStringLiteral("reszosszesit.db");
+const QString kOrder = QStringLiteral("osszesit.db");
+const QString kNaplo = QStringLiteral("naplo.db");
+const QString kTarolo = QStringLiteral("tarolo.DB");
+const QString kArlista = QStringLiteral("arlista.db");
+
+QString text(sqlite3_stmt* st, int col)
+{
+    const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(st, col));
+    return p ? QString::fromUtf8(p, sqlite3_column_bytes(st, col)) : QString();
+}
+
+// Parts added in order of first appearance, summed by key.
+struct PartSums
+{
+    QList<QString> order;
+    QHash<QString, qint64> sums;
+    void add(const QString& part, qint64 n)
+    {
+        if (!sums.contains(part)) order.append(part);
+        sums[part] += n;
+    }
+};
+
+} // namespace
+
+void SummaryOperations::zbir(const std::optional<LogLine>& line, const Progress& progress)
+{
+    Transaction tx(m_engine, {{kLoc, kPartial}, {kLoc, kOrder}, {kLoc, kNaplo}, {kLoc, kTarolo}});
+    const QString p = tx.name(kLoc, kPartial);
+    const QString o = tx.name(kLoc, kOrder);
+    const QString t = tx.name(kLoc, kTarolo);
+    tx.exec(QStringLiteral("UPDATE %1 SET KR = 1, Konv = 0 WHERE KR IS NULL OR KR = 0").arg(t));
+    tx.exec(
+        QStringLiteral(
+            "UPDATE %1 SET Darab = COALESCE(Darab, 0) + (SELECT p.Darab FROM %2 p WHERE p.BSNR = %1.BSNR), "
+            "Keszet = 0 WHERE BSNR IN (SELECT BSNR FROM %2 WHERE Darab <> 0)")
+            .arg(o, p));
+    tx.exec(QStringLiteral(
+                "INSERT INTO %1 (BSNR, Darab, Keszet) SELECT BSNR, Darab, 0 FROM %2 p WHERE p.Darab <> 0 "
+                "AND NOT EXISTS (SELECT 1 FROM %1 o WHERE o.BSNR = p.BSNR) ORDER BY p.BSNR")
+                .arg(o, p));
+    tx.exec(
+        QStringLiteral("DELETE FROM %1 WHERE Darab = 0 AND BSNR IN (SELECT BSNR FROM %2 WHERE Darab <> 0)")
+            .arg(o, p));
+    tx.exec(QStringLiteral("DELETE FROM %1").arg(p));
+    if (line)
+        tx.exec(
+            QStringLiteral(
+                "INSERT INTO %1 (Tpus, Szel, Mag, ERab, Darab, Anyag, Pant, Eckband, Szin, Nyitas, Profil, "
+                "Ts, Rzar) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)")
+                .arg(tx.name(kLoc, kNaplo)),
+            {line->tpus, line->szel, line->mag, line->erab, line->darab, line->anyag, line->pant,
+             line->eckband, line->szin, line->nyitas, line->profil, line->ts, line->rzar});
+    tx.commit();
+    if (progress) progress(100);
+}
+
+void SummaryOperations::cartonSplit(const Progress& progress)
+{
+    Transaction tx(m_engine, {{kLoc, kPartial}, {kLoc, kOrder}, {kLoc, kArlista}, {kLoc, kTarolo}});
+    tx.exec(QStringLiteral("UPDATE %1 SET KR = 0").arg(tx.name(kLoc, kTarolo)));
+    PartSums sums;
+    tx.query(QStringLiteral("SELECT o.BSNR, COALESCE(o.Darab, 0), a.PE, a.Kpe, a.BSNR2 FROM %1 o "
+                            "LEFT JOIN %2 a ON a.BSNR = o.BSNR ORDER BY o.BSNR")
+                 .arg(tx.name(kLoc, kOrder), tx.name(kLoc, kArlista)),
+             {}, [&](sqlite3_stmt* st) {
+                 const QString part = text(st, 0);
+                 const qint64 n = sqlite3_column_int64(st, 1);
+                 const bool known = sqlite3_column_type(st, 2) != SQLITE_NULL;
+                 const qint64 pe = sqlite3_column_int64(st, 2);
+                 const qint64 kpe = sqlite3_column_int64(st, 3);
+                 const QString carton = text(st, 4).trimmed();
+                 // A part without a carton number keeps its pieces under its own number.
+                 if (known && kpe > 0 && pe < kpe && n >= kpe && !carton.isEmpty()) {
+                     if (n % kpe != 0) sums.add(part, n % kpe);
+                     sums.add(carton, n / kpe);
+                 } else {
+                     sums.add(part, n);
+                 }
+                 return true;
+             });
+    const QString p = tx.name(kLoc, kPartial);
+    tx.exec(QStringLiteral("DELETE FROM %1").arg(p));
+    const QString insert = QStringLiteral("INSERT INTO %1 (BSNR, Darab) VALUES (?, ?)").arg(p);
+    for (const QString& part : sums.order)
+        tx.exec(insert, {part, sums.sums.value(part)});
+    tx.commit();
+    if (progress) progress(100);
+}
+
+void SummaryOperations::roundUpToCartons()
+{
+    Transaction tx(m_engine, {{kLoc, kOrder}, {kLoc, kArlista}});
+    const QString o = tx.name(kLoc, kOrder);
+    tx.exec(QStringLiteral(
+                "UPDATE %1 SET Darab = Darab + (SELECT a.Kpe - (%1.Darab % a.Kpe) FROM %2 a WHERE a.BSNR = "
+                "%1.BSNR) "
+                "WHERE EXISTS (SELECT 1 FROM %2 a WHERE a.BSNR = %1.BSNR AND a.PE < a.Kpe AND a.Kpe > 0 "
+                "AND %1.Darab % a.Kpe <> 0)")
+                .arg(o, tx.name(kLoc, kArlista)));
+    tx.commit();
+}
+
+void SummaryOperations::clearPartial()
+{
+    Transaction tx(m_engine, {{kLoc, kPartial}});
+    tx.exec(QStringLiteral("DELETE FROM %1").arg(tx.name(kLoc, kPartial)));
+    tx.commit();
+}
+
+void SummaryOperations::clearOrder()
+{
+    Transaction tx(m_engine, {{kLoc, kOrder}, {kLoc, kNaplo}, {kLoc, kTarolo}});
+    tx.exec(QStringLiteral("DELETE FROM %1").arg(tx.name(kLoc, kOrder)));
+    tx.exec(QStringLiteral("DELETE FROM %1").arg(tx.name(kLoc, kNaplo)));
+    tx.exec(QStringLiteral("UPDATE %1 SET Konv = 1").arg(tx.name(kLoc, kTarolo)));
+    tx.commit();
+}
+
+void SummaryOperations::markOrderConvertible()
+{
+    setFlag(QStringLiteral("Konv"), true);
+}
+
+void SummaryOperations::orderRowDeleted()
+{
+    Transaction tx(m_engine, {{kLoc, kOrder}, {kLoc, kNaplo}});
+    tx.exec(QStringLiteral("DELETE FROM %1 WHERE NOT EXISTS (SELECT 1 FROM %2)")
+                .arg(tx.name(kLoc, kNaplo), tx.name(kLoc, kOrder)));
+    tx.commit();
+}
+
+void SummaryOperations::convertPartialProfile()
+{
+    Transaction tx(m_engine, {{kLoc, kPartial}, {kLoc, QStringLiteral("converter.DB")}});
+    const QString p = tx.name(kLoc, kPartial);
+    QList<QPair<QString, QString>> pairs;
+    tx.query(
+        QStringLiteral("SELECT TRIM(REHAU), TRIM(ACTUAL) FROM %1 WHERE REHAU IS NOT ACTUAL ORDER BY rowid")
+            .arg(tx.name(kLoc, QStringLiteral("converter.DB"))),
+        {}, [&](sqlite3_stmt* st) {
+            pairs.append({text(st, 0), text(st, 1)});
+            return true;
+        });
+    for (const auto& [rehau, actual] : pairs) {
+        if (rehau == actual || actual.isEmpty()) continue;
+        std::optional<qint64> remembered;
+        tx.query(QStringLiteral("SELECT COALESCE(Darab, 0) FROM %1 WHERE BSNR = ?").arg(p), {actual},
+                 [&](sqlite3_stmt* st) {
+                     remembered = sqlite3_column_int64(st, 0);
+                     return false;
+                 });
+        if (remembered) tx.exec(QStringLiteral("DELETE FROM %1 WHERE BSNR = ?").arg(p), {actual});
+        bool found = false;
+        tx.query(QStringLiteral("SELECT 1 FROM %1 WHERE BSNR = ?").arg(p), {rehau}, [&](sqlite3_stmt*) {
+            found = true;
+            return false;
+        });
+        if (found)
+            tx.exec(QStringLiteral("UPDATE %1 SET BSNR = ?, Darab = COALESCE(Darab, 0) + ? WHERE BSNR = ?")
+                        .arg(p),
+                    {actual, remembered.value_or(0), rehau});
+        else if (remembered)
+            tx.exec(QStringLiteral("INSERT INTO %1 (BSNR, Darab) VALUES (?, ?)").arg(p),
+                    {actual, *remembered});
+    }
+    tx.commit();
+}
+
+bool SummaryOperations::replaceWood(int profile, int material, int direction, int type)
+{
+    const bool types = type == 28 || type == 40 || type == 41 || (type >= 80 && type <= 82);
+    if (profile != 64 || material != 1 || direction != 0 || !types) return false;
+    Transaction tx(m_engine, {{kLoc, kPartial}, {kLoc, QStringLiteral("holz.DB")}});
+    const QString p = tx.name(kLoc, kPartial);
+    QList<QPair<QString, QString>> pairs;
+    tx.query(QStringLiteral("SELECT TRIM(alt), TRIM(neu) FROM %1 ORDER BY rowid")
+                 .arg(tx.name(kLoc, QStringLiteral("holz.DB"))),
+             {}, [&](sqlite3_stmt* st) {
+                 pairs.append({text(st, 0), text(st, 1)});
+                 return true;
+             });
+    for (const auto& [alt, neu] : pairs) {
+        if (alt == neu || neu.isEmpty()) continue;
+        // A replacement part already in the list takes the quantity over instead of colliding with the key.
+        tx.exec(QStringLiteral("UPDATE %1 SET Darab = COALESCE(Darab, 0) + COALESCE((SELECT Darab FROM %1 "
+                               "WHERE BSNR = ?), 0) "
+                               "WHERE BSNR = ?")
+                    .arg(p),
+                {alt, neu});
+        if (tx.changes() > 0)
+            tx.exec(QStringLiteral("DELETE FROM %1 WHERE BSNR = ?").arg(p), {alt});
+        else
+            tx.exec(QStringLiteral("UPDATE %1 SET BSNR = ? WHERE BSNR = ?").arg(p), {neu, alt});
+    }
+    tx.commit();
+    return true;
+}
+
+bool SummaryOperations::clearsAutoConversion(int profile, int material)
+{
+    const bool wood = profile >= 62 && profile <= 65;
+    return (wood && material == 0) || (!wood && material == 1);
+}
+
+void SummaryOperations::renameLogProfile(const QString& profileName)
+{
+    Transaction tx(m_engine, {{kLoc, kNaplo}});
+    tx.exec(QStringLiteral("UPDATE %1 SET Profil = ? WHERE TRIM(COALESCE(Profil, '')) <> '--'")
+                .arg(tx.name(kLoc, kNaplo)),
+            {profileName});
+    tx.commit();
+}
+
+int SummaryOperations::count(const QString& tableFile)
+{
+    int n = 0;
+    Transaction tx(m_engine, {{kLoc, tableFile}});
+    tx.query(QStringLiteral("SELECT COUNT(*) FROM %1").arg(tx.name(kLoc, tableFile)), {},
+             [&](sqlite3_stmt* st) {
+                 n = sqlite3_column_int(st, 0);
+                 return false;
+             });
+    tx.commit();
+    return n;
+}
+
+int SummaryOperations::profile()
+{
+    int n = 0;
+    Transaction tx(m_engine, {{kLoc, kTarolo}});
+    tx.query(QStringLiteral("SELECT Profil FROM %1 LIMIT 1").arg(tx.name(kLoc, kTarolo)), {},
+             [&](sqlite3_stmt* st) {
+                 n = sqlite3_column_int(st, 0);
+                 return false;
+             });
+    tx.commit();
+    return n;
+}
+
+void SummaryOperations::setFlag(const QString& field, bool value)
+{
+    const QString f = field.compare(QLatin1String("KR"), Qt::CaseInsensitive) == 0 ? QStringLiteral("KR")
+                                                                                   : QStringLiteral("Konv");
+    Transaction tx(m_engine, {{kLoc, kTarolo}});
+    tx.exec(QStringLiteral("UPDATE %1 SET %2 = ?").arg(tx.name(kLoc, kTarolo), f), {value});
+    tx.commit();
+}
+
+bool SummaryOperations::flag(const QString& field)
+{
+    const QString f = field.compare(QLatin1String("KR"), Qt::CaseInsensitive) == 0 ? QStringLiteral("KR")
+                                                                                   : QStringLiteral("Konv");
+    bool v = false;
+    Transaction tx(m_engine, {{kLoc, kTarolo}});
+    tx.query(QStringLiteral("SELECT %2 FROM %1 LIMIT 1").arg(tx.name(kLoc, kTarolo), f), {},
+             [&](sqlite3_stmt* st) {
+                 v = sqlite3_column_int(st, 0) != 0;
+                 return false;
+             });
+    tx.commit();
+    return v;
+}
+
+} // namespace dv

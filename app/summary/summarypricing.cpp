@@ -1,0 +1,178 @@
+#include "summarypricing.h"
+
+#include "datamodule.h"
+#include "engine.h"
+#include "messages.h"
+#include "view.h"
+
+#include <sqlite3.h>
+
+namespace dv {
+
+namespace {
+
+const QString kLoc = QStringLiteral("diploma");
+
+double number(sqlite3_stmt* st, int col)
+{
+    return sqlite3_column_double(st, col);
+}
+
+QString text(sqlite3_stmt* st, int col)
+{
+    const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(st, col));
+    return p ? QString::fromUtf8(p, sqlite3_column_bytes(st, col)) : QString();
+}
+
+void setValues(View& v, const std::optional<PositionValues>& p)
+{
+    v.setValue(QStringLiteral("ar"), p ? QVariant(p->ar) : QVariant());
+    v.setValue(QStringLiteral("ar2"), p ? QVariant(p->ar2) : QVariant());
+    v.setValue(QStringLiteral("ear"), p ? QVariant(p->ear) : QVariant());
+    v.setValue(QStringLiteral("ear2"), p ? QVariant(p->ear2) : QVariant());
+    v.setValue(QStringLiteral("gew"), p ? QVariant(p->gew) : QVariant());
+}
+
+} // namespace
+
+void SummaryPricing::install(DataModule& dm)
+{
+    View& arlista = dm.view(QStringLiteral("Tblarlista"));
+    View& rabat = dm.view(QStringLiteral("Tblrabat"));
+    View& tarolo = dm.view(QStringLiteral("Tbltarol"));
+    auto handler = [&arlista, &rabat, &tarolo](View& v) {
+        const QVariant part = v.value(QStringLiteral("BSNR"));
+        const QVariant price = arlista.lookupValue(QStringLiteral("BSNR"), part, QStringLiteral("PREIS"));
+        if (!price.isValid() || price.isNull()) {
+            setValues(v, std::nullopt);
+            return;
+        }
+        auto fromList = [&](const char* field) {
+            return arlista.lookupValue(QStringLiteral("BSNR"), part, QString::fromLatin1(field));
+        };
+        PriceInputs in;
+        in.quantity = v.value(QStringLiteral("Darab")).toDouble();
+        in.pe = fromList("PE").toInt();
+        in.kpe = fromList("Kpe").toInt();
+        in.price = price.toDouble();
+        in.secondPrice = fromList("Epreis").toDouble();
+        in.fixedPrice = fromList("Fpreis").toDouble();
+        in.weight = fromList("Kpreis").toDouble();
+        in.discount =
+            rabat.lookupValue(QStringLiteral("PG"), fromList("Grupp"), QStringLiteral("Rab")).toDouble();
+        PriceConditions c;
+        if (tarolo.isOpen() && !tarolo.isEmpty()) {
+            c.surcharge = tarolo.value(QStringLiteral("Grupp5")).toDouble();
+            c.extraDiscount = tarolo.value(QStringLiteral("Grupp1")).toDouble();
+            c.rate = tarolo.value(QStringLiteral("Arfolyam")).toDouble();
+        }
+        setValues(v, PositionPricing::compute(in, c));
+    };
+    dm.view(QStringLiteral("Tblreszossz")).calcFields = handler;
+    dm.view(QStringLiteral("tblkigyujt")).calcFields = handler;
+}
+
+PriceConditions SummaryPricing::conditions(Engine& engine)
+{
+    PriceConditions c;
+    Transaction tx(engine, {{kLoc, QStringLiteral("tarolo.DB")}});
+    tx.query(
+        QStringLiteral("SELECT Grupp5, Grupp1, Arfolyam FROM %1 LIMIT 1").arg(tx.name(kLoc, "tarolo.DB")), {},
+        [&](sqlite3_stmt* st) {
+            c.surcharge = number(st, 0);
+            c.extraDiscount = number(st, 1);
+            c.rate = number(st, 2);
+            return false;
+        });
+    tx.commit();
+    return c;
+}
+
+QList<PricedPosition> SummaryPricing::positions(Engine& engine, SummaryList list)
+{
+    const QString file = SummaryListInfo::tableFile(list);
+    Transaction tx(engine, {{kLoc, file},
+                            {kLoc, QStringLiteral("arlista.db")},
+                            {kLoc, QStringLiteral("rabat.db")},
+                            {kLoc, QStringLiteral("tarolo.DB")}});
+    PriceConditions c;
+    tx.query(
+        QStringLiteral("SELECT Grupp5, Grupp1, Arfolyam FROM %1 LIMIT 1").arg(tx.name(kLoc, "tarolo.DB")), {},
+        [&](sqlite3_stmt* st) {
+            c.surcharge = number(st, 0);
+            c.extraDiscount = number(st, 1);
+            c.rate = number(st, 2);
+            return false;
+        });
+    QList<PricedPosition> out;
+    tx.query(
+        QStringLiteral("SELECT s.BSNR, s.Darab, a.PREIS, a.Epreis, a.Fpreis, a.PE, a.Kpe, a.Kpreis, r.Rab, "
+                       "a.rowid IS NULL FROM %1 s LEFT JOIN %2 a ON a.BSNR = s.BSNR "
+                       "LEFT JOIN %3 r ON r.PG = a.Grupp ORDER BY s.BSNR")
+            .arg(tx.name(kLoc, file), tx.name(kLoc, "arlista.db"), tx.name(kLoc, "rabat.db")),
+        {}, [&](sqlite3_stmt* st) {
+            PricedPosition p;
+            p.part = text(st, 0);
+            p.quantity = sqlite3_column_int64(st, 1);
+            p.missing = sqlite3_column_int(st, 9) != 0 || sqlite3_column_type(st, 2) == SQLITE_NULL;
+            if (!p.missing) {
+                PriceInputs in;
+                in.quantity = double(p.quantity);
+                in.price = number(st, 2);
+                in.secondPrice = number(st, 3);
+                in.fixedPrice = number(st, 4);
+                in.pe = sqlite3_column_int(st, 5);
+                in.kpe = sqlite3_column_int(st, 6);
+                in.weight = number(st, 7);
+                in.discount = number(st, 8);
+                p.values = PositionPricing::compute(in, c);
+            }
+            out.append(p);
+            return true;
+        });
+    tx.commit();
+    return out;
+}
+
+ListTotals SummaryPricing::totals(const QList<PricedPosition>& positions)
+{
+    ListTotals t;
+    for (const PricedPosition& p : positions) {
+        t.ar += p.values.ar;
+        t.ar2 += p.values.ar2;
+    }
+    return t;
+}
+
+QString SummaryPricing::missingMessage(const QString& viewName, const QString& part, qint64 quantity)
+{
+    return viewName + QStringLiteral(":  Artikl vee postoji!\n") + part + QStringLiteral("  ->  ") +
+           QString::number(quantity) + QStringLiteral("\nAz alkatrész automatikusan törlődik!");
+}
+
+int SummaryPricing::removeMissing(Engine& engine, SummaryList list, Messages& messages)
+{
+    const QString file = SummaryListInfo::tableFile(list);
+    QList<QPair<QString, qint64>> missing;
+    {
+        Transaction tx(engine, {{kLoc, file}, {kLoc, QStringLiteral("arlista.db")}});
+        tx.query(QStringLiteral(
+                     "SELECT s.BSNR, s.Darab FROM %1 s WHERE NOT EXISTS "
+                     "(SELECT 1 FROM %2 a WHERE a.BSNR = s.BSNR AND a.PREIS IS NOT NULL) ORDER BY s.BSNR")
+                     .arg(tx.name(kLoc, file), tx.name(kLoc, "arlista.db")),
+                 {}, [&](sqlite3_stmt* st) {
+                     missing.append({text(st, 0), sqlite3_column_int64(st, 1)});
+                     return true;
+                 });
+        tx.commit();
+    }
+    for (const auto& [part, quantity] : missing) {
+        messages.inform(missingMessage(SummaryListInfo::viewName(list), part, quantity));
+        Transaction tx(engine, {{kLoc, file}});
+        tx.exec(QStringLiteral("DELETE FROM %1 WHERE BSNR IS ?").arg(tx.name(kLoc, file)), {part});
+        tx.commit();
+    }
+    return int(missing.size());
+}
+
+} // namespace dv

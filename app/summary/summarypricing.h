@@ -1,0 +1,58 @@
+#pragma once
+
+#include "positionpricing.h"
+#include "summarylist.h"
+
+#include <QList>
+#include <QString>
+
+namespace dv {
+
+class DataModule;
+class Engine;
+class Messages;
+class View;
+
+// One position of a summary with its computed values; `missing` when its part has no price-list row.
+struct PricedPosition
+{
+    QString part;
+    qint64 quantity = 0;
+    PositionValues values;
+    bool missing = false;
+};
+
+struct ListTotals
+{
+    double ar = 0;
+    double ar2 = 0;
+};
+
+// Position pricing over the tables: the calculated fields of the two summary views, the priced list
+// read set-based, the totals, and the removal of positions whose part is not in the price list.
+class SummaryPricing
+{
+public:
+    // Installs the calculated fields `ar`, `ar2`, `ear`, `ear2`, `gew` on the views "Tblreszossz" and
+    // "tblkigyujt". A position whose part is missing gets empty values.
+    static void install(DataModule& dm);
+
+    static PriceConditions conditions(Engine& engine);
+    // Every position of a list in key order, priced.
+    static QList<PricedPosition> positions(Engine& engine, SummaryList list);
+    static ListTotals totals(const QList<PricedPosition>& positions);
+    static ListTotals totals(Engine& engine, SummaryList list) { return totals(positions(engine, list)); }
+
+    // "<view>:  Artikl vee postoji!\n<part>  ->  <quantity>\nAz alkatrész automatikusan törlődik!"
+    static QString missingMessage(const QString& viewName, const QString& part, qint64 quantity);
+    // Reports every missing part of a list and deletes its position; returns how many were removed.
+    static int removeMissing(Engine& engine, SummaryList list, Messages& messages);
+};
+
+// What the lead calls at start-up.
+inline void installPositionPricing(DataModule& dm)
+{
+    SummaryPricing::install(dm);
+}
+
+} // namespace dv

@@ -1,0 +1,136 @@
+#pragma once
+
+#include "gridlayout.h"
+#include "summaryoperations.h"
+#include "summarysettings.h"
+#include "windowdescription.h"
+
+#include <QDialog>
+
+#include <functional>
+#include <optional>
+
+class QFrame;
+class QLabel;
+class QLineEdit;
+class QMenuBar;
+class QProgressBar;
+class QPushButton;
+class QStatusBar;
+class QTableView;
+
+namespace dv {
+
+struct AppContext;
+struct EntryState;
+struct SpecifiedEntry;
+class TFrmkeres;
+class View;
+class ViewModel;
+
+// The summary window ("Alkatrész kigyűjtés"): the partial summary of the window just exploded above,
+// the order summary below. It binds its controls to SummaryOperations and SummaryPricing; windows of
+// other subsystems are reached through the hooks, which the main window wires.
+class TFrmkigyujt : public QDialog
+{
+    Q_OBJECT
+public:
+    explicit TFrmkigyujt(AppContext& ctx, QWidget* parent = nullptr);
+
+    // "&Specifikacija": explodes the entry into the partial summary and sets the marks of an entered
+    // window; `state` adds what only the entry's controls know (see WindowDescription).
+    void prepareForEntry(const SpecifiedEntry& entry, const EntryState* state = nullptr);
+    int showForEntry(const SpecifiedEntry& entry, const EntryState* state = nullptr);
+    // The main window's parts command: no log line, no automatic conversion.
+    void prepareForParts();
+    int showForParts();
+
+    // The discount condition text of `Lrabat`.
+    void setDiscountText(const QString& text);
+
+    // Hooks to the windows of other subsystems; an empty hook leaves its item without effect.
+    std::function<void()> openSavedOrder, saveOrder, floppyCopy, floppyRead, previewLog, previewDiscounts,
+        basicSettings, discounts, printerSetup, stockList, manualParts, exportTxt, restoreNames;
+    std::function<void(int which)> exportExcel, mailExcel; // 1 upper, 2 lower table
+    std::function<void(int tag)> stockChange;              // 0 withdrawal, 1 addition
+    std::function<void(int tag)> printSummary; // 1 print partial, 2 preview partial, 3, 4 the order
+    // Profile conversion (tag 1 partial, 2 order) for a material; the chosen profile name when converted.
+    std::function<std::optional<QString>(int tag, int material)> convertProfile;
+    // "Izlaz": also closes the entry dialog.
+    std::function<void()> closeEntry;
+    // Runs the part picker; a modal exec unless replaced (tests).
+    std::function<int(TFrmkeres&)> runPicker;
+
+    bool descriptionAvailable() const { return m_descriptionAvailable; }
+    const std::optional<WindowDescription>& description() const { return m_description; }
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+public slots:
+    void done(int result) override;
+
+private:
+    QWidget* buildUpper();
+    QWidget* buildLower();
+    void buildMenu(QMenuBar* bar);
+    QPushButton* button(const QString& name, const QString& caption, const QString& hint = {}, int tag = 0);
+    void hook(const std::function<void()>& f, bool refresh = false);
+
+    void activate();
+    void refreshButtons(bool moveFocus);
+    void recomputePartialTotals();
+    void recomputeOrderTotals();
+    void reloadViews();
+    void run(const std::function<void()>& operation);
+    void showProgress(QTableView* over, const QString& caption);
+    void hideProgress();
+
+    void zbir();
+    void pick(View& view, int mode, bool add, QTableView* grid);
+    void deleteRow(View& view, bool order);
+    void clearPartial();
+    void clearOrder();
+    void changeProfile(int tag);
+    void cartonSplit();
+    void roundUp();
+    void restoreLayouts();
+
+    void applyLayout(QTableView* grid, ViewModel* model, const QList<GridColumn>& columns);
+    QList<GridColumn> currentLayout(QTableView* grid, ViewModel* model) const;
+    void loadLayout(QTableView* grid, ViewModel* model, const QString& file);
+    void saveLayout(QTableView* grid, ViewModel* model, const QString& file);
+    QString layoutPath(const QString& file) const;
+    QString totalText(double sum) const;
+
+    AppContext& m_ctx;
+    View& m_partial;
+    View& m_order;
+    SummaryOperations m_ops;
+    std::function<SummarySettings()> m_settings;
+
+    bool m_descriptionAvailable = false;
+    bool m_conversionDue = false;
+    bool m_logDue = false;
+    bool m_converted = false;
+    QString m_convertedProfile;
+    std::optional<WindowDescription> m_description;
+
+    QTableView* m_gridr;
+    QTableView* m_grido;
+    ViewModel* m_modelr;
+    ViewModel* m_modelo;
+    QPushButton *m_dodajer, *m_promenar, *m_briser, *m_stampatir, *m_pogledatir, *m_brisesver, *m_profilr;
+    QPushButton *m_zbir, *m_nazad;
+    QPushButton *m_dodajeo, *m_promenao, *m_briseo, *m_stampatio, *m_pogledatio, *m_brisesveo, *m_profilo;
+    QLabel* m_lrabat;
+    QLineEdit* m_eprofil;
+    QStatusBar* m_status;
+    QLabel* m_panels[6];
+    QFrame* m_progressPanel;
+    QLabel* m_progressCaption;
+    QProgressBar* m_progress;
+};
+
+} // namespace dv

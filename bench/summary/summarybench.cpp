@@ -1,0 +1,242 @@
+// Exploding WINDOWS windows of the demo data one after the other into an order ("&Zbir" after each),
+// and pricing and totalling an order of POSITIONS positions, each beside the sqlite3 shell running the
+// equivalent set-based SQL on the same files.
+//   summary_bench [WINDOWS] [POSITIONS]
+#include "engine.h"
+#include "explosionstore.h"
+#include "installer.h"
+#include "paths.h"
+#include "summaryoperations.h"
+#include "summarypricing.h"
+#include "totalstext.h"
+
+#include <sqlite3.h>
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTextStream>
+
+#include <algorithm>
+#include <cstdio>
+#include <ctime>
+
+using namespace dv;
+
+namespace {
+
+struct Window
+{
+    ExplosionInput in;
+};
+
+QList<Window> demoWindows(Engine& engine, int count)
+{
+    // every set of the demo data, with a size in the middle of its type's limits
+    QList<Window> sets;
+    Transaction tx(engine, {{"diploma", "garnitura.DB"}, {"diploma", "tipus.DB"}});
+    tx.query(QStringLiteral("SELECT DISTINCT g.Garkod, t.Szmin, t.Szmax, t.Mmin, t.Mmax FROM %1 g JOIN %2 t "
+                            "ON t.Tipuskod = g.Garkod % 100 ORDER BY g.Garkod")
+                 .arg(tx.name("diploma", "garnitura.DB"), tx.name("diploma", "tipus.DB")),
+             {}, [&](sqlite3_stmt* st) {
+                 const int code = sqlite3_column_int(st, 0);
+                 Window w;
+                 w.in.type = code % 100;
+                 w.in.hinge = (code / 100) % 10;
+                 w.in.material = code / 1000;
+                 w.in.width = (sqlite3_column_int(st, 1) + sqlite3_column_int(st, 2)) / 2;
+                 w.in.height = (sqlite3_column_int(st, 3) + sqlite3_column_int(st, 4)) / 2;
+                 w.in.rab = w.in.height + 600;
+                 sets.append(w);
+                 return true;
+             });
+    tx.commit();
+    QList<Window> out;
+    for (int i = 0; i < count && !sets.isEmpty(); ++i) {
+        Window w = sets[(i * 7919) % sets.size()];
+        w.in.colour = i % 4;
+        w.in.direction = i % 2;
+        w.in.quantity = 1 + i % 3;
+        w.in.gearFlags = (i % 4 == 0) ? 9 : 5;
+        w.in.rodLock3 = w.in.gearFlags == 9;
+        out.append(w);
+    }
+    return out;
+}
+
+// Runs a script through the sqlite3 shell in `folder`; the wall time in milliseconds, or -1.
+double shell(const QString& folder, const QString& script)
+{
+    const QString path = QDir(folder).filePath("bench.sql");
+    QFile f(path);
+    if (!f.open(QIODevice::WriteOnly)) return -1;
+    f.write(script.toUtf8());
+    f.close();
+    QProcess p;
+    p.setWorkingDirectory(folder);
+    p.setStandardInputFile(path);
+    QElapsedTimer t;
+    t.start();
+    p.start(QStringLiteral("sqlite3"), {QStringLiteral(":memory:")});
+    if (!p.waitForFinished(600000) || p.exitCode() != 0) {
+        std::fprintf(stderr, "sqlite3: %s\n", p.readAllStandardError().constData());
+        return -1;
+    }
+    return double(t.nsecsElapsed()) / 1e6;
+}
+
+const char* kAttach = "ATTACH 'garnitura.DB' AS g; ATTACH 'modul.DB' AS m; ATTACH 'reszosszesit.db' AS r;\n"
+                      "ATTACH 'osszesit.db' AS o; ATTACH 'tarolo.DB' AS t; ATTACH 'naplo.db' AS n;\n"
+                      "ATTACH 'arlista.db' AS a; ATTACH 'rabat.db' AS rb;\n";
+
+// One window as the explosion and "&Zbir" do it, in set-based SQL: the driving size by the kinds
+// that need no message, the module filter, the merge by part.
+QString windowSql(const ExplosionInput& in)
+{
+    const QString size = QStringLiteral("CASE gr.Meretkod WHEN 1 THEN %1 WHEN 2 THEN %2 WHEN 3 THEN %3 "
+                                        "WHEN 5 THEN %3 - %1 WHEN 6 THEN %3 - 2 * %1 ELSE 0 END")
+                             .arg(in.width)
+                             .arg(in.type == 51 ? in.height - 40 : in.height)
+                             .arg(in.rab);
+    return QStringLiteral(
+               "BEGIN; DELETE FROM r.reszosszesit;\n"
+               "INSERT INTO r.reszosszesit (BSNR, Darab) SELECT md.%9, SUM(md.Mennyiseg * gr.Darab * %4) "
+               "FROM g.garnitura gr JOIN m.modul md ON md.Modulkod = gr.Modulkod WHERE gr.Garkod = %5 "
+               "AND (gr.Getriebe = 1 OR (gr.Getriebe & %6) = %6) "
+               "AND (md.Min = 0 OR (%1) BETWEEN md.Min AND md.Max) AND (md.Szinkod = 0 OR md.Szinkod = %7) "
+               "AND (md.Nyitaskod = 0 OR md.Nyitaskod = %8) AND md.%9 <> '-' GROUP BY md.%9;\n"
+               "UPDATE t.tarolo SET Vezkod = %5, Meret = 0, Szinkod = %7, Nyitaskod = %8; COMMIT;\n"
+               "BEGIN; UPDATE o.osszesit SET Darab = Darab + (SELECT p.Darab FROM r.reszosszesit p WHERE "
+               "p.BSNR = "
+               "o.osszesit.BSNR), Keszet = 0 WHERE BSNR IN (SELECT BSNR FROM r.reszosszesit WHERE Darab <> "
+               "0);\n"
+               "INSERT INTO o.osszesit (BSNR, Darab, Keszet) SELECT BSNR, Darab, 0 FROM r.reszosszesit p "
+               "WHERE Darab <> 0 AND NOT EXISTS (SELECT 1 FROM o.osszesit x WHERE x.BSNR = p.BSNR);\n"
+               "DELETE FROM o.osszesit WHERE Darab = 0; DELETE FROM r.reszosszesit;\n"
+               "INSERT INTO n.naplo (Tpus, Szel, Mag) VALUES ('bench', %2, %3); COMMIT;\n")
+        .arg(size)
+        .arg(in.width)
+        .arg(in.height)
+        .arg(in.quantity)
+        .arg(in.setCode())
+        .arg(in.gearFlags)
+        .arg(in.colour + 1)
+        .arg(in.direction + 1)
+        .arg(in.ts ? "TSBSNR" : "BSNR");
+}
+
+const char* kPricingSql =
+    "SELECT SUM(ar), SUM(ar) * (SELECT Arfolyam FROM t.tarolo) FROM (SELECT s.Darab * a.PE * "
+    "(CASE WHEN a.Fpreis <> 0 THEN a.Fpreis WHEN a.Kpe > a.PE THEN a.Epreis ELSE a.PREIS END) "
+    "* (1 + (SELECT Grupp5 FROM t.tarolo) / 100.0) * ((100 - (SELECT Grupp1 FROM t.tarolo)) / 100.0) "
+    "* (CASE WHEN a.Fpreis <> 0 THEN 100 ELSE 100 - COALESCE(r.Rab, 0) END) / 100.0 AS ar "
+    "FROM o.osszesit s JOIN a.arlista a ON a.BSNR = s.BSNR LEFT JOIN rb.rabat r ON r.PG = a.Grupp);\n";
+
+double median(QList<double> v)
+{
+    std::sort(v.begin(), v.end());
+    return v.isEmpty() ? 0 : v[v.size() / 2];
+}
+
+double mean(const QList<double>& v)
+{
+    double s = 0;
+    for (double x : v)
+        s += x;
+    return v.isEmpty() ? 0 : s / v.size();
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    const int windows = argc > 1 ? std::atoi(argv[1]) : 1000;
+    const int positions = argc > 2 ? std::atoi(argv[2]) : 5000;
+    QTemporaryDir dir;
+    qputenv("XDG_CONFIG_HOME", dir.filePath("config").toUtf8());
+    Installer::install(dir.filePath("ours"));
+    Installer::install(dir.filePath("shell"));
+    Engine engine;
+    Locations::forProgramFolder(dir.filePath("ours")).applyTo(engine);
+    const QString shellData = dir.filePath("shell/adatok");
+
+    // 1. explosion and "&Zbir", window by window
+    const QList<Window> list = demoWindows(engine, windows);
+    ExplosionStore store(engine);
+    SummaryOperations ops(engine);
+    QList<double> explodeMs, zbirMs;
+    QElapsedTimer total;
+    total.start();
+    const std::clock_t cpuStart = std::clock();
+    LogLine line;
+    line.tpus = QStringLiteral("bench");
+    for (const Window& w : list) {
+        QElapsedTimer t;
+        t.start();
+        store.explode(w.in, nullptr);
+        explodeMs.append(double(t.nsecsElapsed()) / 1e6);
+        line.szel = w.in.width;
+        line.mag = w.in.height;
+        QElapsedTimer z;
+        z.start();
+        ops.zbir(line);
+        zbirMs.append(double(z.nsecsElapsed()) / 1e6);
+    }
+    const double oursMs = double(total.nsecsElapsed()) / 1e6;
+    const double oursCpuMs = 1000.0 * double(std::clock() - cpuStart) / CLOCKS_PER_SEC;
+    QString script = QString::fromLatin1(kAttach);
+    for (const Window& w : list)
+        script += windowSql(w.in);
+    const double shellMs = shell(shellData, script);
+    std::printf("explode + zbir of %d windows: ours %.0f ms, sqlite3 shell %.0f ms, ratio %.2f\n",
+                int(list.size()), oursMs, shellMs, shellMs > 0 ? oursMs / shellMs : 0.0);
+    std::printf("  (our processor time %.0f ms; the rest is waiting for the disk and for the processor)\n",
+                oursCpuMs);
+    std::printf("explosion of one window: median %.2f ms, mean %.2f ms, max %.2f ms\n", median(explodeMs),
+                mean(explodeMs),
+                explodeMs.isEmpty() ? 0.0 : *std::max_element(explodeMs.begin(), explodeMs.end()));
+    std::printf("zbir of one window: median %.2f ms, mean %.2f ms\n", median(zbirMs), mean(zbirMs));
+    std::printf("order after the windows: %d positions\n", ops.count(QStringLiteral("osszesit.db")));
+
+    // 2. pricing and totalling an order of `positions` positions, parts added to both price lists
+    const QString fill =
+        QStringLiteral(
+            "BEGIN; DELETE FROM o.osszesit;\n"
+            "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1)\n"
+            "INSERT INTO a.arlista (BSNR, BSNR2, ARTIKEL, BEZEICHN, Nemet, PREIS, Kpreis, PE, Kpe, Szerb, "
+            "Grupp, Epreis, Fpreis) SELECT printf('B%08d', i), printf('B%08d', i), 'A', 'H', 'D', "
+            "1 + i % 97 / 10.0, 0.1, 1 + i % 2, 1 + i % 3, 'S', 1 + i % 20, 0.5, CASE WHEN i % 50 = 0 "
+            "THEN 2.5 ELSE 0 END FROM n;\n"
+            "INSERT INTO o.osszesit (BSNR, Darab, Keszet) SELECT BSNR, 1 + rowid % 9, 0 FROM a.arlista "
+            "WHERE BSNR LIKE 'B%'; COMMIT;\n")
+            .arg(positions);
+    shell(dir.filePath("ours/adatok"), QString::fromLatin1(kAttach) + fill);
+    shell(shellData, QString::fromLatin1(kAttach) + fill);
+    engine.releaseUnused();
+    const int rounds = 20;
+    QList<double> pricingMs;
+    QString text;
+    for (int i = 0; i < rounds; ++i) {
+        QElapsedTimer t;
+        t.start();
+        const ListTotals totals = SummaryPricing::totals(engine, SummaryList::Order);
+        text = TotalsText::format(totals.ar, QLatin1Char(',')) + QStringLiteral(" / ") +
+               TotalsText::format(totals.ar2, QLatin1Char(','));
+        pricingMs.append(double(t.nsecsElapsed()) / 1e6);
+    }
+    QString pricingScript = QString::fromLatin1(kAttach);
+    for (int i = 0; i < rounds; ++i)
+        pricingScript += QString::fromLatin1(kPricingSql);
+    const double startMs = shell(shellData, QString::fromLatin1(kAttach));
+    const double shellPricingMs = (shell(shellData, pricingScript) - startMs) / rounds;
+    std::printf("pricing and totals of %d positions: ours median %.2f ms, sqlite3 shell %.2f ms per query, "
+                "ratio %.2f "
+                "(totals %s)\n",
+                ops.count(QStringLiteral("osszesit.db")), median(pricingMs), shellPricingMs,
+                shellPricingMs > 0 ? median(pricingMs) / shellPricingMs : 0.0, qPrintable(text));
+    return 0;
+}

@@ -1,0 +1,158 @@
+// explode, zbir, order: the explosion of one entered window and the two summaries, priced.
+#include "clicommand.h"
+#include "datamodule.h"
+#include "entry.h"
+#include "entryscript.h"
+#include "explosionstore.h"
+#include "memoryentryrecord.h"
+#include "messages.h"
+#include "settingsstore.h"
+#include "summaryoperations.h"
+#include "summarypricing.h"
+#include "summarysettings.h"
+#include "tableentry.h"
+#include "windowdescription.h"
+
+#include <QLocale>
+
+namespace dv::cli {
+namespace {
+
+// Messages of the operations go to stderr; questions are answered Yes.
+class StreamMessages : public Messages
+{
+public:
+    explicit StreamMessages(QTextStream& err) : m_err(err) {}
+    void inform(const QString& text) override { m_err << text << "\n"; }
+    void error(const QString& text) override { m_err << text << "\n"; }
+    bool askYesNo(const QString& text) override { return inform(text), true; }
+    bool askOkCancel(const QString& text) override { return inform(text), true; }
+
+private:
+    QTextStream& m_err;
+};
+
+// The basic settings the explosion and the entry read; the installation values when the settings
+// key does not exist yet.
+struct CliSettings
+{
+    EntryBasicSettings entry{false, 3};
+    SummarySettings summary;
+};
+
+CliSettings readSettings()
+{
+    CliSettings s;
+    try {
+        SettingsStore store(SettingsStore::defaultPath(), SettingsStore::OpenMode::Existing);
+        s.summary = SummarySettings::read(store);
+        s.entry = StoreEntrySettings(store).basicSettings();
+    } catch (...) {
+        // no settings yet
+    }
+    return s;
+}
+
+QString number(double v)
+{
+    return QLocale::c().toString(v, 'g', QLocale::FloatingPointShortest);
+}
+
+int printPriced(Context& ctx, SummaryList list)
+{
+    StreamMessages messages(ctx.err);
+    SummaryPricing::removeMissing(ctx.engine, list, messages);
+    ctx.out << "BSNR;Darab;ar;ar2;ear;ear2;gew\n";
+    for (const PricedPosition& p : SummaryPricing::positions(ctx.engine, list))
+        ctx.out << p.part << ";" << p.quantity << ";" << number(p.values.ar) << ";" << number(p.values.ar2)
+                << ";" << number(p.values.ear) << ";" << number(p.values.ear2) << ";" << number(p.values.gew)
+                << "\n";
+    return 0;
+}
+
+// Plays the entry options as a user would and presses "&Specifikacija"; exit code 3 when it is disabled.
+struct Specified
+{
+    std::optional<SpecifiedEntry> entry;
+    std::optional<WindowDescription> description;
+    int exitCode = 0;
+};
+
+Specified specify(Context& ctx, const QStringList& args, const CliSettings& settings)
+{
+    QString error;
+    const std::optional<EntryScript> script = parseEntryScript(args, &error);
+    if (!script) throw UsageError{error};
+    ScriptedMessages scratch;
+    DataModule dm(ctx.engine, scratch);
+    dm.openAtCreation();
+    const TableEntryCatalog catalog(dm);
+    MemoryEntryRecord record(dm.view(QStringLiteral("Tbltarol")).field(QStringLiteral("Kod")).asInteger());
+    Entry entry(catalog, record);
+    entry.setBasicSettings(settings.entry);
+    const QStringList refused = playEntryScript(entry, *script);
+    for (const QString& line : refused)
+        ctx.err << line << "\n";
+    Specified s;
+    const bool enabled = entry.state().Btnkivalaszt.enabled;
+    s.entry = entry.specify();
+    for (const QString& m : entry.takeMessages())
+        ctx.err << m << "\n";
+    if (!s.entry) {
+        ctx.err << (enabled
+                        ? "The quantity is not an integer: \"&Specifikacija\" stops.\n"
+                        : "\"&Specifikacija\" is disabled: the sizes are outside the limits of the type.\n");
+        s.exitCode = 3;
+        return s;
+    }
+    s.description = WindowDescription::fromEntry(*s.entry, &entry.state());
+    return s;
+}
+
+int explode(Context& ctx, QStringList args)
+{
+    const CliSettings settings = readSettings();
+    const Specified s = specify(ctx, args, settings);
+    if (!s.entry) return s.exitCode;
+    {
+        Transaction tx(ctx.engine, {{QStringLiteral("diploma"), QStringLiteral("tarolo.DB")}});
+        tx.exec(QStringLiteral("UPDATE %1 SET Kod = ?, KR = 1")
+                    .arg(tx.name(QStringLiteral("diploma"), QStringLiteral("tarolo.DB"))),
+                {s.entry->type});
+        tx.commit();
+    }
+    StreamMessages messages(ctx.err);
+    ExplosionStore(ctx.engine)
+        .explode(ExplosionInput::fromEntry(*s.entry, settings.summary.handles, settings.summary.hoppeHandles),
+                 &messages);
+    return printPriced(ctx, SummaryList::Partial);
+}
+
+int zbir(Context& ctx, QStringList args)
+{
+    std::optional<LogLine> line;
+    if (!args.isEmpty()) {
+        const Specified s = specify(ctx, args, readSettings());
+        if (!s.entry) return s.exitCode;
+        line = s.description->logLine(false, {});
+    }
+    SummaryOperations(ctx.engine).zbir(line);
+    return printPriced(ctx, SummaryList::Order);
+}
+
+int order(Context& ctx, QStringList)
+{
+    return printPriced(ctx, SummaryList::Order);
+}
+
+} // namespace
+
+DV_CLI_COMMAND(Command{"explode", "explode --type T [entry options]",
+                       "enter one window, explode it into the partial summary and print it priced (CSV)",
+                       true, explode});
+DV_CLI_COMMAND(Command{
+    "zbir", "zbir [--type T entry options]",
+    "add the partial summary into the order; with the window's entry options also its log line", true, zbir});
+DV_CLI_COMMAND(Command{"order", "order", "print the order summary priced (CSV)", true, order});
+
+} // namespace dv::cli

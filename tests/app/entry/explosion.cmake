@@ -1,0 +1,3 @@
+dv_add_gtest(explosion_test
+  SOURCES explosiontest.cpp
+  LIBS dv_explosion SQLite::SQLite3)

@@ -1,0 +1,2 @@
+dv_add_gtest(dv_tableexport_tests SOURCES tableexporttest.cpp LIBS dv_tableexport)
+dv_add_gtest(dv_spreadsheetapp_tests SOURCES spreadsheetapptest.cpp LIBS dv_spreadsheetapp_desktop)

@@ -1,0 +1,90 @@
+#include "datamodule.h"
+#include "engine.h"
+#include "installer.h"
+#include "paths.h"
+#include "tableexport.h"
+#include "tablefile.h"
+#include "xlsreader.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+using namespace dv;
+
+namespace {
+
+class TableExportTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(dir.isValid());
+        ASSERT_TRUE(Installer::install(dir.path()));
+        Locations l = Locations::forProgramFolder(dir.path());
+        l.applyTo(engine);
+        paths = l.paths();
+        dm = std::make_unique<DataModule>(engine, messages);
+        dm->openAtCreation();
+    }
+    QStringList sheetNames(const QString& path) { return XlsReader(path).sheetNames(); }
+
+    QTemporaryDir dir;
+    Engine engine;
+    Paths paths;
+    ScriptedMessages messages;
+    std::unique_ptr<DataModule> dm;
+};
+
+const QStringList Expected{"modul", "garnitur", "modulnev", "profil", "converter", "profilnev", "tipus", "import", "csoport"};
+
+TEST_F(TableExportTest, NineSheetsInOrderFreshEachTime)
+{
+    QDir(paths.sub("text")).removeRecursively();
+    TableExport e(*dm, paths, messages);
+    ASSERT_TRUE(e.run());
+    EXPECT_EQ(sheetNames(e.workbookPath()), Expected);
+    EXPECT_EQ(messages.last(), QStringLiteral("Az exportálás sikeresen befejeződött!\nExport process Complete!"));
+    ASSERT_TRUE(e.run()); // a second export starts from a new workbook instead of failing on its sheets
+    EXPECT_EQ(sheetNames(e.workbookPath()), Expected);
+    XlsReader r(e.workbookPath());
+    const XlsTable tipus = r.readTable("tipus");
+    EXPECT_EQ(tipus.columns.value(0), QStringLiteral("Sorsz"));
+    EXPECT_EQ(tipus.columns.size(), 12);
+    EXPECT_FALSE(tipus.rows.isEmpty());
+}
+
+TEST_F(TableExportTest, FailureKeepsEarlierSheetsAndAddsTheIndexes)
+{
+    QFile::remove(Engine::findFile(paths.data(), "csoport.db")); // the last sheet's table is missing
+    TableExport e(*dm, paths, messages);
+    EXPECT_FALSE(e.run());
+    EXPECT_EQ(messages.last(), QStringLiteral("Hiba az exportálásban!\nIsmételje meg újra!"));
+    EXPECT_EQ(sheetNames(e.workbookPath()), Expected.mid(0, 8));
+
+    const QList<QPair<QString, QString>> indexes{{"Import.DB", "artik"}, {"tipus.DB", "nev"}};
+    for (const auto& [table, name] : indexes) {
+        const IndexDef* index = engine.table("diploma", table)->indexByName(name);
+        ASSERT_NE(index, nullptr) << name.toStdString();
+        EXPECT_TRUE(index->caseInsensitive);
+    }
+    EXPECT_TRUE(dm->view("tbltipus").isOpen());
+    EXPECT_TRUE(dm->view("Tblimport").isOpen());
+    // the indexes are there already: a second failure asks again to repeat
+    EXPECT_FALSE(e.run());
+    EXPECT_EQ(messages.last(), QStringLiteral("Hiba az exportálásban!\nIsmételje meg újra!"));
+}
+
+} // namespace
+
+TEST(SavedOrdersExportTest, ButtonsEnabledAgainHoweverTheWindowEnds)
+{
+    QList<bool> states;
+    auto set = [&](bool on) { states.append(on); };
+    dv::TableExport::showSavedOrdersForExport(set, {}, [&] { EXPECT_EQ(states, QList<bool>{false}); });
+    EXPECT_EQ(states, (QList<bool>{false, true}));
+    states.clear();
+    EXPECT_THROW(dv::TableExport::showSavedOrdersForExport(set, {}, [] { throw dv::Abort{}; }), dv::Abort);
+    EXPECT_EQ(states, (QList<bool>{false, true}));
+}

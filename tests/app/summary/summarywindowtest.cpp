@@ -1,0 +1,271 @@
+// The summary window and the part picker driven by their object names over a fresh installation.
+#include "appcontext.h"
+#include "datamodule.h"
+#include "engine.h"
+#include "entry.h"
+#include "installer.h"
+#include "memoryentrycatalog.h"
+#include "memoryentryrecord.h"
+#include "memoryentrysettings.h"
+#include "messages.h"
+#include "paths.h"
+#include "settingsstore.h"
+#include "specifiedentry.h"
+#include "summarypricing.h"
+#include "tfrmkeres.h"
+#include "tfrmkigyujt.h"
+#include "tfrmkival.h"
+#include "view.h"
+
+#include <QAbstractItemModel>
+#include <QButtonGroup>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStatusBar>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QtTest>
+
+#include <sqlite3.h>
+
+using namespace dv;
+
+namespace {
+
+struct Installation
+{
+    Installation()
+    {
+        Installer::install(dir.path());
+        const Locations locations = Locations::forProgramFolder(dir.path());
+        locations.applyTo(engine);
+        dm = std::make_unique<DataModule>(engine, messages);
+        dm->openAtCreation();
+        installPositionPricing(*dm);
+        settings =
+            std::make_unique<SettingsStore>(dir.filePath("kelvar.ini"), SettingsStore::OpenMode::Create);
+        ctx = std::make_unique<AppContext>(AppContext{engine, *dm, messages, *settings, locations.paths()});
+    }
+    void exec(const QString& file, const QString& sql, const QVariantList& params = {})
+    {
+        Transaction tx(engine, {{"diploma", file}});
+        tx.exec(QString(sql).replace("$T", tx.name("diploma", file)), params);
+        tx.commit();
+    }
+    int count(const QString& file)
+    {
+        int n = 0;
+        Transaction tx(engine, {{"diploma", file}});
+        tx.query(QStringLiteral("SELECT COUNT(*) FROM %1").arg(tx.name("diploma", file)), {},
+                 [&](sqlite3_stmt* st) {
+                     n = sqlite3_column_int(st, 0);
+                     return false;
+                 });
+        tx.commit();
+        return n;
+    }
+
+    QTemporaryDir dir;
+    Engine engine;
+    ScriptedMessages messages;
+    std::unique_ptr<DataModule> dm;
+    std::unique_ptr<SettingsStore> settings;
+    std::unique_ptr<AppContext> ctx;
+};
+
+MemoryEntryCatalog catalog()
+{
+    TypeRow row;
+    row.code = 1;
+    row.megnevezes = QStringLiteral("Bukó-nyíló");
+    row.szerb = QStringLiteral("Okretno-nagibni prozor");
+    row.szmin = 300;
+    row.szmax = 1600;
+    row.mmin = 300;
+    row.mmax = 2400;
+    row.rudzar = 3;
+    return MemoryEntryCatalog({row}, {{1, "Bela"}, {2, "Braon"}}, {{1, "Desni"}, {2, "Levi"}});
+}
+
+void typeInto(QLineEdit* e, const QString& text)
+{
+    e->setFocus();
+    e->selectAll();
+    QTest::keyClicks(e, text);
+}
+
+} // namespace
+
+class SummaryWindowTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void entryThroughZbirIntoTheOrder()
+    {
+        Installation inst;
+        inst.settings->writeFlag("kalk", true);
+        inst.settings->writeFlag("arlat", true);
+        MemoryEntryCatalog types = catalog();
+        MemoryEntryRecord record(1);
+        MemoryEntrySettings entrySettings;
+        Entry entry(types, record);
+        Tfrmkival dialog(entry, &entrySettings);
+        dialog.setInform([](const QString&) {});
+        TFrmkigyujt summary(*inst.ctx, &dialog);
+        QObject::connect(&dialog, &Tfrmkival::specified, &summary,
+                         [&](const SpecifiedEntry& e) { summary.showForEntry(e, &entry.state()); });
+
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        typeInto(dialog.findChild<QLineEdit*>("Eszelesseg"), "800");
+        typeInto(dialog.findChild<QLineEdit*>("Emagassag"), "1200");
+        auto* specify = dialog.findChild<QPushButton*>("Btnkivalaszt");
+        QVERIFY(specify->isEnabled());
+
+        int partialRows = -1, orderRows = -1;
+        QString partialTotal, orderTotal;
+        bool zbirWasEnabled = false;
+        QTimer::singleShot(0, &summary, [&] {
+            QVERIFY(summary.isVisible());
+            QCOMPARE(summary.windowTitle(), QStringLiteral("Alkatrész kigyűjtés"));
+            partialRows = summary.findChild<QTableView*>("DBGridr")->model()->rowCount();
+            partialTotal = summary.findChild<QLabel*>("Panel2")->text();
+            auto* zbir = summary.findChild<QPushButton*>("BitBtnZbir");
+            zbirWasEnabled = zbir->isEnabled();
+            zbir->click();
+            orderRows = summary.findChild<QTableView*>("DBGrido")->model()->rowCount();
+            orderTotal = summary.findChild<QLabel*>("Panel5")->text();
+            QVERIFY(!summary.findChild<QPushButton*>("BitBtnZbir")->isEnabled());
+            summary.findChild<QPushButton*>("BitBtnNazad")->click();
+        });
+        specify->click();
+
+        QVERIFY(partialRows > 0);
+        QVERIFY(zbirWasEnabled);
+        QCOMPARE(orderRows, partialRows);
+        QVERIFY2(partialTotal.startsWith(" Pr: ") && partialTotal.endsWith(" €"), qPrintable(partialTotal));
+        QCOMPARE(orderTotal, partialTotal);
+        QCOMPARE(inst.count("osszesit.db"), partialRows);
+        QCOMPARE(inst.count("reszosszesit.db"), 0);
+        QCOMPARE(inst.count("naplo.db"), 1);
+        QVERIFY(QFile::exists(inst.ctx->paths.program + "Sracsr.txt"));
+        QVERIFY(specify->isEnabled()); // the entry takes over again
+    }
+
+    void partsCommandZbirWritesNoLogAndHidesTotals()
+    {
+        Installation inst;
+        inst.exec("reszosszesit.db", "INSERT INTO $T (BSNR, Darab) VALUES ('1801000', 3)");
+        TFrmkigyujt summary(*inst.ctx);
+        QTimer::singleShot(0, &summary, [&] {
+            QCOMPARE(summary.findChild<QLabel*>("Panel2")->text(), QString()); // "Cena kupca" is off
+            summary.findChild<QPushButton*>("BitBtnZbir")->click();
+            summary.reject();
+        });
+        summary.showForParts();
+        QCOMPARE(inst.count("naplo.db"), 0);
+        QCOMPARE(inst.count("osszesit.db"), 1);
+    }
+
+    void pickerWritesTheCartonNumberIntoANewRow()
+    {
+        Installation inst;
+        inst.exec(
+            "arlista.db",
+            "INSERT INTO $T (BSNR, BSNR2, ARTIKEL, BEZEICHN, Nemet, PREIS, Kpreis, PE, Kpe, Szerb, Grupp) "
+            "VALUES ('PICK1', 'PICK1K', 'ART.PICK1', 'H', 'D', 1, 0, 1, 10, 'S', 100), "
+            "('PICK1K', 'PICK1K', 'ART.PICK1K', 'H', 'D', 9, 0, 10, 10, 'S', 1)");
+        TFrmkigyujt summary(*inst.ctx);
+        summary.runPicker = [&](TFrmkeres& picker) {
+            picker.show();
+            auto* box = picker.findChild<QLineEdit*>("Ebsnr");
+            picker.chooseSearchField(1);
+            typeInto(box, "PICK1");
+            auto* grid = picker.findChild<QTableView*>("DBGrid1");
+            const QModelIndex current = grid->currentIndex();
+            // group 100: yellow background
+            if (grid->model()->data(grid->model()->index(current.row(), 0), Qt::DisplayRole).toString() !=
+                "PICK1")
+                return 0;
+            if (grid->model()
+                    ->data(grid->model()->index(current.row(), 0), Qt::BackgroundRole)
+                    .value<QBrush>()
+                    .color() != QColor(Qt::yellow))
+                return 0;
+            picker.findChild<QRadioButton*>("RbBsnr2")->setChecked(true);
+            picker.findChild<QPushButton*>("BtnOk")->click();
+            return picker.result();
+        };
+        QTimer::singleShot(0, &summary, [&] {
+            summary.findChild<QPushButton*>("BitBtnDodajer")->click();
+            summary.reject();
+        });
+        summary.showForParts();
+        View& partial = inst.dm->view("Tblreszossz");
+        partial.refresh();
+        QVERIFY(partial.locate("BSNR", "PICK1K"));
+        QCOMPARE(partial.value("Darab").toInt(), 1);
+        QCOMPARE(inst.settings->readInteger("fokus"), 1);
+    }
+
+    void activationClearsAutomaticConversionForAWoodProfileOnPlastic()
+    {
+        Installation inst;
+        inst.settings->writeFlag("pauto", true);
+        inst.exec("tarolo.DB", "UPDATE $T SET Profil = 63");
+        SpecifiedEntry e;
+        e.type = 1;
+        e.hinge = 1;
+        e.material = 0;
+        e.width = 800;
+        e.height = 1200;
+        TFrmkigyujt summary(*inst.ctx);
+        summary.prepareForEntry(e);
+        QTimer::singleShot(0, &summary, [&] { summary.reject(); });
+        summary.exec();
+        QCOMPARE(inst.settings->readFlag("pauto"), false);
+        QVERIFY(!summary.findChild<QLineEdit*>("Eprofil")->isVisible());
+    }
+
+    void pickerSearchesNamesInTheLanguage()
+    {
+        Installation inst;
+        inst.settings->writeInteger("nyelv", 2); // Romanian: the German names
+        TFrmkeres picker(*inst.ctx);
+        picker.setMode(TFrmkeres::PriceList);
+        picker.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&picker));
+        auto* grid = picker.findChild<QTableView*>("DBGrid1");
+        QCOMPARE(grid->model()->headerData(2, Qt::Horizontal).toString(), QStringLiteral("Naziv"));
+        picker.chooseSearchField(2);
+        typeInto(picker.findChild<QLineEdit*>("Enev"), "Holzschraube");
+        const QModelIndex current = grid->currentIndex();
+        QVERIFY(grid->model()
+                    ->data(grid->model()->index(current.row(), 2))
+                    .toString()
+                    .startsWith("Holzschraube"));
+    }
+
+    void priceListModeChangesNoTable()
+    {
+        Installation inst;
+        TFrmkeres picker(*inst.ctx);
+        picker.setMode(TFrmkeres::PriceList);
+        picker.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&picker));
+        QVERIFY(!picker.findChild<QGroupBox*>("RgDodaje")->isEnabled());
+        QVERIFY(picker.findChild<QLabel*>("LRekordok")->text().startsWith(" Rekordok száma: "));
+        picker.findChild<QPushButton*>("BtnOk")->click();
+        QCOMPARE(picker.result(), int(QDialog::Accepted));
+        QCOMPARE(inst.count("reszosszesit.db"), 0);
+        QCOMPARE(inst.count("osszesit.db"), 0);
+    }
+};
+
+QTEST_MAIN(SummaryWindowTest)
+#include "summarywindowtest.moc"

@@ -1,0 +1,259 @@
+#include "engine.h"
+#include "installer.h"
+#include "paths.h"
+#include "tablebridge.h"
+#include "tablefile.h"
+#include "tables.h"
+#include "xlrddump.h"
+
+#include <QDate>
+#include <QDir>
+#include <QFile>
+#include <QJsonArray>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+using namespace dv;
+
+namespace {
+
+QString fixture(const char* name)
+{
+    return QDir(qEnvironmentVariable("DV_SHARED_DIR", QStringLiteral(DV_SOURCE_DIR "/../shared")))
+        .filePath(QStringLiteral("fixtures/xls/") + QLatin1String(name));
+}
+
+struct Rows {
+    QStringList columns;
+    QList<QVariantList> rows;
+};
+
+Rows readAll(Engine& engine, const QString& path)
+{
+    auto t = engine.tableAt(path);
+    Rows r;
+    QStringList select;
+    for (const FieldDef& f : t->columns()) {
+        r.columns.append(f.name);
+        select.append(quoteIdent(f.name));
+    }
+    t->exec(QStringLiteral("SELECT %1 FROM %2 ORDER BY rowid").arg(select.join(','), t->qualifiedName()), {},
+            [&](sqlite3_stmt* st) {
+                QVariantList row;
+                for (int c = 0; c < t->columns().size(); ++c)
+                    row.append(columnVariant(st, c, t->columns()[c].type));
+                r.rows.append(row);
+                return true;
+            });
+    return r;
+}
+
+// Equal as a spreadsheet cell holds them: numbers by value, an empty text as no value.
+bool sameCell(const QVariant& a, const QVariant& b)
+{
+    auto empty = [](const QVariant& v) { return v.isNull() || (v.typeId() == QMetaType::QString && v.toString().isEmpty()); };
+    if (empty(a) || empty(b))
+        return empty(a) && empty(b);
+    const bool numA = a.typeId() == QMetaType::Int || a.typeId() == QMetaType::Double || a.typeId() == QMetaType::LongLong;
+    const bool numB = b.typeId() == QMetaType::Int || b.typeId() == QMetaType::Double || b.typeId() == QMetaType::LongLong;
+    if (numA && numB)
+        return a.toDouble() == b.toDouble();
+    if (a.typeId() == QMetaType::QDate || b.typeId() == QMetaType::QDate)
+        return a.toDate() == b.toDate();
+    if (a.typeId() == QMetaType::Bool || b.typeId() == QMetaType::Bool)
+        return a.toBool() == b.toBool();
+    return a.toString() == b.toString();
+}
+
+class TableBridgeTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(dir.isValid());
+        ASSERT_TRUE(Installer::install(dir.path()));
+        Locations::forProgramFolder(dir.path()).applyTo(engine);
+        data = engine.locationFolder(QStringLiteral("diploma"));
+        target = dir.filePath(QStringLiteral("target"));
+        QDir().mkpath(target);
+        book = dir.filePath(QStringLiteral("book.xls"));
+    }
+    QTemporaryDir dir;
+    Engine engine;
+    QString data, target, book;
+};
+
+// Every demo table into one workbook and back into new tables, equal cell by cell.
+TEST_F(TableBridgeTest, EveryDemoTableRoundTrips)
+{
+    TableBridge bridge(engine);
+    QStringList sheets;
+    for (const TableDef& def : tables::dataFolder()) {
+        const QString path = Engine::findFile(data, def.fileName);
+        if (path.isEmpty())
+            continue;
+        const QString sheet = QFileInfo(def.fileName).completeBaseName();
+        bridge.exportTable(data, def.fileName, book, sheet);
+        sheets.append(sheet);
+    }
+    ASSERT_GT(sheets.size(), 20);
+
+    const QJsonObject dump = XlrdDump::read(book);
+    ASSERT_EQ(dump[QLatin1String("sheets")].toArray().size(), sheets.size());
+
+    for (const QString& sheet : sheets) {
+        SCOPED_TRACE(sheet.toStdString());
+        bridge.importTable(book, sheet, target, sheet);
+        const Rows before = readAll(engine, Engine::findFile(data, sheet + QStringLiteral(".db")));
+        const Rows after = readAll(engine, QDir(target).filePath(sheet + QStringLiteral(".db")));
+        ASSERT_EQ(after.columns, before.columns);
+        ASSERT_EQ(after.rows.size(), before.rows.size());
+        for (int r = 0; r < before.rows.size(); ++r)
+            for (int c = 0; c < before.columns.size(); ++c)
+                EXPECT_TRUE(sameCell(before.rows[r][c], after.rows[r][c]))
+                    << "row " << r << " " << before.columns[c].toStdString() << ": "
+                    << before.rows[r][c].toString().toStdString() << " / " << after.rows[r][c].toString().toStdString();
+    }
+}
+
+// Accents, every field type, empty cells and dates keep their values and get a fitting type back.
+TEST_F(TableBridgeTest, FieldTypesAndEmptyCellsRoundTrip)
+{
+    TableDef def;
+    def.fileName = QStringLiteral("minden.db");
+    def.fields = {textField("Név", 40), intField("Darab"), numField("Ár"), boolField("Kész"), dateField("Datum"),
+                  textField("Üres", 10)};
+    engine.createTableAt(data, def);
+    {
+        auto t = engine.tableAt(QDir(data).filePath(def.fileName));
+        const QString ins = QStringLiteral("INSERT INTO %1 VALUES (?,?,?,?,?,?)").arg(t->qualifiedName());
+        t->exec(ins, {QStringLiteral("Őrült tű; \"idéző\""), -5, 1234.5678, true, QDate(2026, 12, 16), QVariant()});
+        t->exec(ins, {QVariant(), 2147483647, -0.125, false, QDate(1999, 1, 1), QVariant()});
+        t->exec(ins, {QStringLiteral("Šibenik"), QVariant(), QVariant(), QVariant(), QVariant(), QVariant()});
+    }
+    TableBridge bridge(engine);
+    bridge.exportTable(data, def.fileName, book, QStringLiteral("minden"));
+    EXPECT_EQ(bridge.importTable(book, QStringLiteral("minden"), target, QStringLiteral("vissza")), 3);
+
+    auto back = engine.tableAt(QDir(target).filePath(QStringLiteral("vissza.db")));
+    const QList<FieldType> types{FieldType::Text, FieldType::Integer, FieldType::Number, FieldType::Logical,
+                                 FieldType::Date, FieldType::Text};
+    ASSERT_EQ(back->columns().size(), types.size());
+    for (int c = 0; c < types.size(); ++c)
+        EXPECT_EQ(back->columns()[c].type, types[c]) << c;
+    const Rows before = readAll(engine, QDir(data).filePath(def.fileName));
+    const Rows after = readAll(engine, back->path());
+    ASSERT_EQ(after.columns, before.columns);
+    ASSERT_EQ(after.rows.size(), before.rows.size());
+    for (int r = 0; r < before.rows.size(); ++r)
+        for (int c = 0; c < before.columns.size(); ++c)
+            EXPECT_TRUE(sameCell(before.rows[r][c], after.rows[r][c])) << r << "," << c;
+}
+
+// Sheets and names of workbooks made by a spreadsheet program become tables with the header's names.
+TEST_F(TableBridgeTest, ReadsSheetsAndDefinedNamesOfForeignWorkbooks)
+{
+    TableBridge bridge(engine);
+    EXPECT_EQ(bridge.importTable(fixture("import-sheet.xls"), QStringLiteral("import"), target, QStringLiteral("import")), 5);
+    Rows r = readAll(engine, QDir(target).filePath(QStringLiteral("import.db")));
+    EXPECT_EQ(r.columns, (QStringList{"BSNR", "ar", "grupp"}));
+    EXPECT_EQ(r.rows[1][0].toString(), QStringLiteral("1000002  "));
+    EXPECT_EQ(r.rows[3][0].toString(), QStringLiteral("ŐRÜLT-Ű"));
+    EXPECT_DOUBLE_EQ(r.rows[2][1].toDouble(), 0.125);
+    EXPECT_TRUE(r.rows[4][1].isNull());
+
+    // the name "import" of this workbook lies on the sheet "Vevők"; "BSNR" on Munka1!A3:B7
+    EXPECT_EQ(bridge.importTable(fixture("named-ranges.xls"), QStringLiteral("import"), target, QStringLiteral("vevok")), 4);
+    r = readAll(engine, QDir(target).filePath(QStringLiteral("vevok.db")));
+    EXPECT_EQ(r.columns, (QStringList{"vevokod", "vevonev", "varos", "isz", "utca"}));
+    EXPECT_EQ(r.rows[0][0].toString(), QStringLiteral("00123"));
+    EXPECT_EQ(r.rows[1][0].toString(), QStringLiteral("456"));
+    EXPECT_EQ(bridge.importTable(fixture("named-ranges.xls"), QStringLiteral("BSNR"), target, QStringLiteral("bsnr")), 4);
+    r = readAll(engine, QDir(target).filePath(QStringLiteral("bsnr.db")));
+    EXPECT_EQ(r.columns, (QStringList{"Bsnr", "ar"}));
+    EXPECT_EQ(r.rows[0][1].toString(), QStringLiteral("9,00"));
+}
+
+// A column name is an identifier of the new table, never a piece of SQL.
+TEST_F(TableBridgeTest, ColumnNamesAreQuotedIdentifiers)
+{
+    TableDef def;
+    def.fileName = QStringLiteral("furcsa.db");
+    def.fields = {textField("a\"); DROP TABLE x; --", 20), textField("b c", 20)};
+    engine.createTableAt(data, def);
+    engine.tableAt(QDir(data).filePath(def.fileName))
+        ->exec(QStringLiteral("INSERT INTO furcsa VALUES ('1','2')"));
+    TableBridge bridge(engine);
+    bridge.exportTable(data, def.fileName, book, QStringLiteral("furcsa"));
+    bridge.importTable(book, QStringLiteral("furcsa"), target, QStringLiteral("furcsa"));
+    const Rows r = readAll(engine, QDir(target).filePath(def.fileName));
+    EXPECT_EQ(r.columns, (QStringList{def.fields[0].name, def.fields[1].name}));
+    EXPECT_EQ(r.rows.value(0), (QVariantList{"1", "2"}));
+}
+
+struct FailureCase {
+    const char* what;
+    std::function<void(TableBridge&, const QString& dir, const QString& data, const QString& target)> call;
+};
+
+class TableBridgeFailure : public TableBridgeTest, public ::testing::WithParamInterface<FailureCase> {};
+
+// Every failure raises at the call and leaves no table behind.
+TEST_P(TableBridgeFailure, RaisesAndLeavesTheTargetAlone)
+{
+    TableBridge bridge(engine);
+    const QStringList before = QDir(target).entryList(QDir::Files);
+    EXPECT_THROW(GetParam().call(bridge, dir.path(), data, target), DataError);
+    EXPECT_EQ(QDir(target).entryList(QDir::Files), before);
+}
+
+QString truncatedCopy(const QString& dir)
+{
+    QFile in(fixture("import-sheet.xls"));
+    in.open(QIODevice::ReadOnly);
+    const QString path = dir + QStringLiteral("/cut.xls");
+    QFile out(path);
+    out.open(QIODevice::WriteOnly);
+    out.write(in.readAll().left(3000));
+    return path;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, TableBridgeFailure,
+    ::testing::Values(
+        FailureCase{"missing workbook", [](TableBridge& b, const QString& d, const QString&, const QString& t) {
+                        b.importTable(d + "/nincs.xls", "import", t, "x");
+                    }},
+        FailureCase{"truncated workbook", [](TableBridge& b, const QString& d, const QString&, const QString& t) {
+                        b.importTable(truncatedCopy(d), "import", t, "x");
+                    }},
+        FailureCase{"missing sheet", [](TableBridge& b, const QString&, const QString&, const QString& t) {
+                        b.importTable(fixture("import-sheet.xls"), "nincs", t, "x");
+                    }},
+        FailureCase{"existing target", [](TableBridge& b, const QString&, const QString& data, const QString&) {
+                        b.importTable(fixture("import-sheet.xls"), "import", data, "TIPUS.db");
+                    }},
+        FailureCase{"missing folder", [](TableBridge& b, const QString& d, const QString&, const QString&) {
+                        b.importTable(fixture("import-sheet.xls"), "import", d + "/nincs", "x");
+                    }},
+        FailureCase{"missing table", [](TableBridge& b, const QString& d, const QString& data, const QString&) {
+                        b.exportTable(data, "nincs.db", d + "/target/k.xls", "nincs");
+                    }},
+        FailureCase{"existing sheet", [](TableBridge& b, const QString& d, const QString& data, const QString&) {
+                        // the second copy fails; the workbook keeps the first
+                        b.exportTable(data, "tipus.DB", d + "/book.xls", "tipus");
+                        b.exportTable(data, "tipus.DB", d + "/book.xls", "TIPUS");
+                    }},
+        FailureCase{"damaged workbook to append to",
+                    [](TableBridge& b, const QString& d, const QString& data, const QString&) {
+                        b.exportTable(data, "tipus.DB", truncatedCopy(d), "tipus");
+                    }}),
+    [](const auto& info) {
+        std::string n = info.param.what;
+        for (char& ch : n)
+            if (ch == ' ')
+                ch = '_';
+        return n;
+    });
+
+} // namespace
