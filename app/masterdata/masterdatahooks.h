@@ -1,0 +1,15 @@
+#pragma once
+
+namespace dv {
+
+struct AppContext;
+class TPDlkarbantart;
+
+// Connects the spreadsheet and import buttons of the maintenance dialog to MasterDataImport and its
+// "&Idegen alk." button to the foreign-parts window, for the main window to call once per dialog.
+class MasterDataHooks {
+public:
+    static void install(TPDlkarbantart& dialog, AppContext& ctx);
+};
+
+} // namespace dv

@@ -1,0 +1,271 @@
+#include "pricelistloader.h"
+
+#include "engine.h"
+#include "messages.h"
+#include "settingsstore.h"
+#include "tablefile.h"
+
+#include <sqlite3.h>
+
+#include <QDir>
+#include <QFile>
+
+#include <algorithm>
+#include <vector>
+
+namespace dv {
+
+namespace {
+
+const QString Preis = QStringLiteral("preis");
+const QString Diploma = QStringLiteral("diploma");
+const QString Delivery = QStringLiteral("Arlista.db");
+const QString Working = QStringLiteral("arlista.db");
+const QString Discounts = QStringLiteral("rabat.db");
+constexpr int Slice = 100;
+
+// Blanks and control characters, as the old string trim removed them.
+QString trimmed(const QString& expr)
+{
+    return QStringLiteral("trim(%1, ' '||char(9,10,11,12,13))").arg(expr);
+}
+
+// Trimmed text cut to the width the target column keeps; an empty text counts as missing.
+QString textValue(const QString& expr, const std::shared_ptr<TableFile>& target, const QString& column)
+{
+    const int i = target->columnIndex(column);
+    const int width = i >= 0 ? target->columns().at(i).width : 0;
+    const QString t = trimmed(expr);
+    return QStringLiteral("NULLIF(%1, '')").arg(width > 0 ? QStringLiteral("substr(%1, 1, %2)").arg(t).arg(width) : t);
+}
+
+qint64 countRows(Transaction& tx, const QString& table)
+{
+    qint64 n = 0;
+    tx.query(QStringLiteral("SELECT count(*) FROM %1").arg(table), {}, [&](sqlite3_stmt* st) {
+        n = sqlite3_column_int64(st, 0);
+        return false;
+    });
+    return n;
+}
+
+} // namespace
+
+PriceListLoader::PriceListLoader(Engine& engine) : m_engine(engine) {}
+
+bool PriceListLoader::shiftsGroup(int g)
+{
+    return (g >= 0 && g <= 43) || (g >= 45 && g <= 99) || (g >= 101 && g <= 200);
+}
+
+QString PriceListLoader::passOneText(int percent)
+{
+    return QStringLiteral("  Árlista beolvasás  %1 %").arg(percent);
+}
+
+QString PriceListLoader::passTwoText(int percent)
+{
+    return QStringLiteral("  Preisliste gelesen  %1 %").arg(percent);
+}
+
+QString PriceListLoader::mergeFailedText()
+{
+    return QStringLiteral("Hiba az termék kód adatbázis frissítésnél");
+}
+
+void PriceListLoader::report(qint64 counter, qint64 total, bool passTwo)
+{
+    if (!m_progress)
+        return;
+    const int percent = total > 0 ? int(std::min<qint64>(100, counter * 100 / total)) : 100;
+    const QString text = counter % Slice == 0 ? (passTwo ? passTwoText(percent) : passOneText(percent)) : QString();
+    m_progress(percent, text);
+}
+
+PriceListLoader::Result PriceListLoader::load(const RefreshChoices& c)
+{
+    struct Look {
+        const std::function<void(bool)>& f;
+        explicit Look(const std::function<void(bool)>& fn) : f(fn) { if (f) f(true); }
+        ~Look() { if (f) f(false); }
+    } look(m_look);
+
+    // The Paradox primary index of a delivery has no use once the table is ours.
+    if (const QString found = Engine::findFile(m_engine.locationFolder(Preis), QStringLiteral("arlista.px"));
+        !found.isEmpty())
+        QFile::remove(found);
+
+    std::shared_ptr<TableFile> delivery = m_engine.table(Preis, Delivery);
+    std::shared_ptr<TableFile> target = m_engine.table(Diploma, Working);
+    // The delivery is ours alone while it is read.
+    delivery->acquire(true);
+    struct Release {
+        std::shared_ptr<TableFile> t;
+        ~Release() { t->release(true); }
+    } release{delivery};
+
+    Result r;
+    Transaction tx(m_engine, QList<std::shared_ptr<TableFile>>{target, delivery});
+    const QString a = tx.name(target);
+    const QString d = tx.name(delivery);
+
+    // The delivery in key order with its values as they will be stored; `first` and `last` mark the first
+    // and the last delivery row of each trimmed key.
+    // The slices revisit the same pages: keep them in memory for the whole transaction instead of
+    // spilling them to the files between slices (the connection is the transaction's own).
+    for (const QString& schema : {a.section(QLatin1Char('.'), 0, 0), d.section(QLatin1Char('.'), 0, 0), QStringLiteral("temp")})
+        tx.exec(QStringLiteral("PRAGMA %1.cache_size = -262144").arg(schema));
+    tx.exec(QStringLiteral("DROP TABLE IF EXISTS temp.dl"));
+    tx.exec(QStringLiteral(
+        "CREATE TEMP TABLE dl (rn INTEGER PRIMARY KEY, k TEXT, bsnr2 TEXT, artikel TEXT, bezeichn TEXT, nemet TEXT,"
+        " szerb TEXT, pe INTEGER, kpe INTEGER, preis REAL, epreis REAL, kpreis REAL, grupp INTEGER,"
+        " first INTEGER DEFAULT 1, last INTEGER DEFAULT 1)"));
+    tx.exec(QStringLiteral("INSERT INTO temp.dl (k, bsnr2, artikel, bezeichn, nemet, szerb, pe, kpe, preis, epreis,"
+                           " kpreis, grupp) SELECT %1, %2, %3, %4, %5, %6, PE, Kpe, PREIS, Epreis, Kpreis, Grupp"
+                           " FROM %7 ORDER BY BSNR")
+                .arg(trimmed(QStringLiteral("BSNR")), textValue(QStringLiteral("BSNR2"), target, QStringLiteral("BSNR2")),
+                     textValue(QStringLiteral("substr(ARTIKEL, 1, 80)"), target, QStringLiteral("ARTIKEL")),
+                     textValue(QStringLiteral("BEZEICHN"), target, QStringLiteral("BEZEICHN")),
+                     textValue(QStringLiteral("Nemet"), target, QStringLiteral("Nemet")),
+                     textValue(QStringLiteral("Szerb"), target, QStringLiteral("Szerb")), d));
+    tx.exec(QStringLiteral("CREATE INDEX temp.dl_k ON dl (k, rn)"));
+    tx.exec(QStringLiteral("UPDATE temp.dl SET first = 0 WHERE EXISTS (SELECT 1 FROM temp.dl p WHERE p.k = dl.k AND p.rn < dl.rn)"));
+    tx.exec(QStringLiteral("UPDATE temp.dl SET last = 0 WHERE EXISTS (SELECT 1 FROM temp.dl p WHERE p.k = dl.k AND p.rn > dl.rn)"));
+
+    r.delivered = int(countRows(tx, QStringLiteral("temp.dl")));
+    const qint64 workingRows = countRows(tx, a);
+    const qint64 total = r.delivered + (c.saleStatus ? workingRows : 0);
+    qint64 counter = 0;
+
+    // Pass 1. New parts first (from the first delivery row of their key), then every matched part takes the
+    // last delivery row of its key: a new part's values are the ones it was inserted with, so it is unchanged.
+    const QString insertSql =
+        QStringLiteral("INSERT INTO %1 (BSNR, BSNR2, ARTIKEL, BEZEICHN, Nemet, Szerb, PE, Kpe, PREIS, Epreis, Kpreis,"
+                       " Grupp) SELECT k, bsnr2, artikel, bezeichn, nemet, szerb, pe, kpe, preis, epreis, kpreis, grupp"
+                       " FROM temp.dl WHERE rn BETWEEN ?1 AND ?2 AND first = 1 AND NOT EXISTS (SELECT 1 FROM %1 WHERE BSNR = k)")
+            .arg(a);
+
+    // Column and new value; conditions read the group as it was before this row (the old values).
+    QList<std::pair<QString, QString>> set{{QStringLiteral("BSNR2"), QStringLiteral("d.bsnr2")},
+                                           {QStringLiteral("ARTIKEL"), QStringLiteral("d.artikel")}};
+    if (c.nameHungarian)
+        set.append({QStringLiteral("BEZEICHN"), QStringLiteral("d.bezeichn")});
+    if (c.nameGerman)
+        set.append({QStringLiteral("Nemet"), QStringLiteral("d.nemet")});
+    if (c.nameSerbian)
+        set.append({QStringLiteral("Szerb"), QStringLiteral("d.szerb")});
+    if (c.packingUnit)
+        set << std::pair{QStringLiteral("PE"), QStringLiteral("d.pe")} << std::pair{QStringLiteral("Kpe"), QStringLiteral("d.kpe")};
+    QStringList priceWhen;
+    if (c.price)
+        priceWhen << QStringLiteral("%1.Grupp IS NOT 100").arg(a);
+    if (c.fixedPriceEffective())
+        priceWhen << QStringLiteral("%1.Grupp IS 100").arg(a);
+    if (!priceWhen.isEmpty()) {
+        const QString when = priceWhen.join(QStringLiteral(" OR "));
+        set << std::pair{QStringLiteral("PREIS"), QStringLiteral("CASE WHEN %1 THEN d.preis ELSE %2.PREIS END").arg(when, a)}
+            << std::pair{QStringLiteral("Epreis"), QStringLiteral("CASE WHEN %1 THEN d.epreis ELSE %2.Epreis END").arg(when, a)};
+    }
+    if (c.weight)
+        set.append({QStringLiteral("Kpreis"), QStringLiteral("d.kpreis")});
+    // "Fix cena" gives a group-100 part the delivered group; "Áru csoport" then gives it again unless it is
+    // 100, so either way the part ends with the delivered group. Other parts take it through "Áru csoport".
+    QStringList groupWhen;
+    if (c.fixedPriceEffective())
+        groupWhen << QStringLiteral("%1.Grupp IS 100").arg(a);
+    if (c.group)
+        groupWhen << QStringLiteral("%1.Grupp IS NOT 100").arg(a);
+    if (!groupWhen.isEmpty())
+        set.append({QStringLiteral("Grupp"), QStringLiteral("CASE WHEN %1 THEN d.grupp ELSE %2.Grupp END")
+                                                 .arg(groupWhen.join(QStringLiteral(" OR ")), a)});
+    QStringList columns, values;
+    for (const auto& [column, value] : set) {
+        columns.append(column);
+        values.append(value);
+    }
+    // Driven by the slice's keys through the primary index; each part reads its delivery row by key.
+    const QString updateSql =
+        QStringLiteral("UPDATE %1 SET (%2) = (SELECT %3 FROM temp.dl AS d WHERE d.k = %1.BSNR AND d.last = 1)"
+                       " WHERE BSNR IN (SELECT k FROM temp.dl WHERE rn BETWEEN ?1 AND ?2 AND last = 1)")
+            .arg(a, columns.join(QStringLiteral(", ")), values.join(QStringLiteral(", ")));
+    const QString matchSql = QStringLiteral("SELECT count(*) FROM temp.dl WHERE rn BETWEEN ?1 AND ?2 AND last = 1"
+                                            " AND EXISTS (SELECT 1 FROM %1 WHERE BSNR = k)")
+                                 .arg(a);
+
+    for (qint64 from = 1; from <= r.delivered; from += Slice) {
+        const qint64 to = std::min<qint64>(from + Slice - 1, r.delivered);
+        const QVariantList range{from, to};
+        tx.query(matchSql, range, [&](sqlite3_stmt* st) {
+            r.matched += sqlite3_column_int(st, 0);
+            return false;
+        });
+        if (c.newParts) {
+            tx.exec(insertSql, range);
+            r.added += tx.changes();
+        }
+        tx.exec(updateSql, range);
+        counter = to;
+        report(counter, total, false);
+    }
+
+    // Pass 2: parts whose key the delivery lacks (compared trimmed, as pass 1 matched them) are marked.
+    if (c.saleStatus) {
+        std::vector<qint64> rowids;
+        rowids.reserve(size_t(workingRows) + size_t(r.added));
+        tx.query(QStringLiteral("SELECT rowid FROM %1 ORDER BY rowid").arg(a), {}, [&](sqlite3_stmt* st) {
+            rowids.push_back(sqlite3_column_int64(st, 0));
+            return true;
+        });
+        const QString markSql =
+            QStringLiteral("UPDATE %1 SET Grupp = Grupp + 100 WHERE rowid BETWEEN ?1 AND ?2 AND"
+                           " (Grupp BETWEEN 0 AND 43 OR Grupp BETWEEN 45 AND 99 OR Grupp BETWEEN 101 AND 200)"
+                           " AND NOT EXISTS (SELECT 1 FROM temp.dl WHERE k = %1.BSNR)")
+                .arg(a);
+        // Slices end where the counter reaches a multiple of 100, where the text is painted.
+        for (size_t i = 0, n = 0; i < rowids.size(); i += n) {
+            n = std::min<size_t>(size_t(Slice - counter % Slice), rowids.size() - i);
+            const size_t j = i + n - 1;
+            tx.exec(markSql, {rowids[i], rowids[j]});
+            r.marked += tx.changes();
+            counter += qint64(n);
+            report(counter, total, true);
+        }
+    }
+    tx.exec(QStringLiteral("DROP TABLE temp.dl"));
+    tx.commit();
+    return r;
+}
+
+int PriceListLoader::mergeDiscountGroups()
+{
+    std::shared_ptr<TableFile> delivered = m_engine.table(Preis, Discounts);
+    std::shared_ptr<TableFile> working = m_engine.table(Diploma, Discounts);
+    Transaction tx(m_engine, QList<std::shared_ptr<TableFile>>{working, delivered});
+    tx.exec(QStringLiteral("INSERT INTO %1 (PG, Neve, Rab) SELECT CAST(PG AS INTEGER), Neve, Rab FROM %2 AS d"
+                           " WHERE NOT EXISTS (SELECT 1 FROM %1 AS w WHERE w.PG = CAST(d.PG AS INTEGER)) ORDER BY PG")
+                .arg(tx.name(working), tx.name(delivered)));
+    const int added = tx.changes();
+    tx.commit();
+    return added;
+}
+
+bool PriceListLoader::run(const RefreshChoices& choices, SettingsStore& settings, Messages& messages, Result* result)
+{
+    settings.writeFlag(QStringLiteral("frissit"), false);
+    try {
+        const Result r = load(choices);
+        if (result)
+            *result = r;
+    } catch (const DataError& e) {
+        messages.error(e.text());
+        return false;
+    }
+    try {
+        mergeDiscountGroups();
+    } catch (const DataError&) {
+        messages.error(mergeFailedText());
+    }
+    return true;
+}
+
+} // namespace dv

@@ -1,0 +1,118 @@
+// Loading a 100,000-part delivery into a 100,000-part price list (half of the parts changed, a tenth new,
+// a tenth missing), beside the sqlite3 shell doing the equivalent set-based merge on copies of the same files.
+//   bench_pricelist [ROWS]
+#include "engine.h"
+#include "pricelistloader.h"
+#include "tables.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <cstdio>
+
+using namespace dv;
+
+namespace {
+
+QString partNo(int i) { return QString::number(1000000 + i); }
+
+void fill(Engine& engine, const QString& location, const QString& file, int from, int to, bool changed)
+{
+    Transaction tx(engine, {{location, file}});
+    const QString sql = QStringLiteral("INSERT INTO %1 (BSNR, BSNR2, ARTIKEL, BEZEICHN, Nemet, Szerb, PREIS, Epreis,"
+                                       " Kpreis, PE, Kpe, Grupp) VALUES (?,?,?,?,?,?,?,?,?,?,?,?)")
+                            .arg(tx.name(location, file));
+    for (int i = from; i < to; ++i) {
+        // in the delivery every other part carries new texts and prices
+        const bool c = changed && i % 2 == 0;
+        const QString n = QString::number(i);
+        tx.exec(sql, {partNo(i) + (c ? QStringLiteral("  ") : QString()), "K" + partNo(i), "ART-" + n,
+                      (c ? "Új alkatrész " : "Alkatrész ") + n, "Teil " + n, "Deo " + n, 1.25 + i % 100 + (c ? 0.5 : 0),
+                      1.0 + i % 100, 0.1, 1, 1, i % 60});
+    }
+    tx.commit();
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    const int rows = argc > 1 ? std::atoi(argv[1]) : 100000;
+    QTemporaryDir dir;
+    const QString work = dir.filePath("adatok"), preis = dir.filePath("preis"), shell = dir.filePath("shell");
+    for (const QString& f : {work, preis, shell})
+        QDir().mkpath(f);
+    {
+        Engine engine;
+        engine.setLocation("diploma", work);
+        engine.setLocation("preis", preis);
+        engine.createTable("diploma", *tables::find("arlista.db"));
+        engine.createTable("diploma", *tables::find("rabat.db"));
+        TableDef delivery = *tables::find("arlista.db");
+        delivery.fileName = "Arlista.db";
+        engine.createTable("preis", delivery);
+        engine.createTable("preis", *tables::find("rabat.db"));
+        fill(engine, "diploma", "arlista.db", 0, rows, false);                    // the working list
+        fill(engine, "preis", "Arlista.db", rows / 10, rows + rows / 10, true);   // a tenth missing, a tenth new
+    }
+    QFile::copy(work + "/arlista.db", shell + "/arlista.db");
+    QFile::copy(preis + "/Arlista.db", shell + "/delivery.db");
+
+    Engine engine;
+    engine.setLocation("diploma", work);
+    engine.setLocation("preis", preis);
+    PriceListLoader loader(engine);
+    int calls = 0, texts = 0, last = -1;
+    bool monotonic = true;
+    loader.setProgress([&](int p, const QString& t) {
+        ++calls;
+        texts += t.isEmpty() ? 0 : 1;
+        monotonic &= p >= last;
+        last = p;
+    });
+    RefreshChoices c;
+    c.nameHungarian = c.nameGerman = c.nameSerbian = c.packingUnit = c.price = c.fixedPrice = c.weight = c.group = true;
+    QElapsedTimer t;
+    t.start();
+    const PriceListLoader::Result r = loader.load(c);
+    const qint64 ours = t.elapsed();
+
+    // The same merge as one script of the sqlite3 shell.
+    const QString script = QStringLiteral(
+        "ATTACH 'delivery.db' AS d;\n"
+        "BEGIN;\n"
+        "CREATE TEMP TABLE dl AS SELECT trim(BSNR) AS k, * FROM d.arlista;\n"
+        "CREATE INDEX temp.dl_k ON dl(k);\n"
+        "INSERT INTO arlista (BSNR, BSNR2, ARTIKEL, BEZEICHN, Nemet, Szerb, PE, Kpe, PREIS, Epreis, Kpreis, Grupp)\n"
+        "  SELECT k, trim(BSNR2), trim(ARTIKEL), trim(BEZEICHN), trim(Nemet), trim(Szerb), PE, Kpe, PREIS, Epreis,\n"
+        "  Kpreis, Grupp FROM dl WHERE k NOT IN (SELECT BSNR FROM arlista);\n"
+        "UPDATE arlista SET BSNR2 = trim(dl.BSNR2), ARTIKEL = trim(dl.ARTIKEL), BEZEICHN = trim(dl.BEZEICHN),\n"
+        "  Nemet = trim(dl.Nemet), Szerb = trim(dl.Szerb), PE = dl.PE, Kpe = dl.Kpe,\n"
+        "  PREIS = dl.PREIS, Epreis = dl.Epreis, Kpreis = dl.Kpreis, Grupp = dl.Grupp FROM dl WHERE arlista.BSNR = dl.k;\n"
+        "UPDATE arlista SET Grupp = Grupp + 100 WHERE (Grupp BETWEEN 0 AND 43 OR Grupp BETWEEN 45 AND 99 OR\n"
+        "  Grupp BETWEEN 101 AND 200) AND NOT EXISTS (SELECT 1 FROM dl WHERE k = arlista.BSNR);\n"
+        "COMMIT;\n");
+    QProcess p;
+    p.setWorkingDirectory(shell);
+    t.restart();
+    p.start("sqlite3", {"arlista.db"});
+    p.write(script.toUtf8());
+    p.closeWriteChannel();
+    p.waitForFinished(-1);
+    const qint64 theirs = t.elapsed();
+    if (p.exitCode() != 0)
+        std::fprintf(stderr, "sqlite3: %s\n", p.readAllStandardError().constData());
+
+    std::printf("price-list load: %d delivered, %d matched, %d added, %d marked\n", r.delivered, r.matched, r.added,
+                r.marked);
+    std::printf("  daverev load     %6lld ms  (progress: %d updates, %d texts, %s)\n", ours, calls, texts,
+                monotonic ? "rising" : "NOT rising");
+    std::printf("  sqlite3 shell    %6lld ms\n", theirs);
+    std::printf("  ratio            %6.2f (goal: at most 2)\n", theirs > 0 ? double(ours) / double(theirs) : 0.0);
+    return 0;
+}

@@ -1,0 +1,59 @@
+// load-pricelist: the price-list loading of the main menu, with the refresh choices as options.
+#include "clicommand.h"
+#include "messages.h"
+#include "pricelistloader.h"
+#include "settingsstore.h"
+
+namespace dv::cli {
+namespace {
+
+// Messages of a command line run: texts go to the error stream, questions are answered Yes.
+class StreamMessages : public Messages {
+public:
+    explicit StreamMessages(QTextStream& err) : m_err(err) {}
+    void inform(const QString& text) override { m_err << text << "\n"; }
+    bool askYesNo(const QString& text) override { return inform(text), true; }
+    bool askOkCancel(const QString& text) override { return inform(text), true; }
+    void error(const QString& text) override { m_err << text << "\n"; }
+
+private:
+    QTextStream& m_err;
+};
+
+int loadPriceList(Context& ctx, QStringList args)
+{
+    RefreshChoices c;
+    c.nameHungarian = takeFlag(args, QStringLiteral("--names-hu"));
+    c.nameGerman = takeFlag(args, QStringLiteral("--names-de"));
+    c.nameSerbian = takeFlag(args, QStringLiteral("--names-sr"));
+    c.packingUnit = takeFlag(args, QStringLiteral("--units"));
+    c.price = takeFlag(args, QStringLiteral("--prices"));
+    c.fixedPrice = takeFlag(args, QStringLiteral("--fixed"));
+    c.weight = takeFlag(args, QStringLiteral("--weights"));
+    c.group = takeFlag(args, QStringLiteral("--groups"));
+    c.saleStatus = !takeFlag(args, QStringLiteral("--no-status"));
+    c.newParts = !takeFlag(args, QStringLiteral("--no-new"));
+    if (!args.isEmpty())
+        throw UsageError{QStringLiteral("unknown argument %1").arg(args.first())};
+    if (c.fixedPrice && !c.price)
+        throw UsageError{QStringLiteral("--fixed counts only with --prices")};
+
+    SettingsStore settings;
+    StreamMessages messages(ctx.err);
+    PriceListLoader loader(ctx.engine);
+    PriceListLoader::Result r;
+    if (!loader.run(c, settings, messages, &r))
+        return 1;
+    ctx.out << r.delivered << " delivered, " << r.matched << " refreshed, " << r.added << " added, " << r.marked
+            << " marked as no longer delivered\n";
+    return 0;
+}
+
+} // namespace
+
+DV_CLI_COMMAND(Command{"load-pricelist",
+                       "load-pricelist [--names-hu] [--names-de] [--names-sr] [--units] [--prices] [--fixed] "
+                       "[--weights] [--groups] [--no-status] [--no-new]",
+                       "merge the delivery preis/Arlista.db into the working price list", true, loadPriceList});
+
+} // namespace dv::cli

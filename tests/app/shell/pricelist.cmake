@@ -1,0 +1,3 @@
+dv_add_gtest(dv_pricelist_test
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/pricelistloader_test.cpp ${CMAKE_CURRENT_LIST_DIR}/pricelisttestbase.h
+  LIBS dv_pricelist dv_paradox SQLite::SQLite3)
