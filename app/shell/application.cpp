@@ -9,7 +9,10 @@
 #include "entry.h"
 #include "layoutrepair.h"
 #include "messageboxes.h"
+#include "desktopspreadsheetapp.h"
+#include "orderexport.h"
 #include "orderexportnumbers.h"
+#include "orderexportrows.h"
 #include "savedorders.h"
 #include "settingsstore.h"
 #include "startup.h"
@@ -47,6 +50,7 @@
 #include <QStatusBar>
 
 #include <QApplication>
+#include <QHash>
 #include <QDialog>
 #include <QDir>
 #include <QLabel>
@@ -344,6 +348,41 @@ void Application::wireSummary()
     };
     s->stockList = [this] { m_stock->exec(); };
     s->exportTxt = [this] { OrderExportNumbers(*m_engine, m_ctx->paths, *m_messages).run(); };
+    // the spreadsheet export of the upper (1) or lower (2) list, mailed when asked
+    auto exportList = [this](int which, bool mail) {
+        const bool partial = which == 1;
+        QList<OrderExportRow> rows = OrderExportRows::read(
+            *m_engine, partial ? QStringLiteral("reszosszesit.db") : QStringLiteral("osszesit.db"),
+            partNameField(m_basic->language));
+        QHash<QString, PositionValues> values;
+        for (const PricedPosition& p :
+             SummaryPricing::positions(*m_engine, partial ? SummaryList::Partial : SummaryList::Order))
+            values.insert(p.part, p.values);
+        for (OrderExportRow& r : rows) {
+            const PositionValues v = values.value(r.bsnr);
+            r.gew = v.gew;
+            r.ar = v.ar;
+            r.ear = v.ear;
+            r.ar2 = v.ar2;
+        }
+        OrderExportOptions o;
+        if (!m_basic->listSeparator.isEmpty())
+            o.listSeparator = m_basic->listSeparator.at(0);
+        try {
+            const QString sep = m_settings->readText(QStringLiteral("separator"));
+            if (!sep.isEmpty())
+                o.decimalSeparator = sep.at(0);
+        } catch (...) {
+        }
+        o.cartonCodes = m_basic->exportCartonCode;
+        o.exchangeRate = m_dm->view(QStringLiteral("Tbltarol")).field(QStringLiteral("Arfolyam")).asFloat();
+        o.versionText = m_ctx->versionText;
+        o.openOffice = m_basic->exportWay == 1;
+        DesktopSpreadsheetApp app;
+        OrderExport(m_ctx->paths, *m_messages, app).run(rows, o, mail);
+    };
+    s->exportExcel = [exportList](int which) { exportList(which, false); };
+    s->mailExcel = [exportList](int which) { exportList(which, true); };
     s->convertProfile = [this](int tag, int material) -> std::optional<QString> {
         const auto which = tag == 1 ? ProfileConversion::Summary::Partial : ProfileConversion::Summary::Total;
         if (m_conversion->open(which, material) != QDialog::Accepted)
