@@ -39,6 +39,12 @@
 #include "tpassworddlg.h"
 #include "tpdlkarbantart.h"
 #include "profiletab.h"
+#include "masterdatahooks.h"
+#include "pricelistloader.h"
+#include "tfrmfrisscont.h"
+
+#include <QProgressBar>
+#include <QStatusBar>
 
 #include <QApplication>
 #include <QDialog>
@@ -200,6 +206,7 @@ void Application::openMaintenance(int tag)
             TPDlkarbantart maintenance(*m_ctx, m_main.get());
             auto* tab = new ProfileTab(*m_ctx);
             maintenance.setProfilePage(tab);
+            MasterDataHooks::install(maintenance, *m_ctx);
             maintenance.exec();
         } else {
             m_profile->setEditMode(true);
@@ -265,6 +272,27 @@ void Application::wireCommands()
     w->setCommand(QStringLiteral("VracanjeTable"), [this] {
         LayoutRepair::run(m_ctx->paths.program);
         m_main->closeWithoutBackup();
+    });
+    w->setCommand(QStringLiteral("UcitavanjeCenovnika"), [this] {
+        TFrmfrisscont choices(m_main.get());
+        if (choices.exec() != QDialog::Accepted)
+            return;
+        PriceListLoader loader(*m_engine);
+        QProgressBar* bar = m_main->progressBar();
+        loader.setLoadingLook([this, bar](bool loading) {
+            // a red status bar and the progress bar while the price list loads
+            m_main->statusBar()->setStyleSheet(loading ? QStringLiteral("QStatusBar { background: #c0392b; }") : QString());
+            bar->setVisible(loading);
+            bar->setRange(0, 100);
+        });
+        loader.setProgress([this, bar](int percent, const QString& text) {
+            bar->setValue(percent);
+            m_main->statusPanel(3)->setText(text);
+            QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        });
+        loader.run(choices.choices(), *m_settings, *m_messages);
+        if (View& parts = m_dm->view(QStringLiteral("Tblarlista")); parts.isOpen())
+            parts.refresh();
     });
     w->setCommand(QStringLiteral("TableExport"), [this] { TableExport(*m_dm, m_ctx->paths, *m_messages).run(); });
     w->setCommand(QStringLiteral("Sadrzina"), [this, &ctx] {
