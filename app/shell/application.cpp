@@ -45,6 +45,9 @@
 #include "masterdatahooks.h"
 #include "pricelistloader.h"
 #include "tfrmfrisscont.h"
+#include "updateservice.h"
+
+#include <QDesktopServices>
 
 #include <QProgressBar>
 #include <QStatusBar>
@@ -297,6 +300,26 @@ void Application::wireCommands()
         loader.run(choices.choices(), *m_settings, *m_messages);
         if (View& parts = m_dm->view(QStringLiteral("Tblarlista")); parts.isOpen())
             parts.refresh();
+    });
+    w->setCommand(QStringLiteral("Update"),
+                  [this] { QDesktopServices::openUrl(UpdateService::installerUrl(*m_settings)); });
+    w->setCommand(QStringLiteral("PVC"), [this] {
+        QDesktopServices::openUrl(UpdateService::dataSheetUrl(*m_settings, UpdateService::DataSheet::Pvc));
+    });
+    w->setCommand(QStringLiteral("Drvo"), [this] {
+        QDesktopServices::openUrl(UpdateService::dataSheetUrl(*m_settings, UpdateService::DataSheet::Drvo));
+    });
+    w->setCommand(QStringLiteral("UlaznaVrata"), [this] {
+        QDesktopServices::openUrl(UpdateService::dataSheetUrl(*m_settings, UpdateService::DataSheet::UlaznaVrata));
+    });
+    w->setCommand(QStringLiteral("InternetTeszt"), [this] {
+        UpdateService::testUpdateIndex(*m_settings, m_ctx->paths, *m_messages,
+                                       [](const QString& f) { QDesktopServices::openUrl(QUrl::fromLocalFile(f)); });
+    });
+    w->setCommand(QStringLiteral("Alias"), [this] {
+        // the data-path setup program starts the main program again when it is done
+        UpdateService::startDataPathSetup(m_ctx->paths.program);
+        m_main->closeWithoutBackup();
     });
     w->setCommand(QStringLiteral("TableExport"), [this] { TableExport(*m_dm, m_ctx->paths, *m_messages).run(); });
     w->setCommand(QStringLiteral("Sadrzina"), [this, &ctx] {

@@ -4,7 +4,7 @@ add_library(dv_shellcore STATIC
   ${CMAKE_CURRENT_LIST_DIR}/startup.h ${CMAKE_CURRENT_LIST_DIR}/startup.cpp
   ${CMAKE_CURRENT_LIST_DIR}/tableentry.h ${CMAKE_CURRENT_LIST_DIR}/tableentry.cpp)
 target_include_directories(dv_shellcore PUBLIC ${CMAKE_CURRENT_LIST_DIR})
-target_link_libraries(dv_shellcore PUBLIC dv_appcontext dv_data dv_settings dv_entry Qt6::Core)
+target_link_libraries(dv_shellcore PUBLIC dv_appcontext dv_data dv_settings dv_entry dv_update Qt6::Core)
 
 add_library(dv_shell_ui STATIC
   ${CMAKE_CURRENT_LIST_DIR}/messageboxes.h ${CMAKE_CURRENT_LIST_DIR}/messageboxes.cpp

@@ -6,6 +6,7 @@
 #include "settingserror.h"
 #include "settingsstore.h"
 #include "startuprepairs.h"
+#include "updateservice.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -196,8 +197,7 @@ void Startup::readSettings(StartupSettings& s, bool layoutReset, const FirstActi
 
 QString Startup::logonUpdatePath()
 {
-    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
-           QStringLiteral("/autostart/daverev.desktop");
+    return UpdateService::autostartFile();
 }
 
 QString Startup::mainCommand()
@@ -208,19 +208,7 @@ QString Startup::mainCommand()
 
 void Startup::setLogonUpdate(bool on)
 {
-    const QString path = logonUpdatePath();
-    if (!on) {
-        QFile::remove(path);
-        return;
-    }
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile f(path);
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        return;
-    QTextStream out(&f);
-    // runs once: the program removes the entry again at its next start unless the setting is still on
-    out << "[Desktop Entry]\nType=Application\nName=Tv-rozor update\nExec=\"" << mainCommand()
-        << "\" /update\nX-GNOME-Autostart-enabled=true\nNoDisplay=true\n";
+    UpdateService::applyLogonUpdate(on, mainCommand(), false);
 }
 
 } // namespace dv
