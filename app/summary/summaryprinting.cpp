@@ -18,12 +18,12 @@ void SummaryPrinting::prepare(bool order, bool mainWindowCaptions)
 }
 
 void SummaryPrinting::fromSummaryWindow(int tag, const std::optional<WindowDescription>& description,
-                                        const QString& convertedProfile)
+                                        const QString& convertedProfile, const QImage& picture)
 {
     const bool partial = tag == 1 || tag == 2;
     const bool printing = tag == 1 || tag == 3;
     if (description && partial)
-        m_report.setDescription(TFrmqrosszesit::describe(*description, convertedProfile));
+        m_report.setDescription(TFrmqrosszesit::describe(*description, convertedProfile, picture));
     else
         m_report.setDescription(std::nullopt);
     prepare(!partial, false);

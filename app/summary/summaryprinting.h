@@ -35,9 +35,10 @@ public:
 
     // The summary window's "Stampati"/"Pogledati" (tag 1, 2 partial; 3, 4 order). `description` is the
     // entered window when its description is available, `convertedProfile` the profile chosen in the
-    // profile conversion (empty when not converted).
+    // profile conversion (empty when not converted), `picture` the entry's type picture (a null one
+    // keeps the picture printed before).
     void fromSummaryWindow(int tag, const std::optional<WindowDescription>& description,
-                           const QString& convertedProfile = {});
+                           const QString& convertedProfile = {}, const QImage& picture = {});
     // The main window's "Stampati" (tag 1: printer setup, then print) and "Pogledati" (tag 2).
     void fromMainWindow(int tag);
     // "Pozicije specifikacije" and "Stampac..." of the summary window.

@@ -3,7 +3,6 @@
 #include "basicsettings.h"
 #include "datamodule.h"
 #include "formatfloat.h"
-#include "typepicture.h"
 #include "view.h"
 
 #include <QPainter>
@@ -35,7 +34,8 @@ bool plasticWithProfile(int material, int type)
 const QStringList descriptionLabels{"Qtipus", "Qszel", "Qanyag", "Qnyitas", "Qszin", "qdarab"};
 } // namespace
 
-TFrmqrosszesit::Description TFrmqrosszesit::describe(const WindowDescription& w, const QString& convertedProfile)
+TFrmqrosszesit::Description TFrmqrosszesit::describe(const WindowDescription& w, const QString& convertedProfile,
+                                                      const QImage& picture)
 {
     Description d;
     d.tipus = w.typeName;
@@ -49,7 +49,7 @@ TFrmqrosszesit::Description TFrmqrosszesit::describe(const WindowDescription& w,
     d.nyitas = w.directionCaption;
     d.szin = w.colourCaption;
     d.darab = QString::number(w.quantity) + QStringLiteral(" kolicina ");
-    d.picture = drawTypePicture(w.type, w.direction, w.material);
+    d.picture = picture;
     return d;
 }
 

@@ -27,8 +27,9 @@ public:
         QImage picture;
     };
     // The texts of an entered window; `convertedProfile` is the profile chosen in the profile
-    // conversion, empty when the list was not converted.
-    static Description describe(const WindowDescription& window, const QString& convertedProfile);
+    // conversion, empty when the list was not converted; `picture` the entry's type picture.
+    static Description describe(const WindowDescription& window, const QString& convertedProfile,
+                                const QImage& picture = {});
 
     explicit TFrmqrosszesit(DataModule& dm);
 

@@ -6,6 +6,7 @@
 #include "summaryprinting.h"
 
 #include <QGuiApplication>
+#include <QImage>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
@@ -30,6 +31,11 @@ protected:
             const QString path = dir.filePath(QStringLiteral("out%1.pdf").arg(pdfs.size()));
             EXPECT_TRUE(ReportRenderer(d, rows).writePdf(path));
             pdfs << path;
+            // DV_KEEP_PDF=folder keeps the PDFs to look at
+            if (qEnvironmentVariableIsSet("DV_KEEP_PDF"))
+                QFile::copy(path, qEnvironmentVariable("DV_KEEP_PDF") + "/" +
+                                      ::testing::UnitTest::GetInstance()->current_test_info()->name() +
+                                      QString::number(pdfs.size()) + ".pdf");
             return true;
         };
     }
@@ -71,20 +77,22 @@ protected:
 
 TEST_F(SummaryReports, PartialOfAnExplodedWindowCarriesItsDescriptionUntilZbir)
 {
-    printing->fromSummaryWindow(2, window());
+    QImage picture(120, 150, QImage::Format_RGB32);
+    picture.fill(Qt::gray);
+    printing->fromSummaryWindow(2, window(), {}, picture);
     QString t = text();
     EXPECT_TRUE(t.contains("Jednokrilni prozor, Normal")) << t.toStdString();
     EXPECT_TRUE(t.contains("1200 x 1400 mm"));
     EXPECT_TRUE(t.contains("PVC - Rehau 730"));
     EXPECT_TRUE(t.contains("2 kolicina"));
-    EXPECT_TRUE(t.contains("A-A100"));
+    EXPECT_TRUE(t.contains("A100"));
 
     // after "&Zbir" the description is no longer available
     printing->fromSummaryWindow(2, std::nullopt);
     t = text();
     EXPECT_FALSE(t.contains("Jednokrilni"));
     EXPECT_FALSE(t.contains("kolicina"));
-    EXPECT_TRUE(t.contains("A-A100"));
+    EXPECT_TRUE(t.contains("A100"));
 
     // the order summary never carries it
     printing->fromSummaryWindow(4, window());
@@ -150,9 +158,12 @@ TEST_F(SummaryReports, CustomerHeadOnlyWhenAskedAndNotCancelled)
 
     basic.askCustomer = true;
     messages.answer(false);
+    printing->fromSummaryWindow(1, window());
+    EXPECT_TRUE(text().contains("Jednokrilni prozor"));
+    messages.answer(false);
     printing->fromSummaryWindow(3, std::nullopt);
     t = text();
-    EXPECT_EQ(asked, 1);
+    EXPECT_EQ(asked, 2);
     EXPECT_TRUE(t.contains("Kovacs Kft"));
     EXPECT_TRUE(t.contains("Ponuda"));
     EXPECT_TRUE(t.contains("R-77"));
@@ -160,7 +171,7 @@ TEST_F(SummaryReports, CustomerHeadOnlyWhenAskedAndNotCancelled)
 
     // a preview never asks
     printing->fromSummaryWindow(4, std::nullopt);
-    EXPECT_EQ(asked, 1);
+    EXPECT_EQ(asked, 2);
     EXPECT_FALSE(text().contains("Kovacs"));
 
     // cancelled: nothing prints and nothing more is asked
@@ -190,8 +201,8 @@ TEST_F(SummaryReports, LongOrderSpansPagesWithSumsOnTheLast)
         EXPECT_TRUE(t.contains("Naziv")) << p;
         EXPECT_EQ(t.contains("Rabatt:"), p == pages) << p;
     }
-    EXPECT_TRUE(text(int(pages)).contains(QRegularExpression("\\b120\\.00\\b")));
-    EXPECT_TRUE(all.contains(QRegularExpression("\\b120\\s+A-P119")));
+    EXPECT_TRUE(text(int(pages)).contains(QRegularExpression("12 Kg\\s+120\\s+31 200\\n"))) << text(int(pages)).toStdString();
+    EXPECT_TRUE(all.contains(QRegularExpression("\\b120\\s+S\\s+1\\s+P119"))) << all.toStdString();
 }
 
 TEST_F(SummaryReports, LogReportListsTheLog)
