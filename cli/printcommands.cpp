@@ -8,6 +8,8 @@
 #include "summaryprinting.h"
 #include "summarypricing.h"
 
+#include <QFile>
+
 namespace {
 
 using namespace dv;
@@ -35,6 +37,10 @@ int print(Context& ctx, QStringList args)
     installPositionPricing(dm);
 
     SummaryPrinting printing(dm, messages, basic);
+    printing.report().setVersion(QStringLiteral("Verzió: 26.12.1"));
+    QFile footnote(ctx.paths().data() + QStringLiteral("/labj.txt"));
+    if (footnote.open(QIODevice::ReadOnly))
+        printing.report().setFootnote(QString::fromUtf8(footnote.readAll()));
     bool written = false;
     QString error;
     printing.preview = [&](const ReportDefinition& definition, const RowSource& rows) {
