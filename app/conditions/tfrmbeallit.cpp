@@ -48,7 +48,7 @@ TFrmbeallit::TFrmbeallit(AppContext& ctx, BasicSettingsController& controller, Q
                                {QStringLiteral(";"), QStringLiteral(",")}, m_separator),
                     1, 1);
 
-    // the handle option of the specification
+    // the handle the explosion puts into every window
     QGroupBox* handleBox =
         radioGroup("GbHebel", QStringLiteral("Specifikacija Tv-Line / Hoppe Tokyo"),
                    {QStringLiteral("Rucka Tv-Line"), QStringLiteral("Rucka Hoppe Tokyo")}, m_handleKind);

@@ -9,7 +9,10 @@
 #include "entry.h"
 #include "layoutrepair.h"
 #include "messageboxes.h"
+#include "desktopspreadsheetapp.h"
+#include "orderexport.h"
 #include "orderexportnumbers.h"
+#include "orderexportrows.h"
 #include "savedorders.h"
 #include "settingsstore.h"
 #include "startup.h"
@@ -39,8 +42,15 @@
 #include "tpassworddlg.h"
 #include "tpdlkarbantart.h"
 #include "profiletab.h"
+#include "masterdatahooks.h"
+#include "pricelistloader.h"
+#include "tfrmfrisscont.h"
+
+#include <QProgressBar>
+#include <QStatusBar>
 
 #include <QApplication>
+#include <QHash>
 #include <QDialog>
 #include <QDir>
 #include <QLabel>
@@ -200,6 +210,7 @@ void Application::openMaintenance(int tag)
             TPDlkarbantart maintenance(*m_ctx, m_main.get());
             auto* tab = new ProfileTab(*m_ctx);
             maintenance.setProfilePage(tab);
+            MasterDataHooks::install(maintenance, *m_ctx);
             maintenance.exec();
         } else {
             m_profile->setEditMode(true);
@@ -266,6 +277,27 @@ void Application::wireCommands()
         LayoutRepair::run(m_ctx->paths.program);
         m_main->closeWithoutBackup();
     });
+    w->setCommand(QStringLiteral("UcitavanjeCenovnika"), [this] {
+        TFrmfrisscont choices(m_main.get());
+        if (choices.exec() != QDialog::Accepted)
+            return;
+        PriceListLoader loader(*m_engine);
+        QProgressBar* bar = m_main->progressBar();
+        loader.setLoadingLook([this, bar](bool loading) {
+            // a red status bar and the progress bar while the price list loads
+            m_main->statusBar()->setStyleSheet(loading ? QStringLiteral("QStatusBar { background: #c0392b; }") : QString());
+            bar->setVisible(loading);
+            bar->setRange(0, 100);
+        });
+        loader.setProgress([this, bar](int percent, const QString& text) {
+            bar->setValue(percent);
+            m_main->statusPanel(3)->setText(text);
+            QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        });
+        loader.run(choices.choices(), *m_settings, *m_messages);
+        if (View& parts = m_dm->view(QStringLiteral("Tblarlista")); parts.isOpen())
+            parts.refresh();
+    });
     w->setCommand(QStringLiteral("TableExport"), [this] { TableExport(*m_dm, m_ctx->paths, *m_messages).run(); });
     w->setCommand(QStringLiteral("Sadrzina"), [this, &ctx] {
         const QString help = ctx.paths.file(QStringLiteral("help"), QStringLiteral("daverev.html"));
@@ -316,6 +348,41 @@ void Application::wireSummary()
     };
     s->stockList = [this] { m_stock->exec(); };
     s->exportTxt = [this] { OrderExportNumbers(*m_engine, m_ctx->paths, *m_messages).run(); };
+    // the spreadsheet export of the upper (1) or lower (2) list, mailed when asked
+    auto exportList = [this](int which, bool mail) {
+        const bool partial = which == 1;
+        QList<OrderExportRow> rows = OrderExportRows::read(
+            *m_engine, partial ? QStringLiteral("reszosszesit.db") : QStringLiteral("osszesit.db"),
+            partNameField(m_basic->language));
+        QHash<QString, PositionValues> values;
+        for (const PricedPosition& p :
+             SummaryPricing::positions(*m_engine, partial ? SummaryList::Partial : SummaryList::Order))
+            values.insert(p.part, p.values);
+        for (OrderExportRow& r : rows) {
+            const PositionValues v = values.value(r.bsnr);
+            r.gew = v.gew;
+            r.ar = v.ar;
+            r.ear = v.ear;
+            r.ar2 = v.ar2;
+        }
+        OrderExportOptions o;
+        if (!m_basic->listSeparator.isEmpty())
+            o.listSeparator = m_basic->listSeparator.at(0);
+        try {
+            const QString sep = m_settings->readText(QStringLiteral("separator"));
+            if (!sep.isEmpty())
+                o.decimalSeparator = sep.at(0);
+        } catch (...) {
+        }
+        o.cartonCodes = m_basic->exportCartonCode;
+        o.exchangeRate = m_dm->view(QStringLiteral("Tbltarol")).field(QStringLiteral("Arfolyam")).asFloat();
+        o.versionText = m_ctx->versionText;
+        o.openOffice = m_basic->exportWay == 1;
+        DesktopSpreadsheetApp app;
+        OrderExport(m_ctx->paths, *m_messages, app).run(rows, o, mail);
+    };
+    s->exportExcel = [exportList](int which) { exportList(which, false); };
+    s->mailExcel = [exportList](int which) { exportList(which, true); };
     s->convertProfile = [this](int tag, int material) -> std::optional<QString> {
         const auto which = tag == 1 ? ProfileConversion::Summary::Partial : ProfileConversion::Summary::Total;
         if (m_conversion->open(which, material) != QDialog::Accepted)

@@ -1,0 +1,163 @@
+#include "updateservice.h"
+
+#include "messages.h"
+#include "paths.h"
+#include "settingsstore.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QEventLoop>
+#include <QFile>
+#include <QFileInfo>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <QProcess>
+#include <QSaveFile>
+#include <QStandardPaths>
+#include <QTimer>
+
+namespace dv {
+
+static QString host(SettingsStore& settings, const QString& name, const QString& fallback)
+{
+    if (!settings.exists(name))
+        settings.writeText(name, fallback);
+    QString h = settings.readText(name);
+    while (h.endsWith(QLatin1Char('/')))
+        h.chop(1);
+    return h;
+}
+
+QUrl UpdateService::installerUrl(SettingsStore& settings)
+{
+    return QUrl(host(settings, installerHostSetting(), defaultUpdateHost()) + QStringLiteral("/letoltes/szerb.exe"));
+}
+
+QUrl UpdateService::updateIndexUrl(SettingsStore& settings)
+{
+    return QUrl(host(settings, indexHostSetting(), defaultUpdateHost()) + QStringLiteral("/letoltes/srb/updates.txt"));
+}
+
+QUrl UpdateService::dataSheetUrl(SettingsStore& settings, DataSheet sheet)
+{
+    QString path;
+    switch (sheet) {
+    case DataSheet::Pvc:
+        path = QStringLiteral("/de/service/portal#/downloads/165532/165561?filter=profile_sheet");
+        break;
+    case DataSheet::Drvo:
+        path = QStringLiteral("/de/service/portal#/downloads/165532/165541?filter=profile_sheet");
+        break;
+    case DataSheet::UlaznaVrata:
+        path = QStringLiteral("/de/service/portal#/downloads/165583/165603?filter=profile_sheet");
+        break;
+    }
+    return QUrl(host(settings, dataSheetHostSetting(), defaultDataSheetHost()) + path);
+}
+
+bool UpdateService::download(const QUrl& url, const QString& file, int timeoutMs)
+{
+    if (!url.isValid())
+        return false;
+    QNetworkAccessManager manager;
+    QNetworkRequest request(url);
+    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
+    QNetworkReply* reply = manager.get(request);
+    QEventLoop loop;
+    QTimer timer;
+    timer.setSingleShot(true);
+    QObject::connect(&timer, &QTimer::timeout, reply, &QNetworkReply::abort);
+    QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
+    timer.start(timeoutMs);
+    if (!reply->isFinished())
+        loop.exec();
+    const QByteArray body = reply->readAll();
+    const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    const bool ok = reply->error() == QNetworkReply::NoError && (status == 0 || (status >= 200 && status < 300));
+    reply->deleteLater();
+    if (!ok)
+        return false;
+    QDir().mkpath(QFileInfo(file).absolutePath());
+    QSaveFile out(file);
+    if (!out.open(QIODevice::WriteOnly))
+        return false;
+    out.write(body);
+    return out.commit();
+}
+
+QString UpdateService::updateIndexFile(const Paths& paths)
+{
+    return paths.file(QStringLiteral("text"), QStringLiteral("updata.txt"));
+}
+
+bool UpdateService::testUpdateIndex(SettingsStore& settings, const Paths& paths, Messages& messages,
+                                    const std::function<void(const QString&)>& open)
+{
+    const QUrl url = updateIndexUrl(settings);
+    const QString file = updateIndexFile(paths);
+    if (!download(url, file)) {
+        messages.inform(QStringLiteral("Error while downloading ") + url.toString());
+        return false;
+    }
+    messages.inform(QStringLiteral("Download succesful!"));
+    if (open)
+        open(file);
+    return true;
+}
+
+QString UpdateService::autostartFile()
+{
+    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation)
+           + QStringLiteral("/autostart/daverev-update.desktop");
+}
+
+QString UpdateService::defaultUpdateCommand()
+{
+    return programBeside(QStringLiteral("daverev-update"));
+}
+
+void UpdateService::applyLogonUpdate(bool enabled, const QString& command, bool onlyWhenChanged)
+{
+    const QString path = autostartFile();
+    if (!enabled) {
+        QFile::remove(path);
+        return;
+    }
+    if (onlyWhenChanged && QFileInfo::exists(path))
+        return;
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QSaveFile f(path);
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Text))
+        return;
+    // Exec quoting of the desktop entry format: the program in double quotes (with \\ " ` $ escaped,
+    // and the backslash doubled again by the string escape), % doubled, then the argument.
+    QString program;
+    for (const QChar c : command) {
+        if (c == QLatin1Char('\\'))
+            program += QStringLiteral("\\\\\\\\");
+        else if (c == QLatin1Char('"') || c == QLatin1Char('`') || c == QLatin1Char('$'))
+            program += QStringLiteral("\\\\") + c;
+        else if (c == QLatin1Char('%'))
+            program += QStringLiteral("%%");
+        else
+            program += c;
+    }
+    const QString entry = QStringLiteral("[Desktop Entry]\nType=Application\nName=Daverev update\n"
+                                         "Exec=\"%1\" /update\nX-GNOME-Autostart-enabled=true\n")
+                              .arg(program);
+    f.write(entry.toUtf8());
+    f.commit();
+}
+
+QString UpdateService::programBeside(const QString& name)
+{
+    return QCoreApplication::applicationDirPath() + QLatin1Char('/') + name;
+}
+
+bool UpdateService::startDataPathSetup(const QString& programFolder)
+{
+    return QProcess::startDetached(programBeside(QStringLiteral("Dirsel_S")), {}, programFolder);
+}
+
+} // namespace dv

@@ -1,0 +1,154 @@
+#include "messages.h"
+#include "paths.h"
+#include "settingsstore.h"
+#include "updateservice.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+using namespace dv;
+
+namespace {
+
+// Answers every request on 127.0.0.1 with one fixed status and body.
+class LocalHttpServer {
+public:
+    LocalHttpServer(QByteArray status, QByteArray body) : m_status(std::move(status)), m_body(std::move(body))
+    {
+        QObject::connect(&m_server, &QTcpServer::newConnection, [this] {
+            while (QTcpSocket* s = m_server.nextPendingConnection()) {
+                QObject::connect(s, &QTcpSocket::readyRead, s, [this, s] {
+                    m_request += s->readAll();
+                    if (!m_request.contains("\r\n\r\n"))
+                        return;
+                    s->write("HTTP/1.1 " + m_status + "\r\nContent-Type: text/plain\r\nContent-Length: "
+                             + QByteArray::number(m_body.size()) + "\r\nConnection: close\r\n\r\n" + m_body);
+                    s->disconnectFromHost();
+                });
+                QObject::connect(s, &QTcpSocket::disconnected, s, &QObject::deleteLater);
+            }
+        });
+        m_server.listen(QHostAddress::LocalHost);
+    }
+    QString host() const { return QStringLiteral("http://127.0.0.1:%1").arg(m_server.serverPort()); }
+    const QByteArray& request() const { return m_request; }
+
+private:
+    QTcpServer m_server;
+    QByteArray m_status;
+    QByteArray m_body;
+    QByteArray m_request;
+};
+
+class UpdateServiceTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        static int argc = 1;
+        static char name[] = "dv_update_test";
+        static char* argv[] = {name, nullptr};
+        if (!QCoreApplication::instance())
+            new QCoreApplication(argc, argv);
+    }
+    void SetUp() override
+    {
+        ASSERT_TRUE(dir.isValid());
+        qputenv("XDG_CONFIG_HOME", dir.filePath("config").toLocal8Bit());
+        settings = std::make_unique<SettingsStore>(dir.filePath("kelvar.ini"));
+        paths.program = dir.filePath("program") + "/";
+        paths.dataName = "adatok";
+    }
+    QByteArray readIndex() const
+    {
+        QFile f(UpdateService::updateIndexFile(paths));
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+    }
+
+    QTemporaryDir dir;
+    std::unique_ptr<SettingsStore> settings;
+    Paths paths;
+    ScriptedMessages messages;
+};
+
+TEST_F(UpdateServiceTest, DownloadsTheUpdateIndexAndOpensIt)
+{
+    LocalHttpServer server("200 OK", "daverev 26.12.2\n");
+    settings->writeText(UpdateService::indexHostSetting(), server.host());
+    QString opened;
+    EXPECT_TRUE(UpdateService::testUpdateIndex(*settings, paths, messages, [&](const QString& f) { opened = f; }));
+    EXPECT_EQ(messages.shown(), QStringList{"Download succesful!"});
+    EXPECT_EQ(opened, paths.program + "text/updata.txt");
+    EXPECT_EQ(readIndex(), "daverev 26.12.2\n");
+    EXPECT_TRUE(server.request().startsWith("GET /letoltes/srb/updates.txt "));
+}
+
+struct FailureCase {
+    const char* name;
+    bool closedPort;
+};
+
+class DownloadFailure : public UpdateServiceTest, public ::testing::WithParamInterface<FailureCase> {};
+
+TEST_P(DownloadFailure, ShowsTheAddressAndKeepsTheEarlierIndex)
+{
+    LocalHttpServer notFound("404 Not Found", "no such file");
+    QString host = notFound.host();
+    if (GetParam().closedPort) {
+        QTcpServer probe;
+        ASSERT_TRUE(probe.listen(QHostAddress::LocalHost));
+        host = QStringLiteral("http://127.0.0.1:%1").arg(probe.serverPort());
+        probe.close(); // nothing listens there now
+    }
+    settings->writeText(UpdateService::indexHostSetting(), host);
+    QDir().mkpath(paths.program + "text");
+    {
+        QFile earlier(UpdateService::updateIndexFile(paths));
+        ASSERT_TRUE(earlier.open(QIODevice::WriteOnly));
+        earlier.write("earlier");
+    }
+    bool opened = false;
+    EXPECT_FALSE(UpdateService::testUpdateIndex(*settings, paths, messages, [&](const QString&) { opened = true; }));
+    EXPECT_FALSE(opened);
+    EXPECT_EQ(messages.shown(), QStringList{"Error while downloading " + host + "/letoltes/srb/updates.txt"});
+    EXPECT_EQ(readIndex(), "earlier");
+}
+
+INSTANTIATE_TEST_SUITE_P(Servers, DownloadFailure,
+                         ::testing::Values(FailureCase{"ClosedPort", true}, FailureCase{"NotFound", false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(UpdateServiceTest, AddressesAreTheHostSettingsWithTheFixedPaths)
+{
+    EXPECT_EQ(UpdateService::installerUrl(*settings).toString(), UpdateService::defaultUpdateHost() + "/letoltes/szerb.exe");
+    EXPECT_TRUE(settings->exists(UpdateService::installerHostSetting())) << "the default is written";
+    settings->writeText(UpdateService::dataSheetHostSetting(), "https://sheets.example/");
+    settings->writeInteger("nyelv", 2); // every language opens the German pages
+    EXPECT_EQ(UpdateService::dataSheetUrl(*settings, UpdateService::DataSheet::Pvc).toString(),
+              "https://sheets.example/de/service/portal#/downloads/165532/165561?filter=profile_sheet");
+    EXPECT_EQ(UpdateService::dataSheetUrl(*settings, UpdateService::DataSheet::Drvo).toString(),
+              "https://sheets.example/de/service/portal#/downloads/165532/165541?filter=profile_sheet");
+    EXPECT_EQ(UpdateService::dataSheetUrl(*settings, UpdateService::DataSheet::UlaznaVrata).toString(),
+              "https://sheets.example/de/service/portal#/downloads/165583/165603?filter=profile_sheet");
+}
+
+TEST_F(UpdateServiceTest, TheLogonUpdateIsWrittenAndRemoved)
+{
+    const QString file = UpdateService::autostartFile();
+    EXPECT_TRUE(file.startsWith(dir.filePath("config")));
+    UpdateService::applyLogonUpdate(true, "/opt/daverev/daverev-update");
+    QFile f(file);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(f.readAll().contains("Exec=\"/opt/daverev/daverev-update\" /update\n"));
+    f.close();
+    UpdateService::applyLogonUpdate(false);
+    EXPECT_FALSE(QFile::exists(file));
+    UpdateService::applyLogonUpdate(false); // nothing to remove: no error
+}
+
+} // namespace

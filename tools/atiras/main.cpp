@@ -1,0 +1,34 @@
+// atiras: replaces or counts one value of one field in a table file of a chosen folder.
+#include "engine.h"
+#include "fieldrewriter.h"
+#include "messages.h"
+#include "paradoxconversion.h"
+#include "tfrmatir.h"
+
+#include <QApplication>
+#include <QMessageBox>
+
+namespace {
+class Boxes : public dv::Messages {
+public:
+    void inform(const QString& t) override { QMessageBox::information(nullptr, QString(), t); }
+    bool askYesNo(const QString& t) override { return QMessageBox::question(nullptr, QString(), t) == QMessageBox::Yes; }
+    bool askOkCancel(const QString& t) override
+    {
+        return QMessageBox::question(nullptr, QString(), t, QMessageBox::Ok | QMessageBox::Cancel) == QMessageBox::Ok;
+    }
+    void error(const QString& t) override { QMessageBox::critical(nullptr, QString(), t); }
+};
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    dv::Engine engine;
+    dv::installParadoxConversion(engine);
+    dv::FieldRewriter rewriter(engine);
+    Boxes messages;
+    TFrmatir form(rewriter, messages);
+    form.show();
+    return app.exec();
+}

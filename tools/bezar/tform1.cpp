@@ -1,0 +1,88 @@
+#include "tform1.h"
+
+#include "settingserror.h"
+#include "settingsstore.h"
+
+#include <QApplication>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QScreen>
+#include <QStyle>
+#include <QSystemTrayIcon>
+#include <QTimer>
+#include <QVBoxLayout>
+
+// How long the notification stays visible; the program ends after it.
+static constexpr int kBalloonMs = 12000;
+
+TForm1::TForm1(QWidget* parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("TForm1"));
+    setWindowTitle(QStringLiteral("Bezár"));
+    setWindowFlags(Qt::Window | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint);
+    auto* button = new QPushButton(QStringLiteral("Button1"), this);
+    button->setObjectName(QStringLiteral("Button1"));
+    connect(button, &QPushButton::clicked, this, &TForm1::Button1Click);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(button);
+    setFixedSize(200, 80);
+    if (const QScreen* s = QGuiApplication::primaryScreen())
+        move(s->availableGeometry().center() - rect().center());
+}
+
+TForm1::~TForm1()
+{
+    if (m_tray)
+        m_tray->hide();
+}
+
+void TForm1::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    if (!m_ran) {
+        m_ran = true;
+        QTimer::singleShot(0, this, &TForm1::Button1Click);
+    }
+}
+
+void TForm1::Button1Click()
+{
+    try {
+        dv::SettingsStore settings(dv::SettingsStore::defaultPath(), dv::SettingsStore::OpenMode::Existing);
+        const auto outcome = dv::UpdateCloser::run(settings, dv::ProcessTable::snapshot(),
+                                                   [](const QString& name) { dv::ProcessTable::terminate(name); });
+        notify(outcome.balloons.last());
+    } catch (const dv::SettingsError& e) {
+        QMessageBox::critical(this, QStringLiteral("Bezár"), e.text());
+        finish();
+    }
+}
+
+void TForm1::notify(const dv::UpdateCloser::Balloon& b)
+{
+    if (QSystemTrayIcon::isSystemTrayAvailable()) {
+        if (!m_tray) {
+            m_tray = new QSystemTrayIcon(QApplication::style()->standardIcon(QStyle::SP_MessageBoxInformation), this);
+            m_tray->show();
+            if (!m_tray->isVisible())
+                QMessageBox::warning(this, QStringLiteral("Bezár"), QStringLiteral("add fail"));
+        }
+        m_tray->showMessage(b.title, b.text, QSystemTrayIcon::Information, kBalloonMs);
+        QTimer::singleShot(kBalloonMs, this, &TForm1::finish);
+        return;
+    }
+    // No tray: a plain message that closes itself with the program.
+    auto* box = new QMessageBox(QMessageBox::Information, b.title.trimmed().isEmpty() ? QStringLiteral("Bezár") : b.title,
+                                b.text, QMessageBox::Ok, this);
+    box->setModal(false);
+    connect(box, &QMessageBox::finished, this, &TForm1::finish);
+    box->show();
+    QTimer::singleShot(kBalloonMs, this, &TForm1::finish);
+}
+
+void TForm1::finish()
+{
+    if (m_tray)
+        m_tray->hide();
+    qApp->quit();
+}

@@ -1,0 +1,37 @@
+// Dirsel_S: switches the data folder, then starts the main program beside this one.
+#include "datapathsetup.h"
+#include "messages.h"
+#include "tform1.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QMessageBox>
+#include <QProcess>
+
+namespace {
+// Message boxes for this small program (the main program's implementation brings all its windows).
+class Boxes : public dv::Messages {
+public:
+    void inform(const QString& t) override { QMessageBox::information(nullptr, QString(), t); }
+    bool askYesNo(const QString& t) override { return QMessageBox::question(nullptr, QString(), t) == QMessageBox::Yes; }
+    bool askOkCancel(const QString& t) override
+    {
+        return QMessageBox::question(nullptr, QString(), t, QMessageBox::Ok | QMessageBox::Cancel) == QMessageBox::Ok;
+    }
+    void error(const QString& t) override { QMessageBox::critical(nullptr, QString(), t); }
+};
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    dv::DataPathSetup setup(QDir::currentPath());
+    Boxes messages;
+    TForm1 form(setup, messages);
+    form.startMainProgram = [] {
+        QProcess::startDetached(QCoreApplication::applicationDirPath() + QStringLiteral("/daverev"), {},
+                                QDir::currentPath());
+    };
+    form.show();
+    return app.exec();
+}
