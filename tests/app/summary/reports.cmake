@@ -7,3 +7,6 @@ if(DV_PDFTOTEXT)
            -DWORK=${CMAKE_CURRENT_BINARY_DIR}/cliprint-work -P ${CMAKE_CURRENT_SOURCE_DIR}/scripts/cliprint_test.cmake)
   set_tests_properties(summaryreports_cli PROPERTIES ENVIRONMENT QT_QPA_PLATFORM=offscreen)
 endif()
+dv_add_gtest(summaryreportwindows_test
+  SOURCES reportwindowstest.cpp installedsummary.h
+  LIBS dv_summaryreports_ui SQLite::SQLite3 Qt6::Widgets)
