@@ -4,6 +4,8 @@
 #include "reportdialogs.h"
 #include "tfrmkigyujt.h"
 
+#include <QLocale>
+
 namespace dv {
 
 SummaryReportWindows::SummaryReportWindows(AppContext& ctx, const BasicSettings& settings,
@@ -12,6 +14,15 @@ SummaryReportWindows::SummaryReportWindows(AppContext& ctx, const BasicSettings&
       m_discounts(ctx.dm)
 {
     m_printing.report().setVersion(ctx.versionText);
+    // Numbers print with the decimal separator the settings keep, else the one of the locale.
+    QChar separator = QLocale().decimalPoint().at(0);
+    const QString name = QStringLiteral("separator");
+    if (ctx.settings.kindOf(name) == SettingKind::Text) {
+        const QString stored = ctx.settings.readText(name);
+        if (stored.size() == 1)
+            separator = stored.at(0);
+    }
+    m_printing.report().setDecimalSeparator(separator);
     m_printing.print = [this](const ReportDefinition& d, const RowSource& rows) {
         return ReportDialogs::print(d, rows, m_printers, m_parent);
     };

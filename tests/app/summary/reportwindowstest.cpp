@@ -79,6 +79,14 @@ TEST_F(SummaryReportWiring, CancelledNotesPrintNothing)
     EXPECT_EQ(messages.shown().size(), before);
 }
 
+TEST_F(SummaryReportWiring, NumbersTakeTheStoredDecimalSeparator)
+{
+    settings->writeText("separator", ",");
+    SummaryReportWindows withComma(*ctx, basic, nullptr);
+    EXPECT_EQ(withComma.printing().report().definition().decimalSeparator, u',');
+    EXPECT_EQ(withComma.printing().report().definition().element("qver")->text, "Verzió: 26.12.1");
+}
+
 } // namespace
 } // namespace dv::test
 
