@@ -135,6 +135,8 @@ void TFrmmegj::fillCustomers()
     View& customers = m_ctx.dm.view(QStringLiteral("Tblvevo"));
     if (!customers.isOpen())
         customers.open();
+    else
+        customers.refresh();
     const int name = customers.fieldIndex(QStringLiteral("Vevonev"));
     const int code = customers.fieldIndex(QStringLiteral("Vevokod"));
     if (name < 0)

@@ -8,6 +8,7 @@
 #include "tfrmmegj.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QFile>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -84,6 +85,23 @@ TEST_F(NotesWindow, MemoComesBackFromTheFileUnlessRemembered)
     const auto head = window->ask(); // activation reloads the file
     ASSERT_TRUE(head);
     EXPECT_EQ(head->memo, QStringList{"zapamceno"});
+}
+
+TEST_F(NotesWindow, ChosenCustomerFillsTheName)
+{
+    {
+        Transaction tx(engine, {{"diploma", "vevo.db"}});
+        tx.exec(QStringLiteral("INSERT INTO %1 (Vevokod, Vevonev) VALUES ('K1', 'Stolarija Novak')")
+                    .arg(tx.name("diploma", "vevo.db")));
+        tx.commit();
+    }
+    window->activate();
+    auto* list = window->findChild<QComboBox*>("DBLookupComboBox1");
+    const int index = list->findText("Stolarija Novak");
+    ASSERT_GE(index, 0);
+    EXPECT_EQ(list->itemData(index).toString(), "K1");
+    emit list->activated(index);
+    EXPECT_EQ(window->head().customer, "Stolarija Novak");
 }
 
 } // namespace
