@@ -1,0 +1,57 @@
+#include "summaryreportwindows.h"
+
+#include "appcontext.h"
+#include "reportdialogs.h"
+#include "tfrmkigyujt.h"
+
+#include <QLocale>
+
+namespace dv {
+
+SummaryReportWindows::SummaryReportWindows(AppContext& ctx, const BasicSettings& settings,
+                                           PrinterChoiceStore* printers, QWidget* parent)
+    : m_parent(parent), m_printers(printers), m_printing(ctx.dm, ctx.messages, settings), m_notes(ctx, parent),
+      m_discounts(ctx.dm)
+{
+    m_printing.report().setVersion(ctx.versionText);
+    // Numbers print with the decimal separator the settings keep, else the one of the locale.
+    QChar separator = QLocale().decimalPoint().at(0);
+    const QString name = QStringLiteral("separator");
+    if (ctx.settings.kindOf(name) == SettingKind::Text) {
+        const QString stored = ctx.settings.readText(name);
+        if (stored.size() == 1)
+            separator = stored.at(0);
+    }
+    m_printing.report().setDecimalSeparator(separator);
+    m_printing.print = [this](const ReportDefinition& d, const RowSource& rows) {
+        return ReportDialogs::print(d, rows, m_printers, m_parent);
+    };
+    m_printing.preview = [this](const ReportDefinition& d, const RowSource& rows) {
+        ReportDialogs::preview(d, rows, m_printers, m_parent);
+    };
+    m_printing.setupPrinter = [this](const ReportDefinition& d) {
+        return ReportDialogs::setupPrinter(d, m_printers, m_parent);
+    };
+    m_printing.askHead = [this] { return m_notes.ask(); };
+    m_printing.printDiscounts = [this] { m_discounts.print(m_parent); };
+    m_printing.previewDiscounts = [this] { m_discounts.preview(m_parent); };
+}
+
+void SummaryReportWindows::attach(TFrmkigyujt& window)
+{
+    window.printSummary = [this, &window](int tag) {
+        const std::optional<WindowDescription> description =
+            window.descriptionAvailable() ? window.description() : std::nullopt;
+        m_printing.fromSummaryWindow(tag, description, convertedProfile ? convertedProfile() : QString(),
+                                     typePicture ? typePicture() : QImage());
+    };
+    window.previewLog = [this] { m_printing.previewLog(); };
+    window.printerSetup = [this] { m_printing.setupSummaryPrinter(); };
+}
+
+void SummaryReportWindows::printFromMainWindow(int tag)
+{
+    m_printing.fromMainWindow(tag);
+}
+
+} // namespace dv
