@@ -19,6 +19,8 @@
 #include "storeentrysettings.h"
 #include "summarypricing.h"
 #include "summaryrepair.h"
+#include "summaryreportwindows.h"
+#include "tfrmqrosszesit.h"
 #include "tableentry.h"
 #include "tableexport.h"
 #include "tfrmbeallit.h"
@@ -68,6 +70,7 @@ Application::Application(const Locations& locations, QObject* parent) : QObject(
 Application::~Application()
 {
     // windows first (their views), then the data module
+    m_reports.reset();
     m_stock.reset();
     m_stockKeeping.reset();
     m_basicWindow.reset();
@@ -157,6 +160,7 @@ void Application::createWindows(Tfrmnyito* splash)
     m_basicWindow = std::make_unique<TFrmbeallit>(ctx, *m_basicController, m_main.get());
     m_stockKeeping = std::make_unique<Tfrmkeszlet>(ctx, m_main.get());
     m_stock = std::make_unique<TFrmraktar>(ctx, m_main.get());
+    m_reports = std::make_unique<SummaryReportWindows>(ctx, *m_basic, nullptr, m_main.get());
     step();
 
     m_basicController->hooks.refreshCurrentProfile = [this] { ActualFill::refreshCurrentProfile(*m_ctx); };
@@ -168,6 +172,9 @@ void Application::createWindows(Tfrmnyito* splash)
 
     FirstActivationHooks hooks;
     hooks.repairSummaries = [this] { SummaryRepair(*m_engine, *m_dm, m_ctx->paths).run(); };
+    hooks.installDate = [this](const QDate& d) { m_reports->printing().report().setInstallDate(d); };
+    hooks.footerText = [this](const QString& t) { m_reports->printing().report().setFootnote(t); };
+    m_basicController->hooks.footnote = [this](const QString& t) { m_reports->printing().report().setFootnote(t); };
     hooks.actualFill = [this] { ActualFill::report(ActualFill::fillCurrent(*m_dm), *m_messages); };
     hooks.settingsRead = [this](const StartupSettings& s) {
         m_basic->load(*m_settings);
@@ -237,6 +244,9 @@ void Application::wireCommands()
             // the parts command swallows its errors
         }
     });
+    w->setCommand(QStringLiteral("Stampati"), [this] { m_reports->printFromMainWindow(1); });
+    w->setCommand(QStringLiteral("Pogledati"), [this] { m_reports->printFromMainWindow(2); });
+    w->setCommand(QStringLiteral("Stampac"), [this] { m_reports->printing().setupSummaryPrinter(); });
     w->setCommand(QStringLiteral("PojediniDelovi"), [this] {
         m_picker->setMode(TFrmkeres::PriceList);
         m_picker->exec();
@@ -354,6 +364,7 @@ void Application::wireCommands()
 void Application::wireSummary()
 {
     TFrmkigyujt* s = m_summary.get();
+    m_reports->attach(*s); // printing, the log preview and the printer setup of the summary window
     connect(m_entryDialog.get(), &Tfrmkival::specified, this,
             [this](const SpecifiedEntry& e) { m_summary->showForEntry(e, &m_entry->state()); });
     s->closeEntry = [this] { m_entryDialog->reject(); };

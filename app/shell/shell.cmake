@@ -14,7 +14,7 @@ add_library(dv_shell_ui STATIC
   ${CMAKE_CURRENT_LIST_DIR}/application.h ${CMAKE_CURRENT_LIST_DIR}/application.cpp)
 target_link_libraries(dv_shell_ui PUBLIC dv_shellcore dv_entry_ui dv_summary_ui dv_picker_ui dv_discounts_ui
   dv_basicsettings_ui dv_customers_ui dv_stock_ui dv_profiles_ui dv_masterdata_ui dv_backup dv_tableexport
-  dv_orderexport dv_spreadsheetapp_desktop dv_pricelist dv_refresh_ui dv_mdimport_ui SQLite::SQLite3 Qt6::Widgets Qt6::Gui)
+  dv_orderexport dv_summaryreports_ui dv_spreadsheetapp_desktop dv_pricelist dv_refresh_ui dv_mdimport_ui SQLite::SQLite3 Qt6::Widgets Qt6::Gui)
 
 add_executable(daverev ${CMAKE_CURRENT_LIST_DIR}/main.cpp)
 target_link_libraries(daverev PRIVATE dv_shell_ui)
