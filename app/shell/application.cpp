@@ -18,6 +18,7 @@
 #include "startup.h"
 #include "storeentrysettings.h"
 #include "summarypricing.h"
+#include "settingsprinterchoices.h"
 #include "summaryrepair.h"
 #include "summaryreportwindows.h"
 #include "tfrmqrosszesit.h"
@@ -160,7 +161,10 @@ void Application::createWindows(Tfrmnyito* splash)
     m_basicWindow = std::make_unique<TFrmbeallit>(ctx, *m_basicController, m_main.get());
     m_stockKeeping = std::make_unique<Tfrmkeszlet>(ctx, m_main.get());
     m_stock = std::make_unique<TFrmraktar>(ctx, m_main.get());
-    m_reports = std::make_unique<SummaryReportWindows>(ctx, *m_basic, nullptr, m_main.get());
+    m_printers = std::make_unique<SettingsPrinterChoices>(*m_settings);
+    m_stockKeeping->setPrinterChoices(m_printers.get());
+    m_stock->setPrinterChoices(m_printers.get());
+    m_reports = std::make_unique<SummaryReportWindows>(ctx, *m_basic, m_printers.get(), m_main.get());
     step();
 
     m_basicController->hooks.refreshCurrentProfile = [this] { ActualFill::refreshCurrentProfile(*m_ctx); };
@@ -260,11 +264,11 @@ void Application::wireCommands()
     w->setCommand(QStringLiteral("PodaciOProfilu2"), [this] { openMaintenance(2); });
     w->setCommand(QStringLiteral("Kupac"), [this] { m_customers->exec(); });
     w->setCommand(QStringLiteral("StampatiModul"), [this] {
-        Tfrmmodulnyomtat d(*m_ctx, nullptr, m_main.get());
+        Tfrmmodulnyomtat d(*m_ctx, m_printers.get(), m_main.get());
         d.exec();
     });
     w->setCommand(QStringLiteral("StampatiGarnitura"), [this] {
-        TFrmgarnitur d(*m_ctx, nullptr, m_main.get());
+        TFrmgarnitur d(*m_ctx, m_printers.get(), m_main.get());
         d.exec();
     });
     w->setCommand(QStringLiteral("Porudzbina"), [this] {

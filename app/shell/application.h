@@ -35,6 +35,7 @@ class Tfrmkival;
 class Tfrmmentes;
 class Tfrmnyito;
 class SummaryReportWindows;
+class SettingsPrinterChoices;
 
 // The running program: creates the data module and every window behind the splash window, wires the
 // main window's commands and the windows' hooks to each other, and shows the main window.
@@ -90,6 +91,7 @@ private:
     std::unique_ptr<TFrmbeallit> m_basicWindow;
     std::unique_ptr<Tfrmkeszlet> m_stockKeeping;
     std::unique_ptr<TFrmraktar> m_stock;
+    std::unique_ptr<SettingsPrinterChoices> m_printers;
     std::unique_ptr<SummaryReportWindows> m_reports;
 };
 

@@ -11,6 +11,7 @@ add_library(dv_shell_ui STATIC
   ${CMAKE_CURRENT_LIST_DIR}/installfiles.h ${CMAKE_CURRENT_LIST_DIR}/installfiles.cpp
   ${CMAKE_CURRENT_LIST_DIR}/tfrmnyito.h ${CMAKE_CURRENT_LIST_DIR}/tfrmnyito.cpp
   ${CMAKE_CURRENT_LIST_DIR}/tfrmdaverevok.h ${CMAKE_CURRENT_LIST_DIR}/tfrmdaverevok.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/settingsprinterchoices.h ${CMAKE_CURRENT_LIST_DIR}/settingsprinterchoices.cpp
   ${CMAKE_CURRENT_LIST_DIR}/application.h ${CMAKE_CURRENT_LIST_DIR}/application.cpp)
 target_link_libraries(dv_shell_ui PUBLIC dv_shellcore dv_entry_ui dv_summary_ui dv_picker_ui dv_discounts_ui
   dv_basicsettings_ui dv_customers_ui dv_stock_ui dv_profiles_ui dv_masterdata_ui dv_backup dv_tableexport

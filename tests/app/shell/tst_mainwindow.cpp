@@ -3,6 +3,7 @@
 #include "installer.h"
 #include "installfiles.h"
 #include "settingscatalog.h"
+#include "settingsprinterchoices.h"
 #include "singlecopy.h"
 #include "startup.h"
 #include "tfrmdaverevok.h"
@@ -193,6 +194,19 @@ private slots:
         QCOMPARE(language, 3);
         // the names of the stock list follow the language
         QCOMPARE(dm.view("Tblkeszlet").definition().lookups.value(1).resultField, QString("Szerb"));
+    }
+
+    void printerChoicesAreRememberedPerReport()
+    {
+        freshInstallation();
+        SettingsStore store;
+        SettingsPrinterChoices printers(store);
+        QCOMPARE(printers.printerName("Daverev összesítő"), QString());
+        printers.setPrinterName("Daverev összesítő", "Laser 1");
+        printers.setPrinterName("Napló", "Laser 2");
+        SettingsStore again;
+        QCOMPARE(SettingsPrinterChoices(again).printerName("Daverev összesítő"), QString("Laser 1"));
+        QCOMPARE(SettingsPrinterChoices(again).printerName("Napló"), QString("Laser 2"));
     }
 
     void secondCopyEndsAtOnce()
