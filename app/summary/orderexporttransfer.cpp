@@ -1,5 +1,7 @@
 #include "orderexporttransfer.h"
 
+#include "startuprepairs.h"
+
 #include "datamodule.h"
 #include "engine.h"
 #include "messages.h"
@@ -76,21 +78,8 @@ bool OrderExportTransfer::copyFile(const QString& name, const QString& fromFolde
     // A table file still open in this program would keep reading the replaced file.
     if (!m_dm.engine().closeTable(target))
         throw TransferError{};
-    QFile in(source);
-    if (!in.open(QIODevice::ReadOnly))
-        return false;
     // Replaced in one step: a failed copy leaves the old file whole.
-    QSaveFile out(target);
-    if (!out.open(QIODevice::WriteOnly))
-        return false;
-    while (!in.atEnd()) {
-        const QByteArray chunk = in.read(1 << 20);
-        if (chunk.isEmpty() && in.error() != QFileDevice::NoError)
-            return false;
-        if (out.write(chunk) != chunk.size())
-            return false;
-    }
-    return in.error() == QFileDevice::NoError && out.commit();
+    return copyFileSilently(source, target);
 }
 
 bool OrderExportTransfer::run(Direction direction, const QString& transferFolder)
