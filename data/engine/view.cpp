@@ -1118,7 +1118,7 @@ QVariant View::valueAt(int row, int fieldIdx)
 
 // --- search and index ------------------------------------------------------------------------------
 
-bool View::findKey(const QVariantList& values)
+QStringList View::searchFields(const QVariantList& values)
 {
     requireOpen();
     checkBrowseMode();
@@ -1126,18 +1126,19 @@ bool View::findKey(const QVariantList& values)
     if (fields.isEmpty() || values.isEmpty())
         throw DataError(QStringLiteral("%1: No index is active").arg(m_def.name));
     ensureRows();
+    return fields.mid(0, std::min(values.size(), fields.size()));
+}
+
+int View::firstPositionWhere(const QString& condition, const QVariantList& values)
+{
     QVariantList params;
     QString where = whereSql(params);
-    QStringList conds;
-    for (int i = 0; i < values.size() && i < fields.size(); ++i) {
-        conds.append(quoteIdent(fields[i]) + (m_indexCaseInsensitive ? QStringLiteral(" = ? COLLATE NOCASE")
-                                                                     : QStringLiteral(" = ?")));
-        params.append(values[i]);
-    }
-    where += (where.isEmpty() ? QStringLiteral(" WHERE ") : QStringLiteral(" AND ")) + conds.join(QStringLiteral(" AND "));
+    params.append(values);
+    where += (where.isEmpty() ? QStringLiteral(" WHERE ") : QStringLiteral(" AND ")) + condition;
     int found = -1;
     m_table->exec(QStringLiteral("SELECT rowid FROM %1%2%3").arg(m_table->qualifiedName(), where, orderSql()), params,
                   [&](sqlite3_stmt* st) {
+                      // the first row in index order that the view shows (filters apply)
                       const int p = positionOf(sqlite3_column_int64(st, 0));
                       if (p >= 0) {
                           found = p;
@@ -1145,6 +1146,16 @@ bool View::findKey(const QVariantList& values)
                       }
                       return true;
                   });
+    return found;
+}
+
+bool View::findKey(const QVariantList& values)
+{
+    const QStringList fields = searchFields(values);
+    QStringList conds;
+    for (const QString& f : fields)
+        conds.append(quoteIdent(f) + (m_indexCaseInsensitive ? QStringLiteral(" = ? COLLATE NOCASE") : QStringLiteral(" = ?")));
+    const int found = firstPositionWhere(conds.join(QStringLiteral(" AND ")), values.mid(0, fields.size()));
     if (found < 0)
         return false;
     doScroll(found);
@@ -1154,36 +1165,18 @@ bool View::findKey(const QVariantList& values)
 
 void View::findNearest(const QVariantList& values)
 {
-    requireOpen();
-    checkBrowseMode();
-    const QStringList fields = m_indexFields.isEmpty() ? m_table->primaryKey() : m_indexFields;
-    if (fields.isEmpty() || values.isEmpty())
-        throw DataError(QStringLiteral("%1: No index is active").arg(m_def.name));
-    ensureRows();
-    // The first row, in index order, whose key is at or after the given values.
-    QVariantList params;
-    QString where = whereSql(params);
+    // the first row, in index order, whose key is at or after the given values
+    const QStringList fields = searchFields(values);
     QStringList lhs, rhs;
     const QString coll = m_indexCaseInsensitive ? QStringLiteral(" COLLATE NOCASE") : QString();
-    const int n = std::min(values.size(), fields.size());
-    for (int i = 0; i < n; ++i) {
-        lhs.append(quoteIdent(fields[i]) + coll);
+    for (const QString& f : fields) {
+        lhs.append(quoteIdent(f) + coll);
         rhs.append(QStringLiteral("?"));
-        params.append(values[i]);
     }
-    const QString cond = n == 1 ? QStringLiteral("%1 >= ?").arg(lhs.first())
-                                : QStringLiteral("(%1) >= (%2)").arg(lhs.join(QLatin1Char(',')), rhs.join(QLatin1Char(',')));
-    where += (where.isEmpty() ? QStringLiteral(" WHERE ") : QStringLiteral(" AND ")) + cond;
-    int found = -1;
-    m_table->exec(QStringLiteral("SELECT rowid FROM %1%2%3").arg(m_table->qualifiedName(), where, orderSql()), params,
-                  [&](sqlite3_stmt* st) {
-                      const int p = positionOf(sqlite3_column_int64(st, 0));
-                      if (p >= 0) {
-                          found = p;
-                          return false;
-                      }
-                      return true;
-                  });
+    const QString cond = fields.size() == 1
+                             ? QStringLiteral("%1 >= ?").arg(lhs.first())
+                             : QStringLiteral("(%1) >= (%2)").arg(lhs.join(QLatin1Char(',')), rhs.join(QLatin1Char(',')));
+    int found = firstPositionWhere(cond, values.mid(0, fields.size()));
     if (found < 0)
         found = int(m_rows.size()) - 1;
     doScroll(found);

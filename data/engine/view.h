@@ -202,6 +202,8 @@ private:
     QVariant convertForField(const FieldInfo& f, const QVariant& v) const;
     void onMasterChanged();
     int positionOf(qint64 rowid);
+    QStringList searchFields(const QVariantList& values);
+    int firstPositionWhere(const QString& condition, const QVariantList& values);
 
     Engine& m_engine;
     ViewDef m_def;
