@@ -25,6 +25,35 @@ bool isBlank(const QVariant& v)
         return v.toString().isEmpty();
     return false;
 }
+
+// A value as a whole number or a number, as the field types read it; text that is no number is refused.
+int variantToInt(const QVariant& v)
+{
+    if (v.typeId() == QMetaType::QString) {
+        bool ok = false;
+        const int i = v.toString().trimmed().toInt(&ok);
+        if (!ok)
+            throw DataError(QStringLiteral("'%1' is not a valid integer value").arg(v.toString()));
+        return i;
+    }
+    if (v.typeId() == QMetaType::Double)
+        return int(std::llround(v.toDouble()));
+    return v.toInt();
+}
+
+double variantToDouble(const QVariant& v)
+{
+    if (v.typeId() == QMetaType::QString) {
+        bool ok = false;
+        QString s = v.toString().trimmed();
+        s.replace(QLatin1Char(','), QLatin1Char('.'));
+        const double d = s.toDouble(&ok);
+        if (!ok)
+            throw DataError(QStringLiteral("'%1' is not a valid floating point value").arg(v.toString()));
+        return d;
+    }
+    return v.toDouble();
+}
 } // namespace
 
 // ---------------------------------------------------------------------------------------------------
@@ -55,35 +84,13 @@ QString Field::asString() const
 int Field::asInteger() const
 {
     const QVariant v = value();
-    if (isBlank(v))
-        return 0;
-    if (v.typeId() == QMetaType::QString) {
-        bool ok = false;
-        const int i = v.toString().trimmed().toInt(&ok);
-        if (!ok)
-            throw DataError(QStringLiteral("'%1' is not a valid integer value").arg(v.toString()));
-        return i;
-    }
-    if (v.typeId() == QMetaType::Double)
-        return int(std::llround(v.toDouble()));
-    return v.toInt();
+    return isBlank(v) ? 0 : variantToInt(v);
 }
 
 double Field::asFloat() const
 {
     const QVariant v = value();
-    if (isBlank(v))
-        return 0.0;
-    if (v.typeId() == QMetaType::QString) {
-        bool ok = false;
-        QString s = v.toString().trimmed();
-        s.replace(QLatin1Char(','), QLatin1Char('.'));
-        const double d = s.toDouble(&ok);
-        if (!ok)
-            throw DataError(QStringLiteral("'%1' is not a valid floating point value").arg(v.toString()));
-        return d;
-    }
-    return v.toDouble();
+    return isBlank(v) ? 0.0 : variantToDouble(v);
 }
 
 bool Field::asBoolean() const
@@ -885,30 +892,10 @@ QVariant View::convertForField(const FieldInfo& f, const QVariant& v) const
     }
     case FieldType::Integer:
     case FieldType::Short:
-    case FieldType::AutoInc: {
-        if (v.typeId() == QMetaType::QString) {
-            bool ok = false;
-            const int i = v.toString().trimmed().toInt(&ok);
-            if (!ok)
-                throw DataError(QStringLiteral("'%1' is not a valid integer value").arg(v.toString()));
-            return i;
-        }
-        if (v.typeId() == QMetaType::Double)
-            return int(std::llround(v.toDouble()));
-        return v.toInt();
-    }
-    case FieldType::Number: {
-        if (v.typeId() == QMetaType::QString) {
-            bool ok = false;
-            QString s = v.toString().trimmed();
-            s.replace(QLatin1Char(','), QLatin1Char('.'));
-            const double d = s.toDouble(&ok);
-            if (!ok)
-                throw DataError(QStringLiteral("'%1' is not a valid floating point value").arg(v.toString()));
-            return d;
-        }
-        return v.toDouble();
-    }
+    case FieldType::AutoInc:
+        return variantToInt(v);
+    case FieldType::Number:
+        return variantToDouble(v);
     case FieldType::Logical:
         if (v.typeId() == QMetaType::QString) {
             const QString s = v.toString().trimmed();
