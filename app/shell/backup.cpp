@@ -24,6 +24,14 @@ QString joined(const QStringList& lines)
     return lines.join(QLatin1Char('\n'));
 }
 
+// A copy that could not be written (a full disk, a read-only folder) fails the whole run.
+DataError copyFailed(const QString& folder, const QStringList& names)
+{
+    return DataError(QStringLiteral("The copy into %1 failed (%2): the disk may be full or the folder read-only. "
+                                    "Nothing was replaced.")
+                         .arg(QDir::toNativeSeparators(folder), names.join(QStringLiteral(", "))));
+}
+
 } // namespace
 
 Backup::Backup(Engine& engine, DataModule& dm, const Paths& paths, const QString& backupFolder)
@@ -94,6 +102,7 @@ Backup::Result Backup::run(Direction direction)
 Backup::Result Backup::copyOut(const QStringList& files)
 {
     Result result;
+    QStringList failed;
     QDir().mkpath(m_backupFolder);
     BackupCopier copier;
     {
@@ -119,10 +128,13 @@ Backup::Result Backup::copyOut(const QStringList& files)
             const QString to = backupFile(name);
             if (copier.stage(dataFile(name), to))
                 result.copied.append(to);
+            else if (QFileInfo::exists(dataFile(name)))
+                failed.append(name);
             else
                 result.skipped.append(name);
         }
-        copier.stageFolder(m_paths.sub(QStringLiteral("rabat")), m_backupFolder + QStringLiteral("/rabat"));
+        if (copier.stageFolder(m_paths.sub(QStringLiteral("rabat")), m_backupFolder + QStringLiteral("/rabat")) > 0)
+            failed.append(QStringLiteral("rabat"));
         if (snapshot)
             snapshot->rollback();
         snapshot.reset();
@@ -130,11 +142,11 @@ Backup::Result Backup::copyOut(const QStringList& files)
         for (const QString& name : std::as_const(tableNames))
             m_engine.closeTable(dataFile(name));
     }
-    const QStringList failed = copier.commit();
-    for (const QString& f : failed) {
-        result.copied.removeAll(f);
-        result.skipped.append(QFileInfo(f).fileName());
-    }
+    if (!failed.isEmpty())
+        throw copyFailed(m_backupFolder, failed); // the copier drops what it staged: the last backup stays
+    const QStringList notReplaced = copier.commit();
+    if (!notReplaced.isEmpty())
+        throw copyFailed(m_backupFolder, notReplaced);
     return result;
 }
 
@@ -185,23 +197,30 @@ Backup::Result Backup::copyBack(const QStringList& files)
     }
 
     BackupCopier copier;
+    QStringList failed;
     for (const QString& name : std::as_const(present)) {
         const QString to = dataFile(name);
         if (copier.stage(backupFile(name), to))
             result.copied.append(to);
         else
-            result.skipped.append(name);
+            failed.append(name);
     }
-    copier.stageFolder(m_backupFolder + QStringLiteral("/rabat"), m_paths.sub(QStringLiteral("rabat")));
-    const QStringList failed = copier.commit();
-    for (const QString& f : failed) {
+    if (copier.stageFolder(m_backupFolder + QStringLiteral("/rabat"), m_paths.sub(QStringLiteral("rabat"))) > 0)
+        failed.append(QStringLiteral("rabat"));
+    if (!failed.isEmpty()) {
+        copier.discard();
+        releaseAll();
+        throw copyFailed(m_paths.data(), failed);
+    }
+    const QStringList notReplaced = copier.commit();
+    for (const QString& f : notReplaced)
         result.copied.removeAll(f);
-        result.skipped.append(QFileInfo(f).fileName());
-    }
     // a stale journal would be played back into the restored file
     for (const QString& f : std::as_const(result.copied))
         QFile::remove(f + QStringLiteral("-journal"));
     releaseAll();
+    if (!notReplaced.isEmpty())
+        throw copyFailed(m_paths.data(), notReplaced);
     return result;
 }
 

@@ -239,6 +239,32 @@ TEST_F(BackupTest, CopierNeverLeavesAHalfWrittenDestination)
     EXPECT_FALSE(QFile::exists(dir.filePath("other.bin")));
 }
 
+// A copy that cannot be written (here: its staging file is blocked by a folder, which even root cannot
+// overwrite) fails the whole run with an error in both directions, and nothing is replaced.
+TEST_F(BackupTest, ACopyThatCannotBeWrittenFailsTheRunAndReplacesNothing)
+{
+    backup().run(Backup::Direction::Out);
+    QMap<QString, QByteArray> earlier;
+    for (const QString& t : kProtected)
+        earlier[t] = fileHash(backupFolder + "/" + t);
+    tableio::loadCsv(engine, "diploma", "keszlet.DB", "Bsnr;Darab\nLATE;5\n");
+    const QMap<QString, QString> data = snapshot();
+
+    const QString blockedOut = BackupCopier::tempPathFor(backupFolder + "/rendeles.db");
+    ASSERT_TRUE(QDir().mkpath(blockedOut));
+    EXPECT_THROW(backup().run(Backup::Direction::Out), DataError);
+    for (const QString& t : kProtected)
+        EXPECT_EQ(fileHash(backupFolder + "/" + t), earlier[t]) << t.toStdString();
+    QDir(blockedOut).removeRecursively();
+
+    const QString blockedBack = BackupCopier::tempPathFor(Engine::findFile(paths.data(), "rendeles.db"));
+    ASSERT_TRUE(QDir().mkpath(blockedBack));
+    EXPECT_THROW(backup().run(Backup::Direction::Back), DataError);
+    EXPECT_EQ(snapshot(), data);
+    QDir(blockedBack).removeRecursively();
+    EXPECT_TRUE(dm->view("Tblkeszlet").isOpen());
+}
+
 // A backup killed at any moment leaves the earlier backup readable and complete: every backup file is
 // either the earlier copy or the new one, whole.
 TEST_F(BackupTest, AKilledBackupLeavesTheEarlierOneWhole)
