@@ -13,6 +13,8 @@
 #include <QSet>
 
 #include <cmath>
+#include <cstdio>
+#include <fcntl.h>
 #include <limits>
 
 namespace dv {
@@ -167,10 +169,18 @@ int TableBridge::importTable(const QString& workbook, const QString& sheetOrName
     for (int c = 0; c < names.size(); ++c)
         def.fields.append(inferField(names[c], source, c));
 
-    m_engine.createTableAt(folder, def);
+    // Filled under a temporary name and renamed only when complete: a run that is killed or fails leaves
+    // no table behind, never an empty or a partial one.
     const QString path = QDir(folder).filePath(fileName);
+    const QString tmpPath = QDir(folder).filePath(QStringLiteral("~") + fileName);
+    m_engine.closeTable(tmpPath);
+    QFile::remove(tmpPath);
+    QFile::remove(tmpPath + QStringLiteral("-journal"));
+    TableDef tmpDef = def;
+    tmpDef.fileName = QFileInfo(tmpPath).fileName();
+    m_engine.createTableAt(folder, tmpDef, true);
     try {
-        auto table = m_engine.tableAt(path);
+        auto table = m_engine.tableAt(tmpPath);
         QStringList cols, marks;
         for (const FieldDef& f : def.fields) {
             cols.append(quoteIdent(f.name));
@@ -186,11 +196,17 @@ int TableBridge::importTable(const QString& workbook, const QString& sheetOrName
             tx.exec(sql, values);
         }
         tx.commit();
-        table->touch();
     } catch (...) {
-        m_engine.closeTable(path);
-        QFile::remove(path);
+        m_engine.closeTable(tmpPath);
+        QFile::remove(tmpPath);
         throw;
+    }
+    m_engine.closeTable(tmpPath);
+    // never over a table of the same name that appeared meanwhile
+    if (::renameat2(AT_FDCWD, QFile::encodeName(tmpPath).constData(), AT_FDCWD, QFile::encodeName(path).constData(),
+                    RENAME_NOREPLACE) != 0) {
+        QFile::remove(tmpPath);
+        throw DataError(QStringLiteral("Cannot write %1").arg(QDir::toNativeSeparators(path)));
     }
     return int(source.rows.size());
 }
