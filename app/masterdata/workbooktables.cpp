@@ -12,6 +12,8 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <cstdio>
+
 namespace dv {
 
 void WorkbookTables::exportTable(Engine& engine, const QString& location, const QString& fileName,
@@ -100,13 +102,18 @@ int WorkbookTables::importTable(Engine& engine, const QString& xlsPath, const QS
     }
     engine.releaseUnused();
     const QString tmpPath = Engine::findFile(folder, tmpName);
+    // The new file takes the old one's place in one rename: at every moment the table is the old one or
+    // the new one, never missing.
+    QString target = QDir(folder).filePath(fileName);
     if (const QString old = Engine::findFile(folder, fileName); !old.isEmpty()) {
         if (!engine.closeTable(old))
             throw EngineError(EngineError::TableBusy, QStringLiteral("%1 is in use.").arg(fileName));
-        engine.deleteTable(location, fileName);
+        // a journal left beside the old file would be played back into the new one
+        QFile::remove(old + QStringLiteral("-journal"));
+        target = old;
     }
-    if (!QFile::rename(tmpPath, QDir(folder).filePath(fileName)))
-        throw DataError(QStringLiteral("Cannot write %1").arg(QDir(folder).filePath(fileName)));
+    if (::rename(QFile::encodeName(tmpPath).constData(), QFile::encodeName(target).constData()) != 0)
+        throw DataError(QStringLiteral("Cannot write %1").arg(target));
     return int(data.rows.size());
 }
 
