@@ -6,8 +6,10 @@
 //
 // Every run works on a fresh copy of one prepared temporary installation (the demo data plus generated
 // parts, summary lines, stock rows and orders, so that each operation takes long enough to be hit in
-// the middle). The operations are those of daverev-cli, and for stock booking and the replacing import
-// of the price list from text/arlista.xls, this program's own "op" commands, which run the same core code.
+// the middle). The operations are those of daverev-cli (zbir, orders-save, load-pricelist, import-xls of the
+// parts workbook into a new table, backup), and for stock booking and the replacing import of the price
+// list from text/arlista.xls ("Import Excel" of the maintenance window) this program's own "op" commands,
+// which run the same core code.
 #include "datamodule.h"
 #include "engine.h"
 #include "generatedinstallation.h"
@@ -126,6 +128,36 @@ int runToEnd(const Trial& t, const QStringList& command, double* seconds = nullp
     return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
 }
 
+// Whether the operation is writing: a rollback journal, a staged copy or a temporary table exists.
+bool writing(const Trial& t)
+{
+    for (const QString& folder : {t.prog() + QStringLiteral("/adatok"), t.prog() + QStringLiteral("/preis"), t.backup()}) {
+        const QStringList names = QDir(folder).entryList(QDir::Files | QDir::Hidden);
+        for (const QString& n : names)
+            if (n.endsWith(QLatin1String("-journal")) || n.endsWith(QLatin1String(".dvpart")) || n.startsWith(QLatin1Char('~')))
+                return true;
+    }
+    return false;
+}
+
+// Runs a command to its end, noting when it first wrote (see writing()) and when it ended.
+int runWatched(const Trial& t, const QStringList& command, double* firstWrite, double* seconds)
+{
+    QElapsedTimer timer;
+    timer.start();
+    const pid_t pid = spawn(t, command);
+    int status = 0;
+    *firstWrite = -1;
+    while (waitpid(pid, &status, WNOHANG) == 0) {
+        if (*firstWrite < 0 && writing(t))
+            *firstWrite = timer.nsecsElapsed() / 1e9;
+        const timespec ts{0, 200000};
+        nanosleep(&ts, nullptr);
+    }
+    *seconds = timer.nsecsElapsed() / 1e9;
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+}
+
 void copyTree(const QString& from, const QString& to)
 {
     std::filesystem::copy(QFile::encodeName(from).toStdString(), QFile::encodeName(to).toStdString(),
@@ -164,7 +196,7 @@ struct Operation {
 
 struct Tally {
     int runs = 0, killed = 0, finished = 0, before = 0, between = 0, after = 0, bad = 0, leftovers = 0;
-    double seconds = 0;
+    double seconds = 0, firstWrite = -1;
     QStringList findings;
 };
 
@@ -223,6 +255,8 @@ int main(int argc, char** argv)
         {QStringLiteral("stock-booking"), {self, QStringLiteral("op"), QStringLiteral("stock-withdraw"), P},
          {{self, QStringLiteral("op"), QStringLiteral("stock-activate"), P}}, {}},
         {QStringLiteral("import-excel"), {self, QStringLiteral("op"), QStringLiteral("import-excel"), P}, {}, {}},
+        {QStringLiteral("import-xls"), {cli, cliPf, P, QStringLiteral("import-xls"), QStringLiteral("%P/text/arlista.xls"),
+                                        QStringLiteral("arlista"), QStringLiteral("imported.db")}, {}, {}},
         {QStringLiteral("backup"), {cli, cliPf, P, QStringLiteral("backup"), QStringLiteral("--backup-folder"), QStringLiteral("%B")}, {}, {}},
     };
 
@@ -262,7 +296,9 @@ int main(int argc, char** argv)
             between.append(InstallationState::read(mid.prog(), mid.backup()));
             drop(mid);
         }
-        const int rc = runToEnd(ref, op.command, &tally.seconds);
+        double firstWrite = -1;
+        const int rc = runWatched(ref, op.command, &firstWrite, &tally.seconds);
+        tally.firstWrite = firstWrite;
         const InstallationState after = InstallationState::read(ref.prog(), ref.backup());
         drop(ref);
         if (!op.lastStep.isEmpty()) {
@@ -278,13 +314,16 @@ int main(int argc, char** argv)
             anyBad = true;
             continue;
         }
-        out() << op.name << ": " << QString::number(tally.seconds, 'f', 2) << " s undisturbed, changes "
+        out() << op.name << ": " << QString::number(tally.seconds, 'f', 2) << " s undisturbed, writing from "
+              << QString::number(firstWrite, 'f', 3) << " s, changes "
               << after.differences(before).join(QLatin1Char(',')) << "\n";
         out().flush();
-        std::uniform_real_distribution<double> delay(0.0, tally.seconds);
+        // half of the kills anywhere in the run, half while it writes (from its first journal or staged file)
+        std::uniform_real_distribution<double> anywhere(0.0, tally.seconds);
+        std::uniform_real_distribution<double> whileWriting(firstWrite < 0 ? 0.0 : firstWrite, tally.seconds);
         for (int i = 0; i < kills; ++i) {
             const Trial t = fresh();
-            const double wait = delay(random);
+            const double wait = i % 2 ? whileWriting(random) : anywhere(random);
             const pid_t pid = spawn(t, op.command);
             const timespec ts{time_t(wait), long((wait - time_t(wait)) * 1e9)};
             nanosleep(&ts, nullptr);
@@ -327,7 +366,7 @@ int main(int argc, char** argv)
     out() << "\n"
           << QStringLiteral("%1 %2 %3 %4 %5 %6 %7 %8 %9")
                  .arg(QStringLiteral("operation"), -16)
-                 .arg(QStringLiteral("time s"), 7)
+                 .arg(QStringLiteral("time s"), 14)
                  .arg(QStringLiteral("runs"), 5)
                  .arg(QStringLiteral("killed"), 7)
                  .arg(QStringLiteral("before"), 7)
@@ -339,7 +378,7 @@ int main(int argc, char** argv)
     for (const auto& [name, t] : std::as_const(results))
         out() << QStringLiteral("%1 %2 %3 %4 %5 %6 %7 %8 %9")
                      .arg(name, -16)
-                     .arg(t.seconds, 7, 'f', 2)
+                     .arg(QStringLiteral("%1 (%2)").arg(t.seconds, 0, 'f', 2).arg(t.firstWrite, 0, 'f', 2), 14)
                      .arg(t.runs, 5)
                      .arg(t.killed, 7)
                      .arg(t.before, 7)
