@@ -15,8 +15,8 @@ class Messages;
 // orders, stock) and the folder rabat, copied between the installation and the per-user backup folder.
 //
 // Copy out reads every listed table under one engine transaction, so the set is a consistent snapshot
-// even while another program writes, and stages all copies before any is renamed into place: an
-// interrupted backup leaves the previous one whole. Copy back replaces each data file whole, and only
+// even while another program writes, builds the new backup whole in a folder beside the last one and
+// exchanges the two folders in one rename: an interrupted or failed backup leaves the previous one whole. Copy back replaces each data file whole, and only
 // when no view of this program and no other program has the table open; otherwise nothing is restored.
 // Missing sources are skipped without a message; a copy that cannot be written (a full disk, a read-only
 // folder) fails the whole run with a DataError, and nothing is replaced.
