@@ -443,6 +443,10 @@ void Application::wireSummary()
             return std::nullopt;
         return m_conversion->chosenProfileName();
     };
+    // the loaded customer's name in the condition label, whoever loads or resets the conditions
+    m_discounts->conditionLabelChanged = [this](const QString& name) { m_summary->setDiscountText(name); };
+    // the summary tables are priced anew when the conditions change
+    m_discounts->summariesChanged = [this] { m_summary->recomputeTotals(); };
     // saved orders opened for a customer: that customer's conditions, then the summary refreshed
     m_orders->loadConditions = [this](const QString& code, const QString& name) {
         m_discounts->loadConditions(code, name, DiscountOperations::SheetWay::Excel);

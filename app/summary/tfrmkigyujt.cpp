@@ -407,6 +407,12 @@ void TFrmkigyujt::setDiscountText(const QString& text)
     m_lrabat->setText(text);
 }
 
+void TFrmkigyujt::recomputeTotals()
+{
+    recomputePartialTotals();
+    recomputeOrderTotals();
+}
+
 // ---- behaviour ---------------------------------------------------------------------------------
 
 void TFrmkigyujt::run(const std::function<void()>& operation)

@@ -47,6 +47,8 @@ public:
 
     // The discount condition text of `Lrabat`.
     void setDiscountText(const QString& text);
+    // Both price totals computed again: the conditions they depend on changed.
+    void recomputeTotals();
 
     // Hooks to the windows of other subsystems; an empty hook leaves its item without effect.
     std::function<void()> openSavedOrder, saveOrder, floppyCopy, floppyRead, previewLog, previewDiscounts,
