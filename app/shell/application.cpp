@@ -451,6 +451,12 @@ void Application::wireSummary()
     m_orders->loadConditions = [this](const QString& code, const QString& name) {
         m_discounts->loadConditions(code, name, DiscountOperations::SheetWay::Excel);
     };
+    m_orders->clearFreshWindowMarks = [this] { m_summary->clearFreshWindowMarks(); };
+    // the customer and number of the order saved or opened last head the next print
+    m_orders->setPrintHead = [this](const QString& customerName, const QString& orderNumber) {
+        m_reports->notes().setCustomer(customerName);
+        m_reports->notes().setOrderNumber(orderNumber);
+    };
 }
 
 } // namespace dv

@@ -413,6 +413,13 @@ void TFrmkigyujt::recomputeTotals()
     recomputeOrderTotals();
 }
 
+void TFrmkigyujt::clearFreshWindowMarks()
+{
+    m_descriptionAvailable = false;
+    m_conversionDue = false;
+    m_logDue = false;
+}
+
 // ---- behaviour ---------------------------------------------------------------------------------
 
 void TFrmkigyujt::run(const std::function<void()>& operation)

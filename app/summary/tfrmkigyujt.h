@@ -49,6 +49,9 @@ public:
     void setDiscountText(const QString& text);
     // Both price totals computed again: the conditions they depend on changed.
     void recomputeTotals();
+    // A saved order replaced the partial summary: the entered window is no longer described, logged
+    // or converted by it.
+    void clearFreshWindowMarks();
 
     // Hooks to the windows of other subsystems; an empty hook leaves its item without effect.
     std::function<void()> openSavedOrder, saveOrder, floppyCopy, floppyRead, previewLog, previewDiscounts,
