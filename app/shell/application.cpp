@@ -13,6 +13,7 @@
 #include "orderexport.h"
 #include "orderexportnumbers.h"
 #include "orderexportrows.h"
+#include "orderexporttransfer.h"
 #include "savedorders.h"
 #include "settingsstore.h"
 #include "startup.h"
@@ -59,6 +60,7 @@
 #include <QHash>
 #include <QDialog>
 #include <QDir>
+#include <QFileDialog>
 #include <QLabel>
 #include <QTextBrowser>
 #include <QUrl>
@@ -403,6 +405,16 @@ void Application::wireSummary()
     };
     s->stockList = [this] { m_stock->exec(); };
     s->exportTxt = [this] { OrderExportNumbers(m_ctx->engine, m_ctx->paths, m_ctx->messages).run(); };
+    // the floppy copy and read go through the transfer folder that stands in for the floppy drive
+    auto transfer = [this](OrderExportTransfer::Direction direction) {
+        const QString folder = OrderExportTransfer::transferFolder(m_ctx->settings, [this](const QString& start) {
+            return QFileDialog::getExistingDirectory(m_summary.get(), QString(), start);
+        });
+        if (!folder.isEmpty())
+            OrderExportTransfer(m_ctx->dm, m_ctx->paths, m_ctx->messages).run(direction, folder);
+    };
+    s->floppyCopy = [transfer] { transfer(OrderExportTransfer::Direction::ToTransfer); };
+    s->floppyRead = [transfer] { transfer(OrderExportTransfer::Direction::FromTransfer); };
     // the spreadsheet export of the upper (1) or lower (2) list, mailed when asked
     auto exportList = [this](int which, bool mail) {
         const bool partial = which == 1;

@@ -761,6 +761,22 @@ private slots:
                     }
                     if (QTest::currentTestFailed()) return;
 
+                    // The summary tables copied to the transfer folder that stands in for the floppy.
+                    const QString floppy = m_home.filePath(QStringLiteral("floppy"));
+                    QVERIFY(QDir().mkpath(floppy));
+                    m_settings->writeText(QStringLiteral("transfer"), floppy);
+                    trigger(summary, {"Porudzbina", "Kopiranje (floppy)"})();
+                    expectMessages({}, "floppy copy");
+                    for (const char* f : {"reszosszesit.db", "osszesit.db", "naplo.db"}) {
+                        QFile copy(QDir(floppy).filePath(QLatin1String(f)));
+                        QFile data(Engine::findFile(paths.data(), QLatin1String(f)));
+                        QVERIFY2(copy.open(QIODevice::ReadOnly) && data.open(QIODevice::ReadOnly), f);
+                        QVERIFY2(copy.readAll() == data.readAll(), f);
+                    }
+                    QCOMPARE(gridRows(summary, "DBGrido"), int(saved.size()));
+                    QCOMPARE(panelNumber(panel(summary, 5)), orderTotal);
+                    if (QTest::currentTestFailed()) return;
+
                     // 9. A stock withdrawal: the parts in stock are booked against the order.
                     const QString stocked = order.begin()->first;
                     {
