@@ -388,6 +388,14 @@ void Application::wireSummary()
 {
     TFrmkigyujt* s = m_summary.get();
     m_reports->attach(*s); // printing, the log preview and the printer setup of the summary window
+    // the report that describes the entered window shows its type picture and the chosen profile
+    m_reports->typePicture = [this] {
+        const QString picture = m_entry->state().picture;
+        if (picture.isEmpty())
+            return QImage();
+        return QImage(QDir(m_ctx->paths.sub(QStringLiteral("icon"))).filePath(picture));
+    };
+    m_reports->convertedProfile = [this] { return m_summary->convertedProfile(); };
     connect(m_entryDialog.get(), &Tfrmkival::specified, this,
             [this](const SpecifiedEntry& e) { m_summary->showForEntry(e, &m_entry->state()); });
     s->closeEntry = [this] { m_entryDialog->reject(); };

@@ -67,6 +67,8 @@ public:
     std::function<int(TFrmkeres&)> runPicker;
 
     bool descriptionAvailable() const { return m_descriptionAvailable; }
+    // The profile the partial summary was converted to by the user; empty when it was not.
+    QString convertedProfile() const { return m_converted ? m_convertedProfile : QString(); }
     const std::optional<WindowDescription>& description() const { return m_description; }
 
 protected:

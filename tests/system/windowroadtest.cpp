@@ -367,6 +367,58 @@ private:
         QVERIFY(entry->findChild<QPushButton*>(QStringLiteral("Btnkivalaszt"))->isEnabled());
     }
 
+    // Prints through a print button of the summary window: the notes window (the customer head,
+    // checked by `notes`) is confirmed, the print dialog sends the report to the PDF file `pdf`.
+    void printToPdf(QWidget* summary, const char* button, const QString& pdf,
+                    const std::function<void(QWidget*)>& notes)
+    {
+        runModal(click(summary, button),
+                 {window(QStringLiteral("Frmmegj"),
+                         [&](QWidget* w) {
+                             notes(w);
+                             click(w, "BitBtn1")();
+                         }),
+                  {QStringLiteral("print dialog"), [](QWidget* w) { return qobject_cast<QPrintDialog*>(w); },
+                   [&](QWidget* w) {
+                       auto* dialog = qobject_cast<QPrintDialog*>(w);
+                       auto* printers = dialog->findChild<QComboBox*>(QStringLiteral("printers"));
+                       QVERIFY(printers);
+                       const int i = printers->findText(QStringLiteral("PDF"), Qt::MatchContains);
+                       QVERIFY2(i >= 0, "a PDF printer");
+                       printers->setCurrentIndex(i);
+                       auto* file = dialog->findChild<QLineEdit*>(QStringLiteral("filename"));
+                       QVERIFY(file);
+                       file->setText(pdf);
+                       dialog->accept();
+                   }}});
+    }
+    static QString run(const QString& program, const QStringList& arguments)
+    {
+        QProcess p;
+        p.start(program, arguments);
+        if (!p.waitForFinished(10000) || p.exitCode() != 0)
+            QTest::qFail(qPrintable(program + QStringLiteral(" failed")), __FILE__, __LINE__);
+        return QString::fromUtf8(p.readAllStandardOutput());
+    }
+    // The text of a PDF file that has at least one page.
+    static QString pdfText(const QString& pdf)
+    {
+        const QString info = run(QStringLiteral("pdfinfo"), {pdf});
+        const QRegularExpressionMatch pages =
+            QRegularExpression(QStringLiteral("Pages:\\s+(\\d+)")).match(info);
+        if (!pages.hasMatch() || pages.captured(1).toInt() < 1)
+            QTest::qFail(qPrintable(QStringLiteral("no pages: ") + info), __FILE__, __LINE__);
+        return run(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+    }
+    static int pdfImages(const QString& pdf)
+    {
+        // two heading lines, then one line per image
+        return int(run(QStringLiteral("pdfimages"), {QStringLiteral("-list"), pdf})
+                       .split(QLatin1Char('\n'), Qt::SkipEmptyParts)
+                       .size()) -
+               2;
+    }
+
     QLabel* panel(QWidget* summary, int n)
     {
         return summary->findChild<QLabel*>(QStringLiteral("Panel%1").arg(n));
@@ -437,8 +489,9 @@ private slots:
         Quantities first, second, order, saved;
         int orderNumber = 0;
         double orderTotal = 0;
-        int group = 0; // the discount group saved with the customer
-        QString fixed; // the part with the customer's fixed price
+        int group = 0;         // the discount group saved with the customer
+        QString fixed;         // the part with the customer's fixed price
+        int partialImages = 0; // pictures of the report that describes a window
 
         // 1. "Garnitura" opens the entry; the first window goes through "&Specifikacija" into the summary.
         runModal(
@@ -458,6 +511,16 @@ private slots:
                         std::round(expectedTotal(QStringLiteral("reszosszesit.db")) * 100) / 100;
                     QVERIFY(partial > 0);
                     QCOMPARE(panelNumber(panel(summary, 2)), partial);
+
+                    // The partial summary printed: the report describes the window just entered.
+                    const QString partialPdf = m_home.filePath(QStringLiteral("window.pdf"));
+                    printToPdf(summary, "BitBtnStampatir", partialPdf, [](QWidget*) {});
+                    expectMessages({QStringLiteral("Nyomtatja az engedményeket is?")}, "window printed");
+                    const QString body = pdfText(partialPdf);
+                    QVERIFY2(body.contains(QStringLiteral("800 x 1200 mm")), qPrintable(body));
+                    QVERIFY2(body.contains(QStringLiteral("2 kolicina")), qPrintable(body));
+                    partialImages = pdfImages(partialPdf);
+                    QVERIFY2(partialImages >= 2, "the company picture and the type picture");
 
                     // 2. "&Zbir" adds the window to the order and logs it.
                     click(summary, "BitBtnZbir")();
@@ -666,48 +729,20 @@ private slots:
 
                     // 7. The order printed to a PDF file, headed by the customer and the order number.
                     const QString pdf = m_home.filePath(QStringLiteral("order.pdf"));
-                    runModal(
-                        click(summary, "BitBtnStampatio"),
-                        {window(QStringLiteral("Frmmegj"),
-                                [&](QWidget* notes) {
-                                    QCOMPARE(notes->findChild<QLineEdit*>(QStringLiteral("Evevo"))->text(),
-                                             QString::fromUtf8(CustomerName));
-                                    QCOMPARE(notes->findChild<QLineEdit*>(QStringLiteral("Erszam"))->text(),
-                                             QString::number(orderNumber));
-                                    click(notes, "BitBtn1")();
-                                }),
-                         {QStringLiteral("print dialog"),
-                          [](QWidget* w) { return qobject_cast<QPrintDialog*>(w); },
-                          [&](QWidget* w) {
-                              auto* dialog = qobject_cast<QPrintDialog*>(w);
-                              auto* printers = dialog->findChild<QComboBox*>(QStringLiteral("printers"));
-                              QVERIFY(printers);
-                              const int i = printers->findText(QStringLiteral("PDF"), Qt::MatchContains);
-                              QVERIFY2(i >= 0, "a PDF printer");
-                              printers->setCurrentIndex(i);
-                              auto* file = dialog->findChild<QLineEdit*>(QStringLiteral("filename"));
-                              QVERIFY(file);
-                              file->setText(pdf);
-                              dialog->accept();
-                          }}});
+                    printToPdf(summary, "BitBtnStampatio", pdf, [&](QWidget* notes) {
+                        QCOMPARE(notes->findChild<QLineEdit*>(QStringLiteral("Evevo"))->text(),
+                                 QString::fromUtf8(CustomerName));
+                        QCOMPARE(notes->findChild<QLineEdit*>(QStringLiteral("Erszam"))->text(),
+                                 QString::number(orderNumber));
+                    });
                     expectMessages({QStringLiteral("Nyomtatja az engedményeket is?")}, "order printed");
                     QVERIFY2(QFile::exists(pdf), "the PDF was written");
                     {
-                        QProcess info;
-                        info.start(QStringLiteral("pdfinfo"), {pdf});
-                        QVERIFY(info.waitForFinished(10000));
-                        const QString out = QString::fromUtf8(info.readAllStandardOutput());
-                        const QRegularExpressionMatch pages =
-                            QRegularExpression(QStringLiteral("Pages:\\s+(\\d+)")).match(out);
-                        QVERIFY2(pages.hasMatch() && pages.captured(1).toInt() >= 1, qPrintable(out));
-                        QProcess toText;
-                        toText.start(QStringLiteral("pdftotext"),
-                                     {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
-                        QVERIFY(toText.waitForFinished(10000));
-                        const QString body = QString::fromUtf8(toText.readAllStandardOutput());
+                        const QString body = pdfText(pdf);
                         QVERIFY2(body.contains(QStringLiteral("Lista delova")), qPrintable(body));
                         QVERIFY2(!body.contains(QStringLiteral("1000 x 1400")),
                                  "no window described: an order was opened");
+                        QVERIFY2(pdfImages(pdf) < partialImages, "no type picture: an order was opened");
                         const QString total = QString::number(orderTotal, 'f', 2);
                         QVERIFY2(body.contains(total) || body.contains(QString(total).replace('.', ',')),
                                  qPrintable(total + QStringLiteral(" in\n") + body));
