@@ -131,7 +131,9 @@ int runToEnd(const Trial& t, const QStringList& command, double* seconds = nullp
 // Whether the operation is writing: a rollback journal, a staged copy or a temporary table exists.
 bool writing(const Trial& t)
 {
-    for (const QString& folder : {t.prog() + QStringLiteral("/adatok"), t.prog() + QStringLiteral("/preis"), t.backup()}) {
+    // the backup is built in a folder beside the backup folder
+    for (const QString& folder : {t.prog() + QStringLiteral("/adatok"), t.prog() + QStringLiteral("/preis"), t.backup(),
+                                  t.root + QStringLiteral("/.backup.next")}) {
         const QStringList names = QDir(folder).entryList(QDir::Files | QDir::Hidden);
         for (const QString& n : names)
             if (n.endsWith(QLatin1String("-journal")) || n.endsWith(QLatin1String(".dvpart")) || n.startsWith(QLatin1Char('~')))
