@@ -3,6 +3,7 @@
 #include "view.h"
 #include "viewmodel.h"
 
+#include <QFile>
 #include <QProcess>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
@@ -13,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <cstdio>
 
 using namespace dv;
 
@@ -413,6 +415,92 @@ TEST_F(EngineTest, KilledMultiFileCommitLeavesEveryFileConsistent)
         }
         EXPECT_EQ(states[0], states[1]) << "round " << round;
         EXPECT_EQ(states[1], states[2]) << "round " << round;
+    }
+}
+
+// What the engine keeps open between operations (table objects, transaction connections) must never
+// serve a file that has since been replaced, changed its layout, or been deleted and made anew.
+TEST_F(EngineTest, WorkAfterAFileIsReplacedReachesTheNewFile)
+{
+    TableDef t;
+    t.fields = {intField("n")};
+    for (const QString f : {"a.db", "b.db"}) {
+        t.fileName = f;
+        engine.createTable("diploma", t);
+    }
+    const QList<Transaction::Table> both{{"diploma", "a.db"}, {"diploma", "b.db"}};
+    auto insert = [&](int n) {
+        Transaction tx(engine, both);
+        tx.exec(QString("INSERT INTO %1 (n) VALUES (?)").arg(tx.name("diploma", "a.db")), {n});
+        tx.exec(QString("INSERT INTO %1 (n) VALUES (?)").arg(tx.name("diploma", "b.db")), {n});
+        tx.commit();
+    };
+    auto sumOf = [&](const QString& file) {
+        qint64 sum = -1;
+        Transaction tx(engine, both);
+        tx.query(QString("SELECT total(n) FROM %1").arg(tx.name("diploma", file)), {}, [&](sqlite3_stmt* st) {
+            sum = qint64(sqlite3_column_double(st, 0));
+            return false;
+        });
+        tx.commit();
+        return sum;
+    };
+    // a file of the same layout made elsewhere, holding 42
+    QTemporaryDir other;
+    Engine elsewhere;
+    elsewhere.setLocation("diploma", other.path());
+    t.fileName = "a.db";
+    elsewhere.createTable("diploma", t);
+    {
+        Transaction tx(elsewhere, QList<Transaction::Table>{{"diploma", "a.db"}});
+        tx.exec(QString("INSERT INTO %1 (n) VALUES (42)").arg(tx.name("diploma", "a.db")));
+        tx.commit();
+    }
+    elsewhere.releaseUnused();
+
+    insert(1);
+    EXPECT_EQ(sumOf("a.db"), 1);
+    // swapped behind the engine's back, as another program would (rename over the file)
+    ASSERT_EQ(::rename(QFile::encodeName(other.filePath("a.db")).constData(),
+                       QFile::encodeName(dir.filePath("a.db")).constData()), 0);
+    EXPECT_EQ(sumOf("a.db"), 42);
+    insert(2);
+    {
+        View a(engine, def("A", "a.db"));
+        a.open();
+        EXPECT_EQ(a.recordCount(), 2); // 42 and 2: the write reached the new file
+    }
+    EXPECT_EQ(sumOf("b.db"), 3);
+
+    // deleted and made anew through the engine: nothing kept stands in the way or survives
+    engine.deleteTable("diploma", "a.db");
+    engine.createTable("diploma", t);
+    EXPECT_EQ(sumOf("a.db"), 0);
+    insert(5);
+    engine.createTable("diploma", t, true); // replaced
+    EXPECT_EQ(sumOf("a.db"), 0);
+
+    // another connection changes the layout: the table is read anew
+    {
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open(QFile::encodeName(dir.filePath("a.db")).constData(), &db), SQLITE_OK);
+        EXPECT_EQ(sqlite3_exec(db, "ALTER TABLE a ADD COLUMN extra INTEGER", nullptr, nullptr, nullptr), SQLITE_OK);
+        sqlite3_close(db);
+    }
+    EXPECT_GE(engine.table("diploma", "a.db")->columnIndex("extra"), 0);
+}
+
+TEST_F(EngineTest, TemporaryTablesAndPragmasDoNotOutliveTheirTransaction)
+{
+    TableDef t;
+    t.fileName = "a.db";
+    t.fields = {intField("n")};
+    engine.createTable("diploma", t);
+    for (int round = 0; round < 2; ++round) {
+        Transaction tx(engine, QList<Transaction::Table>{{"diploma", "a.db"}});
+        tx.exec("PRAGMA main.cache_size = -1024");
+        EXPECT_NO_THROW(tx.exec("CREATE TEMP TABLE scratch (k TEXT)")) << "round " << round;
+        tx.commit();
     }
 }
 
