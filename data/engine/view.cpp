@@ -726,8 +726,9 @@ void View::writeRecord()
     }
     // only the fields that changed, so untouched indexes stay untouched
     quint64 mask = 0;
+    bool beyondMask = false; // a change in a column past the 64th: the statement is made anew
     QVariantList values;
-    QStringList sets;
+    QList<int> changed;
     for (int i = 0; i < m_writeColumns.size(); ++i) {
         const int c = m_writeColumns[i];
         const QVariant& now = m_buffer.data[c];
@@ -735,15 +736,20 @@ void View::writeRecord()
         if (now.isNull() == before.isNull() && now == before)
             continue;
         mask |= quint64(1) << std::min(i, 63);
-        sets.append(quoteIdent(cols[c].name) + QStringLiteral(" = ?"));
+        beyondMask |= i >= 63;
+        changed.append(c);
         values.append(now);
     }
-    if (sets.isEmpty())
+    if (changed.isEmpty())
         return;
     values.append(m_buffer.rowid);
     QString& sql = m_updateSql[table][mask];
-    if (sql.isEmpty())
+    if (sql.isEmpty() || beyondMask) {
+        QStringList sets;
+        for (int c : std::as_const(changed))
+            sets.append(quoteIdent(cols[c].name) + QStringLiteral(" = ?"));
         sql = QStringLiteral("UPDATE %1 SET %2 WHERE rowid = ?").arg(table, sets.join(QLatin1Char(',')));
+    }
     m_table->exec(sql, values);
 }
 
