@@ -348,6 +348,16 @@ TEST_F(EngineTest, GridModelShowsAndEditsTheView)
     ASSERT_EQ(errors.size(), 1);
     EXPECT_TRUE(errors.first().contains("allowed range"));
     EXPECT_EQ(v.state(), View::State::Browse);
+    // a number is edited as text at full precision (a grid's spin box would round it to two
+    // decimals), and malformed text is refused with the conversion message
+    EXPECT_TRUE(model.setData(model.index(1, 1), "0,125"));
+    EXPECT_EQ(model.data(model.index(1, 1), Qt::EditRole).typeId(), QMetaType::QString);
+    EXPECT_EQ(model.data(model.index(1, 1), Qt::EditRole).toString(), "0,125");
+    EXPECT_TRUE(model.setData(model.index(1, 1), "1234567.5"));
+    EXPECT_EQ(model.data(model.index(1, 1), Qt::EditRole).toString(), "1234567,5");
+    EXPECT_FALSE(model.setData(model.index(1, 1), "1,2.3"));
+    EXPECT_EQ(errors.last(), "'1,2.3' is not a valid floating point value");
+    EXPECT_EQ(model.data(model.index(1, 1), Qt::EditRole).toString(), "1234567,5");
 }
 
 TEST_F(EngineTest, DuplicateKeyIsAnEngineErrorAndReachesTheHandler)
