@@ -27,6 +27,7 @@
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
+#include <QAbstractSpinBox>
 #include <QPushButton>
 #include <QAction>
 #include <QApplication>
@@ -193,11 +194,17 @@ private:
                 grid->setFocus();
                 grid->setCurrentIndex(index);
                 grid->edit(index);
-                auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
-                if (!editor) {
-                    failures.append(QStringLiteral("%1: the cell's editor is no text box").arg(step));
+                // whole numbers get a spin box, everything else a text box
+                QWidget* editor = QApplication::focusWidget();
+                if (auto* line = qobject_cast<QLineEdit*>(editor))
+                    line->selectAll();
+                else if (auto* spin = qobject_cast<QAbstractSpinBox*>(editor))
+                    spin->selectAll();
+                else
+                    editor = nullptr;
+                if (!editor || !grid->isAncestorOf(editor)) {
+                    failures.append(QStringLiteral("%1: the cell has no editor").arg(step));
                 } else {
-                    editor->selectAll();
                     QTest::keyClick(editor, Qt::Key_Backspace);
                     QTest::keyClicks(editor, value.section(QLatin1Char('='), 1));
                     QTest::keyClick(editor, Qt::Key_Return);
@@ -422,6 +429,22 @@ private slots:
         QTest::newRow("maintenance Ács: lower case refused")
             << "cmd:Rozor" << "" << (parts + QStringList{"type:EdAcs=ab-X1", "expect:EdAcs=-X1"}) << QStringList{}
             << "";
+        // the price-list grid of the maintenance: prices and weights keep every decimal, malformed
+        // numbers are refused with the conversion message, whole numbers take digits only
+        QTest::newRow("maintenance weight in the grid: three decimals kept")
+            << "cmd:Rozor" << "" << (parts + QStringList{"cell:DBGridArlista=@1801000,9=0,004"}) << QStringList{}
+            << "Tblarlista[BSNR=1801000].Kpreis=0.004";
+        QTest::newRow("maintenance price in the grid: two separators")
+            << "cmd:Rozor" << "Tblarlista[BSNR=1801000].PREIS=0.03"
+            << (parts + QStringList{"cell:DBGridArlista=@1801000,7=1.2.3"})
+            << QStringList{"'1.2.3' is not a valid floating point value"} << "Tblarlista[BSNR=1801000].PREIS=0.03";
+        QTest::newRow("maintenance price in the grid: not finite")
+            << "cmd:Rozor" << "Tblarlista[BSNR=1801000].PREIS=0.03"
+            << (parts + QStringList{"cell:DBGridArlista=@1801000,7=inf"})
+            << QStringList{"'inf' is not a valid floating point value"} << "Tblarlista[BSNR=1801000].PREIS=0.03";
+        QTest::newRow("maintenance packing unit in the grid: letters refused")
+            << "cmd:Rozor" << "" << (parts + QStringList{"cell:DBGridArlista=@1801000,10=1a2"}) << QStringList{}
+            << "Tblarlista[BSNR=1801000].PE=12";
         const QStringList module{"wait:PDlkarbantart", "tab:tsModul"};
         for (const char* box : {"DBEMin", "DBEMax", "DBEMennyiseg"}) {
             const QString b = QString::fromLatin1(box);
