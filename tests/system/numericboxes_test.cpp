@@ -12,6 +12,7 @@
 //   click:<button>       a click (posted, so that a modal window it opens does not stall the script)
 //   trigger:<action>     a menu action
 //   tab:<page>           shows the page of a tab widget
+//   choose:<list>=<item> chooses the item of that text in a drop-down list
 //   cell:<grid>=<row>,<column>=<text>  opens the cell's editor, types the text and presses Return
 // Message boxes are recorded and answered with their default button; the password prompt of the
 // maintenance windows gets the built-in password. After the last step every window still open is closed.
@@ -20,6 +21,7 @@
 #include "datamodule.h"
 #include "installer.h"
 #include "installfiles.h"
+#include "partgroupquery.h"
 #include "settingscatalog.h"
 #include "tfrmdaverevok.h"
 #include "tfrmkigyujt.h"
@@ -31,6 +33,7 @@
 #include <QPushButton>
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
 #include <QDialog>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -209,6 +212,14 @@ private:
                     QTest::keyClicks(editor, value.section(QLatin1Char('='), 1));
                     QTest::keyClick(editor, Qt::Key_Return);
                 }
+            }
+        } else if (verb == QLatin1String("choose")) {
+            if (auto* list = child<QComboBox>(window, name, step)) {
+                const int i = list->findText(value);
+                if (i < 0)
+                    failures.append(QStringLiteral("%1: no such item").arg(step));
+                list->setCurrentIndex(i);
+                emit list->activated(i);
             }
         } else if (verb == QLatin1String("tab")) {
             if (auto* page = child<QWidget>(window, name, step)) {
@@ -456,6 +467,18 @@ private slots:
             << "cmd:Rozor" << ""
             << QStringList{"wait:PDlkarbantart", "tab:tsGarnitur", "type:DBEDarab=1aB2.5", "expect:DBEDarab=125"}
             << QStringList{} << "";
+
+        // Part-group query: the value of a group condition is a whole number.
+        const QStringList query{"wait:Frmsql", "choose:cmbfield1=Produkt Gruppe", "choose:cmbop1=="};
+        QTest::newRow("group query: a whole group number selects")
+            << "cmd:GrupaDelova" << "" << (query + QStringList{"type:edvalue1=12", "click:BtnSelect"}) << QStringList{}
+            << "";
+        for (const char* bad : {"1,5", "12a", "-", "99999999999"}) {
+            QTest::newRow(qPrintable(QStringLiteral("group query: \"%1\" is no group number").arg(bad)))
+                << "cmd:GrupaDelova" << ""
+                << (query + QStringList{QStringLiteral("type:edvalue1=") + bad, "click:BtnSelect"})
+                << QStringList{PartGroupQuery::failureText()} << "";
+        }
 
         // Sorting of the window types: start and step take digits only.
         for (const char* box : {"Edit1", "Edit2"}) {
