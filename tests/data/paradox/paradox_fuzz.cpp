@@ -2,7 +2,9 @@
 // tables in many small ways and reads each copy. The reader must answer every copy with a table or a
 // ParadoxError; a crash, a sanitizer report or a read that outlasts the time limit is a fault.
 // Usage: dv_paradox_fuzz [-seconds N] [-iterations N] [-seed S] [-timeout SEC] [-work DIR] [table.db ...]
-// Seeds: a generated table with every field kind the writer knows, the delivery of the shared fixtures
+//        dv_paradox_fuzz -emit DIR   (writes the generated seeds to DIR and ends)
+// Seeds: a generated table with every field kind the writer knows, two copies of it whose header gives
+// some fields the kinds the writer does not make (time, timestamp, currency, BCD, memo), the delivery of the shared fixtures
 // (DV_SHARED_DIR) and the tables named on the command line. The copy being read is <work>/current.db;
 // a hang is saved as <work>/hang-<n>.db, a crash under a sanitizer as <work>/crash-<n>.db.
 #include "paradoxerror.h"
@@ -40,17 +42,27 @@ QByteArray sampleTable(const QTemporaryDir& dir)
     const QList<ParadoxField> fields = {{"BSNR", ParadoxFieldKind::Text, 15}, {"Nev", ParadoxFieldKind::Text, 30},
                                         {"PE", ParadoxFieldKind::Short},      {"Grupp", ParadoxFieldKind::Integer},
                                         {"PREIS", ParadoxFieldKind::Number},  {"Datum", ParadoxFieldKind::Date},
-                                        {"Aktiv", ParadoxFieldKind::Logical}, {"Sor", ParadoxFieldKind::AutoInc}};
+                                        {"Aktiv", ParadoxFieldKind::Logical}, {"Sor", ParadoxFieldKind::AutoInc},
+                                        {"Kod", ParadoxFieldKind::Text, 17}};
     QList<QVariantList> rows;
     for (int i = 0; i < 300; ++i)
         rows.append({QString::number(1000000 + i), QStringLiteral("Zárólemez ő/ű %1").arg(i), i % 7, i, i * 1.25,
-                     QDate(2020, 1, 1).addDays(i), i % 2 == 0, QVariant()});
+                     QDate(2020, 1, 1).addDays(i), i % 2 == 0, QVariant(), QStringLiteral("K%1").arg(i * 37)});
     ParadoxWriter::Options o;
     o.keyFields = 1;
     ParadoxWriter::write(path, fields, rows, o);
     QFile f(path);
     f.open(QIODevice::ReadOnly);
     return f.readAll();
+}
+
+// The sample with other field types of the same widths written into its header, so that the kinds the
+// writer does not make (time, timestamp, currency, BCD, memo) reach the reader with data behind them.
+QByteArray retyped(QByteArray b, const QList<QPair<int, int>>& types)
+{
+    for (const auto& [field, type] : types)
+        b[0x78 + 2 * field] = char(type);
+    return b;
 }
 
 QByteArray mutate(QByteArray b, QRandomGenerator& rng)
@@ -115,6 +127,7 @@ int main(int argc, char** argv)
     int seconds = 300, timeout = 10;
     quint32 seed = 1;
     QStringList seedFiles;
+    QString emitTo;
     QTemporaryDir dir;
     g_work = QDir::currentPath();
     const QStringList args = app.arguments().mid(1);
@@ -126,10 +139,14 @@ int main(int argc, char** argv)
         else if (a == QLatin1String("-seed")) { seed = v.toUInt(); ++i; }
         else if (a == QLatin1String("-timeout")) { timeout = v.toInt(); ++i; }
         else if (a == QLatin1String("-work")) { g_work = v; ++i; }
+        else if (a == QLatin1String("-emit")) { emitTo = v; ++i; }
         else seedFiles.append(a);
     }
     QDir().mkpath(g_work);
-    QList<QByteArray> seeds{sampleTable(dir)};
+    const QByteArray sample = sampleTable(dir);
+    // fields: 1 Nev A30, 3 Grupp long, 4 PREIS number, 8 Kod A17
+    QList<QByteArray> seeds{sample, retyped(sample, {{3, 0x14}, {4, 0x15}, {8, 0x17}}),
+                            retyped(sample, {{4, 0x05}, {1, 0x0C}})};
     const QString fixture = qEnvironmentVariable("DV_SHARED_DIR", QStringLiteral("/work/shared"))
                             + QStringLiteral("/fixtures/paradox/Arlista.db");
     if (QFile::exists(fixture))
@@ -141,6 +158,16 @@ int main(int argc, char** argv)
             return 2;
         }
         seeds.append(f.readAll());
+    }
+    if (!emitTo.isEmpty()) {
+        // the generated seeds as files, for the coverage-guided target
+        QDir().mkpath(emitTo);
+        for (int i = 0; i < 3; ++i) {
+            QFile f(QDir(emitTo).filePath(QStringLiteral("generated-%1.db").arg(i)));
+            if (!f.open(QIODevice::WriteOnly) || f.write(seeds.at(i)) != seeds.at(i).size())
+                return 2;
+        }
+        return 0;
     }
     QRandomGenerator rng(seed);
     g_current = QDir(g_work).filePath(QStringLiteral("current.db"));
