@@ -151,6 +151,9 @@ QVariant decodeValue(pxdoc_t* doc, CodePage& cp, const Column& c, char* data)
         if (!stamp)
             return {};
         const double v = *stamp;
+        // milliseconds far past any calendar (or no number at all) are damage, not a time
+        if (!std::isfinite(v) || std::fabs(v) > 1e17)
+            return {};
         const double days = std::floor(v / msPerDay);
         const QDate d = QDate::fromJulianDay(qint64(days) + julianDayOfDayZero);
         const QTime t = QTime::fromMSecsSinceStartOfDay(int(v - days * msPerDay));
