@@ -3,6 +3,7 @@
 #include "paradoxerror.h"
 #include "paradoxtable.h"
 
+#include <QDir>
 #include <QTemporaryFile>
 
 #include <cstddef>
@@ -11,7 +12,7 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     // pxlib reads from a path only.
-    static QTemporaryFile file(QStringLiteral("paradox_fuzz_XXXXXX.db"));
+    static QTemporaryFile file(QDir::tempPath() + QStringLiteral("/paradox_fuzz_XXXXXX.db"));
     if (!file.isOpen() && !file.open())
         return 0;
     file.resize(0);

@@ -7,6 +7,7 @@
 #include "xlserror.h"
 #include "xlsreader.h"
 
+#include <QDir>
 #include <QFile>
 #include <QTemporaryFile>
 
@@ -64,7 +65,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     try {
         if (size >= 8 && std::memcmp(data, oleMagic, 8) == 0) {
             // XlsReader reads from a path.
-            static QTemporaryFile file(QStringLiteral("xls_fuzz_XXXXXX.xls"));
+            static QTemporaryFile file(QDir::tempPath() + QStringLiteral("/xls_fuzz_XXXXXX.xls"));
             if (!file.isOpen() && !file.open())
                 return 0;
             file.resize(0);
