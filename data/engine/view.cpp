@@ -48,7 +48,8 @@ double variantToDouble(const QVariant& v)
         QString s = v.toString().trimmed();
         s.replace(QLatin1Char(','), QLatin1Char('.'));
         const double d = s.toDouble(&ok);
-        if (!ok)
+        // QString reads "inf" and "nan" as numbers; no field holds them
+        if (!ok || !std::isfinite(d))
             throw DataError(QStringLiteral("'%1' is not a valid floating point value").arg(v.toString()));
         return d;
     }
@@ -153,7 +154,7 @@ void Field::setFromUser(const QString& text)
         s.remove(QLatin1Char(' '));
         s.replace(QLatin1Char(','), QLatin1Char('.'));
         const double x = s.toDouble(&ok);
-        if (!ok)
+        if (!ok || !std::isfinite(x))
             throw DataError(QStringLiteral("'%1' is not a valid floating point value").arg(t));
         setValue(x);
         return;
@@ -1047,6 +1048,14 @@ void View::setFieldValue(int index, const QVariant& v)
     if (!isEditing())
         throw DataError(QStringLiteral("%1: Dataset not in edit or insert mode").arg(m_def.name));
     const QVariant value = convertForField(f, v);
+    // a short field holds 16 bits: a larger value would be cut when the table is written elsewhere
+    if (f.def.type == FieldType::Short && !isBlank(value)) {
+        const qint64 x = value.toLongLong();
+        if (x < -32768 || x > 32767)
+            throw RangeError(QStringLiteral("%1 is not a valid value for field '%2'. The allowed range is -32768 to 32767")
+                                 .arg(x)
+                                 .arg(f.def.name));
+    }
     if (f.def.maxValue && !isBlank(value)) {
         const double x = value.toDouble();
         if (x < 0 || x > *f.def.maxValue)

@@ -215,6 +215,64 @@ TEST_F(EngineTest, LookupAndCalculatedFieldsAreResolvedOnRead)
     EXPECT_DOUBLE_EQ(v.field("Double").asFloat(), 4.0);
 }
 
+// Text typed by a user into number fields: malformed numbers, non-finite values and values past a
+// short field's 16 bits are refused and the field keeps its value.
+TEST_F(EngineTest, UserTextInNumberFields)
+{
+    TableDef t;
+    t.fileName = "Nums.DB";
+    t.fields = {textField("K", 3), shortField("S"), intField("I"), numField("N")};
+    engine.createTable("diploma", t);
+    View v(engine, def("Nums", "nums.db"));
+    v.open();
+    v.append();
+    v.setValue("S", 1);
+    v.setValue("I", 1);
+    v.setValue("N", 1);
+    const struct {
+        const char* field;
+        const char* text;
+        const char* refusal; // empty: accepted
+        double stored;
+    } cases[] = {
+        {"S", "32767", "", 32767},
+        {"S", "-32768", "", -32768},
+        {"S", "32768", "32768 is not a valid value for field 'S'. The allowed range is -32768 to 32767", 0},
+        {"S", "70000", "70000 is not a valid value for field 'S'. The allowed range is -32768 to 32767", 0},
+        {"S", "1a", "'1a' is not a valid integer value", 0},
+        {"I", "99999999999", "'99999999999' is not a valid integer value", 0},
+        {"I", "1-2", "'1-2' is not a valid integer value", 0},
+        {"I", "1.5", "'1.5' is not a valid integer value", 0},
+        {"N", "1,5", "", 1.5},
+        {"N", "1 000,25", "", 1000.25},
+        {"N", "1.2.3", "'1.2.3' is not a valid floating point value", 0},
+        {"N", "1,2.3", "'1,2.3' is not a valid floating point value", 0},
+        {"N", "inf", "'inf' is not a valid floating point value", 0},
+        {"N", "nan", "'nan' is not a valid floating point value", 0},
+        {"N", "1e999", "'1e999' is not a valid floating point value", 0},
+        {"N", "-", "'-' is not a valid floating point value", 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.field) + " <- " + c.text);
+        v.setValue(c.field, 7);
+        if (*c.refusal) {
+            try {
+                v.field(c.field).setFromUser(c.text);
+                ADD_FAILURE() << "accepted";
+            } catch (const DataError& e) {
+                EXPECT_EQ(e.text().toStdString(), c.refusal);
+            }
+            EXPECT_DOUBLE_EQ(v.value(c.field).toDouble(), 7);
+        } else {
+            v.field(c.field).setFromUser(c.text);
+            EXPECT_DOUBLE_EQ(v.value(c.field).toDouble(), c.stored);
+        }
+    }
+    // a program assignment past 16 bits is refused the same way
+    EXPECT_THROW(v.setValue("S", 40000), RangeError);
+    v.cancel();
+}
+
 TEST_F(EngineTest, EditingKeepsTheCursorAndRespectsFieldRules)
 {
     createParts();
@@ -292,6 +350,16 @@ TEST_F(EngineTest, GridModelShowsAndEditsTheView)
     ASSERT_EQ(errors.size(), 1);
     EXPECT_TRUE(errors.first().contains("allowed range"));
     EXPECT_EQ(v.state(), View::State::Browse);
+    // a number is edited as text at full precision (a grid's spin box would round it to two
+    // decimals), and malformed text is refused with the conversion message
+    EXPECT_TRUE(model.setData(model.index(1, 1), "0,125"));
+    EXPECT_EQ(model.data(model.index(1, 1), Qt::EditRole).typeId(), QMetaType::QString);
+    EXPECT_EQ(model.data(model.index(1, 1), Qt::EditRole).toString(), "0,125");
+    EXPECT_TRUE(model.setData(model.index(1, 1), "1234567.5"));
+    EXPECT_EQ(model.data(model.index(1, 1), Qt::EditRole).toString(), "1234567,5");
+    EXPECT_FALSE(model.setData(model.index(1, 1), "1,2.3"));
+    EXPECT_EQ(errors.last(), "'1,2.3' is not a valid floating point value");
+    EXPECT_EQ(model.data(model.index(1, 1), Qt::EditRole).toString(), "1234567,5");
 }
 
 TEST_F(EngineTest, DuplicateKeyIsAnEngineErrorAndReachesTheHandler)
