@@ -46,6 +46,7 @@
 #include "tpdlkarbantart.h"
 #include "profiletab.h"
 #include "masterdatahooks.h"
+#include "passwordchangedialog.h"
 #include "pricelistloader.h"
 #include "tfrmfrisscont.h"
 #include "updateservice.h"
@@ -281,6 +282,10 @@ void Application::wireCommands()
         m_basicWindow->exec();
     });
     w->setCommand(QStringLiteral("Rabat"), [this] { m_rabat->exec(); });
+    w->setCommand(QStringLiteral("Lozinka"), [this] {
+        PasswordChangeDialog d(*m_ctx, m_main.get());
+        d.exec();
+    });
     w->setCommand(QStringLiteral("SigurnMemorisanje"), [this] {
         Backup(*m_engine, *m_dm, m_ctx->paths).confirmAndRun(Backup::Direction::Out, *m_messages);
     });

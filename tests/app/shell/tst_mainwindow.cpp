@@ -9,10 +9,13 @@
 #include "tfrmdaverevok.h"
 
 #include <QAction>
+#include <QDialog>
 #include <QLabel>
+#include <QMenu>
 #include <QMenuBar>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QToolBar>
 #include <QtTest>
 
@@ -107,6 +110,35 @@ private slots:
         w->setCommand("Paraf", [] {});
         w->action("Paraf")->trigger();
         QVERIFY(w->workingBackgroundShown());
+    }
+
+    // The object name of the modal window a command opens; that window is closed again.
+    static QString modalOpenedBy(QAction* command)
+    {
+        QString seen;
+        QTimer::singleShot(0, [&] {
+            if (auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+                seen = d->objectName();
+                d->reject();
+            }
+        });
+        command->trigger();
+        return seen;
+    }
+
+    void passwordChangeIsASettingsItem()
+    {
+        freshInstallation();
+        Application app(Locations::forProgramFolder(m_programFolder));
+        QVERIFY(app.start(false));
+        TFrmdaverevok* w = app.mainWindow();
+        QAction* item = w->action("Lozinka");
+        QVERIFY(item);
+        QCOMPARE(item->text(), QString("Lozinka..."));
+        auto* settings = w->findChild<QMenu*>("Podesavanja1");
+        QVERIFY(settings);
+        QVERIFY(settings->actions().contains(item));
+        QCOMPARE(modalOpenedBy(item), QString("PasswordChangeDlg"));
     }
 
     void titleBarCloseRunsTheBackupAndStoresTheWindowState()
