@@ -241,9 +241,14 @@ void Application::wireCommands()
 {
     TFrmdaverevok* w = m_main.get();
     AppContext& ctx = *m_ctx;
-    w->setCommand(QStringLiteral("Garnitura"), [this] { m_entryDialog->exec(); });
+    w->setCommand(QStringLiteral("Garnitura"), [this] {
+        m_entryDialog->hide(); // left open beside the summary by "Delovi": now modal
+        m_entryDialog->exec();
+    });
     w->setCommand(QStringLiteral("Delovi"), [this] {
         try {
+            // the entry dialog stays beside the summary window, which returns to it when it closes
+            m_entryDialog->show();
             m_summary->showForParts();
         } catch (...) {
             // the parts command swallows its errors

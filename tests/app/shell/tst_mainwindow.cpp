@@ -7,6 +7,8 @@
 #include "singlecopy.h"
 #include "startup.h"
 #include "tfrmdaverevok.h"
+#include "tfrmkigyujt.h"
+#include "tfrmkival.h"
 
 #include <QAction>
 #include <QDialog>
@@ -139,6 +141,23 @@ private slots:
         QVERIFY(settings);
         QVERIFY(settings->actions().contains(item));
         QCOMPARE(modalOpenedBy(item), QString("PasswordChangeDlg"));
+    }
+
+    void partsCommandShowsTheEntryDialogBesideTheSummary()
+    {
+        freshInstallation();
+        Application app(Locations::forProgramFolder(m_programFolder));
+        QVERIFY(app.start(false));
+        QApplication::setActiveWindow(app.mainWindow());
+        QTRY_VERIFY(app.mainWindow()->firstActivationDone());
+        bool entryShown = false;
+        QTimer::singleShot(0, [&] { entryShown = app.entryDialog()->isVisible(); });
+        QCOMPARE(modalOpenedBy(app.mainWindow()->action("Delovi")), app.summaryWindow()->objectName());
+        QVERIFY(entryShown);
+        // closing the summary returns to the entry dialog
+        QVERIFY(app.entryDialog()->isVisible());
+        QVERIFY(!app.summaryWindow()->descriptionAvailable());
+        app.entryDialog()->reject();
     }
 
     void titleBarCloseRunsTheBackupAndStoresTheWindowState()
