@@ -379,6 +379,7 @@ void Application::wireSummary()
 {
     TFrmkigyujt* s = m_summary.get();
     m_reports->attach(*s); // printing, the log preview and the printer setup of the summary window
+    m_reports->typePicture = [this] { return m_entryDialog->typePicture(); };
     connect(m_entryDialog.get(), &Tfrmkival::specified, this,
             [this](const SpecifiedEntry& e) { m_summary->showForEntry(e, &m_entry->state()); });
     s->closeEntry = [this] { m_entryDialog->reject(); };

@@ -2,10 +2,13 @@
 #include "datamodule.h"
 #include "installer.h"
 #include "installfiles.h"
+#include "reportelement.h"
 #include "settingscatalog.h"
 #include "settingsprinterchoices.h"
 #include "singlecopy.h"
+#include "specifiedentry.h"
 #include "startup.h"
+#include "summaryreportwindows.h"
 #include "tfrmdaverevok.h"
 #include "tfrmkigyujt.h"
 #include "tfrmkival.h"
@@ -157,6 +160,35 @@ private slots:
         // closing the summary returns to the entry dialog
         QVERIFY(app.entryDialog()->isVisible());
         QVERIFY(!app.summaryWindow()->descriptionAvailable());
+        app.entryDialog()->reject();
+    }
+
+    void summaryReportGetsTheEntrysTypePicture()
+    {
+        freshInstallation();
+        Application app(Locations::forProgramFolder(m_programFolder));
+        QVERIFY(app.start(false));
+        QApplication::setActiveWindow(app.mainWindow());
+        QTRY_VERIFY(app.mainWindow()->firstActivationDone());
+        app.entryDialog()->show(); // the entry as "&Specifikacija" leaves it
+        const QImage shown = app.entryDialog()->typePicture();
+        QVERIFY(!shown.isNull()); // the installation has a picture for every type
+
+        SummaryPrinting& printing = app.reports()->printing();
+        int previews = 0;
+        printing.preview = [&](const ReportDefinition&, const RowSource&) { ++previews; };
+        printing.previewDiscounts = [] {};
+        SpecifiedEntry e;
+        e.type = 1;
+        e.typeName = "1";
+        e.width = 800;
+        e.height = 1200;
+        app.summaryWindow()->prepareForEntry(e);
+        app.summaryWindow()->printSummary(2);
+        QCOMPARE(previews, 1);
+        const ReportElement* picture = printing.report().definition().element("QRImage2");
+        QVERIFY(picture->visible);
+        QCOMPARE(picture->picture, shown);
         app.entryDialog()->reject();
     }
 
