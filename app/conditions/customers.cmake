@@ -10,9 +10,8 @@ set_property(GLOBAL APPEND PROPERTY DV_CLI_LIBS dv_customers)
 add_library(dv_customers_ui STATIC
   fieldeditbinder.h fieldeditbinder.cpp
   textcolordelegate.h textcolordelegate.cpp
-  rownavigator.h rownavigator.cpp
   tfrmvevok.h tfrmvevok.cpp
   tfrmmentes.h tfrmmentes.cpp
   tfrmmegnyit.h tfrmmegnyit.cpp
   tfrmmanual.h tfrmmanual.cpp)
-target_link_libraries(dv_customers_ui PUBLIC dv_customers dv_appcontext Qt6::Widgets)
+target_link_libraries(dv_customers_ui PUBLIC dv_customers dv_appcontext dv_navigator Qt6::Widgets)

@@ -218,6 +218,7 @@ void View::open()
     m_eof = m_rows.isEmpty();
     if (!m_controlsDisabled) emit rowsChanged();
     if (!m_controlsDisabled) emit currentChanged();
+    if (!m_controlsDisabled) emit stateChanged();
 }
 
 void View::close()
@@ -236,6 +237,7 @@ void View::close()
     m_lookupCache.clear();
     m_current = Record();
     if (!m_controlsDisabled) emit rowsChanged();
+    if (!m_controlsDisabled) emit stateChanged();
 }
 
 void View::resolveFields()
@@ -331,6 +333,7 @@ void View::enableControls()
     if (m_controlsDisabled > 0 && --m_controlsDisabled == 0) {
         emit rowsChanged();
         emit currentChanged();
+        emit stateChanged();
     }
 }
 
@@ -655,6 +658,7 @@ void View::edit()
     m_buffer = current();
     m_original = m_buffer;
     m_state = State::Edit;
+    if (!m_controlsDisabled) emit stateChanged();
 }
 
 void View::insert()
@@ -665,6 +669,7 @@ void View::insert()
         throw DataError(QStringLiteral("Cannot modify a read-only dataset"));
     m_buffer = newRecord();
     m_state = State::Insert;
+    if (!m_controlsDisabled) emit stateChanged();
     if (afterInsert) {
         try {
             afterInsert(*this);
@@ -687,6 +692,7 @@ void View::cancel()
     m_state = State::Browse;
     m_buffer = Record();
     if (!m_controlsDisabled) emit currentChanged();
+    if (!m_controlsDisabled) emit stateChanged();
 }
 
 void View::writeRecord()
@@ -782,6 +788,7 @@ void View::post()
         writeRecord();
         m_table->touch();
         m_state = State::Browse;
+        if (!m_controlsDisabled) emit stateChanged();
         m_buffer.lookups.clear();
         m_buffer.calcDone = false;
         m_current = std::move(m_buffer);
