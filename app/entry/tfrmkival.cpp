@@ -318,11 +318,6 @@ void Tfrmkival::showGroup(QGroupBox* box, QButtonGroup* buttons, const GroupStat
     box->setVisible(state.visible);
 }
 
-QImage Tfrmkival::typePicture() const
-{
-    return m_image->pixmap().toImage();
-}
-
 void Tfrmkival::refresh()
 {
     m_refreshing = true;

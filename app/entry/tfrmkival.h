@@ -3,7 +3,6 @@
 #include "specifiedentry.h"
 
 #include <QDialog>
-#include <QImage>
 
 #include <functional>
 
@@ -37,8 +36,6 @@ public:
     void setInform(std::function<void(const QString&)> inform);
     // Shows the entry's state in the controls.
     void refresh();
-    // The picture of the current type as shown; null when its file is missing.
-    QImage typePicture() const;
 
 signals:
     // "&Specifikacija" stored the entry; the explosion and the summary window take it from here.

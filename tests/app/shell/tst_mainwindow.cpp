@@ -171,7 +171,7 @@ private slots:
         QApplication::setActiveWindow(app.mainWindow());
         QTRY_VERIFY(app.mainWindow()->firstActivationDone());
         app.entryDialog()->show(); // the entry as "&Specifikacija" leaves it
-        const QImage shown = app.entryDialog()->typePicture();
+        const QImage shown = app.entryDialog()->findChild<QLabel*>("Image1")->pixmap().toImage();
         QVERIFY(!shown.isNull()); // the installation has a picture for every type
 
         SummaryPrinting& printing = app.reports()->printing();
