@@ -2,7 +2,6 @@
 
 #include "appcontext.h"
 #include "datamodule.h"
-#include "dbnavigator.h"
 #include "lookupcombo.h"
 #include "maintenancekeyrule.h"
 #include "messages.h"
@@ -13,6 +12,7 @@
 #include "tfrmrendezes.h"
 #include "view.h"
 #include "viewmodel.h"
+#include "viewnavigator.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -253,15 +253,16 @@ QWidget* TPDlkarbantart::makeTypeTab()
                                 true, QStringLiteral("Ablaktípus adatok"));
     grid->setObjectName(QStringLiteral("DBGridTipus"));
     lay->addWidget(grid, 1);
-    auto* nav = new DbNavigator(tipus, DbNavigator::First | DbNavigator::Prior | DbNavigator::Next | DbNavigator::Last
-                                           | DbNavigator::Insert | DbNavigator::Delete | DbNavigator::Edit
-                                           | DbNavigator::Post | DbNavigator::Cancel,
-                                page);
+    auto* nav = new ViewNavigator(tipus,
+                                  ViewNavigator::First | ViewNavigator::Prior | ViewNavigator::Next |
+                                      ViewNavigator::Last | ViewNavigator::Insert | ViewNavigator::Delete |
+                                      ViewNavigator::Edit | ViewNavigator::Post | ViewNavigator::Cancel,
+                                  page);
     nav->setObjectName(QStringLiteral("NavTipus"));
     nav->setToolTip(QStringLiteral("Navigáció"));
-    nav->guard = [this](const std::function<void()>& a) { run(a); };
+    nav->onError = [this](const QString& text) { m_ctx.messages.error(text); };
     nav->confirmDelete = [this] { return m_ctx.messages.askOkCancel(QStringLiteral("Delete record?")); };
-    nav->afterDelete = [this] { m_rules.afterTypeDeleted(); };
+    connect(nav, &ViewNavigator::deleted, this, [this] { run([this] { m_rules.afterTypeDeleted(); }); });
     // Ctrl+Delete in the grid deletes like the navigator, with the same confirmation and after-step
     auto* del = new QAction(grid);
     del->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Delete));
@@ -330,12 +331,13 @@ QWidget* TPDlkarbantart::makeSetTab()
                                  {"Meretkod", "Méretkód"}, {"Getriebe", "Rz."}});
     grid->setObjectName(QStringLiteral("DBGridGarnitura"));
     lay->addWidget(grid, 1);
-    auto* nav = new DbNavigator(sets, DbNavigator::First | DbNavigator::Prior | DbNavigator::Next | DbNavigator::Last
-                                          | DbNavigator::Delete | DbNavigator::Edit | DbNavigator::Post
-                                          | DbNavigator::Cancel,
-                                page);
+    auto* nav = new ViewNavigator(sets,
+                                  ViewNavigator::First | ViewNavigator::Prior | ViewNavigator::Next |
+                                      ViewNavigator::Last | ViewNavigator::Delete | ViewNavigator::Edit |
+                                      ViewNavigator::Post | ViewNavigator::Cancel,
+                                  page);
     nav->setObjectName(QStringLiteral("NavGarnitura"));
-    nav->guard = [this](const std::function<void()>& a) { run(a); };
+    nav->onError = [this](const QString& text) { m_ctx.messages.error(text); };
     lay->addWidget(nav);
 
     auto* build = new QGroupBox(QStringLiteral("Garnitura felépítése"), page);
@@ -593,11 +595,12 @@ QWidget* TPDlkarbantart::makeModuleTab()
     connect(&rows, &View::rowsChanged, this, showRow);
     lay->addLayout(edits);
 
-    auto* nav = new DbNavigator(rows, DbNavigator::First | DbNavigator::Prior | DbNavigator::Next | DbNavigator::Last
-                                          | DbNavigator::Post | DbNavigator::Cancel,
-                                page);
+    auto* nav = new ViewNavigator(rows,
+                                  ViewNavigator::First | ViewNavigator::Prior | ViewNavigator::Next |
+                                      ViewNavigator::Last | ViewNavigator::Post | ViewNavigator::Cancel,
+                                  page);
     nav->setObjectName(QStringLiteral("NavModul"));
-    nav->guard = [this](const std::function<void()>& a) { run(a); };
+    nav->onError = [this](const QString& text) { m_ctx.messages.error(text); };
     auto* add = new QPushButton(QStringLiteral("&Hozzáad"), page);
     add->setObjectName(QStringLiteral("BtnHozzaadModul"));
     add->setToolTip(QStringLiteral("Modulalkatrész beszúrása"));
@@ -722,13 +725,14 @@ QWidget* TPDlkarbantart::makePartsTab()
     for (int c : {3, 12, 13, 14})
         grid->setColumnWidth(c, 200);
     lay->addWidget(grid, 1);
-    auto* nav = new DbNavigator(parts, DbNavigator::First | DbNavigator::Prior | DbNavigator::Next | DbNavigator::Last
-                                           | DbNavigator::Insert | DbNavigator::Delete | DbNavigator::Post
-                                           | DbNavigator::Cancel,
-                                page);
+    auto* nav = new ViewNavigator(parts,
+                                  ViewNavigator::First | ViewNavigator::Prior | ViewNavigator::Next |
+                                      ViewNavigator::Last | ViewNavigator::Insert | ViewNavigator::Delete |
+                                      ViewNavigator::Post | ViewNavigator::Cancel,
+                                  page);
     nav->setObjectName(QStringLiteral("NavArlista"));
     nav->setToolTip(QStringLiteral("Navigáció az adatbázisban"));
-    nav->guard = [this](const std::function<void()>& a) { run(a); };
+    nav->onError = [this](const QString& text) { m_ctx.messages.error(text); };
     lay->addWidget(nav);
 
     auto* lower = new QHBoxLayout;
@@ -886,13 +890,14 @@ QWidget* TPDlkarbantart::makeModuleNameTab()
                                 {{"Modulkod", "Modulkód"}, {"Modulnev", "Modulnév"}, {"ModulnevD", "Német megnevezés"}});
     grid->setObjectName(QStringLiteral("DBGridModulnev"));
     lay->addWidget(grid, 1);
-    auto* nav = new DbNavigator(names, DbNavigator::First | DbNavigator::Prior | DbNavigator::Next | DbNavigator::Last
-                                           | DbNavigator::Insert | DbNavigator::Delete | DbNavigator::Post
-                                           | DbNavigator::Cancel,
-                                page);
+    auto* nav = new ViewNavigator(names,
+                                  ViewNavigator::First | ViewNavigator::Prior | ViewNavigator::Next |
+                                      ViewNavigator::Last | ViewNavigator::Insert | ViewNavigator::Delete |
+                                      ViewNavigator::Post | ViewNavigator::Cancel,
+                                  page);
     nav->setObjectName(QStringLiteral("NavModulnev"));
     nav->setToolTip(QStringLiteral("Navigálás az adatbázisban"));
-    nav->guard = [this](const std::function<void()>& a) { run(a); };
+    nav->onError = [this](const QString& text) { m_ctx.messages.error(text); };
     auto* order = new QGroupBox(QStringLiteral("Rendezés"), page);
     auto* olay = new QHBoxLayout(order);
     m_orderByCode = new QRadioButton(QStringLiteral("Modulkód"), order);

@@ -47,6 +47,7 @@
 #include "tpdlkarbantart.h"
 #include "profiletab.h"
 #include "masterdatahooks.h"
+#include "passwordchangedialog.h"
 #include "pricelistloader.h"
 #include "tfrmfrisscont.h"
 #include "updateservice.h"
@@ -258,9 +259,14 @@ void Application::wireCommands()
 {
     TFrmdaverevok* w = m_main.get();
     AppContext& ctx = *m_ctx;
-    w->setCommand(QStringLiteral("Garnitura"), [this] { m_entryDialog->exec(); });
+    w->setCommand(QStringLiteral("Garnitura"), [this] {
+        m_entryDialog->hide(); // left open beside the summary by "Delovi": now modal
+        m_entryDialog->exec();
+    });
     w->setCommand(QStringLiteral("Delovi"), [this] {
         try {
+            // the entry dialog stays beside the summary window, which returns to it when it closes
+            m_entryDialog->show();
             m_summary->showForParts();
         } catch (...) {
             // the parts command swallows its errors
@@ -299,6 +305,10 @@ void Application::wireCommands()
         m_basicWindow->exec();
     });
     w->setCommand(QStringLiteral("Rabat"), [this] { m_rabat->exec(); });
+    w->setCommand(QStringLiteral("Lozinka"), [this] {
+        PasswordChangeDialog d(*m_ctx, m_main.get());
+        d.exec();
+    });
     w->setCommand(QStringLiteral("SigurnMemorisanje"), [this] {
         Backup(m_ctx->engine, m_ctx->dm, m_ctx->paths).confirmAndRun(Backup::Direction::Out, m_ctx->messages);
     });

@@ -59,6 +59,7 @@ public:
     TFrmdaverevok* mainWindow() const { return m_main.get(); }
     Tfrmkival* entryDialog() const { return m_entryDialog.get(); }
     TFrmkigyujt* summaryWindow() const { return m_summary.get(); }
+    SummaryReportWindows* reports() const { return m_reports.get(); }
 
 private:
     void createWindows(Tfrmnyito* splash);

@@ -219,6 +219,7 @@ void View::open()
     m_eof = m_rows.isEmpty();
     if (!m_controlsDisabled) emit rowsChanged();
     if (!m_controlsDisabled) emit currentChanged();
+    if (!m_controlsDisabled) emit stateChanged();
 }
 
 void View::close()
@@ -237,6 +238,7 @@ void View::close()
     m_lookupCache.clear();
     m_current = Record();
     if (!m_controlsDisabled) emit rowsChanged();
+    if (!m_controlsDisabled) emit stateChanged();
 }
 
 void View::resolveFields()
@@ -332,6 +334,7 @@ void View::enableControls()
     if (m_controlsDisabled > 0 && --m_controlsDisabled == 0) {
         emit rowsChanged();
         emit currentChanged();
+        emit stateChanged();
     }
 }
 
@@ -656,6 +659,7 @@ void View::edit()
     m_buffer = current();
     m_original = m_buffer;
     m_state = State::Edit;
+    if (!m_controlsDisabled) emit stateChanged();
 }
 
 void View::insert()
@@ -666,6 +670,7 @@ void View::insert()
         throw DataError(QStringLiteral("Cannot modify a read-only dataset"));
     m_buffer = newRecord();
     m_state = State::Insert;
+    if (!m_controlsDisabled) emit stateChanged();
     if (afterInsert) {
         try {
             afterInsert(*this);
@@ -688,6 +693,7 @@ void View::cancel()
     m_state = State::Browse;
     m_buffer = Record();
     if (!m_controlsDisabled) emit currentChanged();
+    if (!m_controlsDisabled) emit stateChanged();
 }
 
 void View::writeRecord()
@@ -789,6 +795,7 @@ void View::post()
         writeRecord();
         m_table->touch();
         m_state = State::Browse;
+        if (!m_controlsDisabled) emit stateChanged();
         m_buffer.lookups.clear();
         m_buffer.calcDone = false;
         m_current = std::move(m_buffer);
