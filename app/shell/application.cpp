@@ -60,6 +60,7 @@
 #include <QHash>
 #include <QDialog>
 #include <QDir>
+#include <QFile>
 #include <QFileDialog>
 #include <QLabel>
 #include <QTextBrowser>
@@ -187,12 +188,22 @@ void Application::createWindows(Tfrmnyito* splash)
 
     m_basicController->hooks.refreshCurrentProfile = [this] { ActualFill::refreshCurrentProfile(*m_ctx); };
     m_basicController->hooks.language = [this](int language) {
-        EntryBasicSettings b = m_entrySettings->basicSettings();
-        b.language = language;
-        m_entry->setBasicSettings(b);
+        try {
+            setNameLookups(m_ctx->dm, language);
+        } catch (const DataError&) {
+            m_ctx->messages.error(QStringLiteral("A modosítás nem lett végrehajtva!\nIsmeretlen hiba."));
+        }
+        setEntryLanguage(language);
     };
+    m_basicController->hooks.profileName = [this](const QString& name) { m_summary->setProfileName(name); };
+    m_basicController->hooks.saveGridLayouts = [this] { m_summary->saveLayouts(); };
+    m_basicController->hooks.summariesChanged = [this] { m_summary->recomputeTotals(); };
 
     FirstActivationHooks hooks;
+    hooks.saveMissingGridLayouts = [this] { return m_summary->saveMissingLayouts(); };
+    hooks.loadGridLayouts = [this] { return m_summary->loadLayouts(); };
+    hooks.applyLanguage = [this](int language) { setEntryLanguage(language); };
+    hooks.applyBasicSettings = [this] { applyBasicSettings(); };
     hooks.repairSummaries = [this] { SummaryRepair(m_ctx->engine, m_ctx->dm, m_ctx->paths).run(); };
     hooks.installDate = [this](const QDate& d) { m_reports->printing().report().setInstallDate(d); };
     hooks.footerText = [this](const QString& t) { m_reports->printing().report().setFootnote(t); };
@@ -217,6 +228,26 @@ void Application::createWindows(Tfrmnyito* splash)
     connect(m_main.get(), &TFrmdaverevok::activated, this, [this] { m_entry->setSerbianCaptions(m_ctx->serbianCaptions); });
     while (splash && splash->position() < 35)
         step();
+}
+
+void Application::setEntryLanguage(int language)
+{
+    EntryBasicSettings b = m_entrySettings->basicSettings();
+    b.language = language;
+    m_entry->setBasicSettings(b);
+}
+
+void Application::applyBasicSettings()
+{
+    // as "Primena" with the stored values; the footnote is the one in the file, so that the file keeps it
+    QString footnote;
+    QFile file(m_ctx->paths.data() + QStringLiteral("/labj.txt"));
+    if (file.open(QIODevice::ReadOnly))
+        footnote = QString::fromUtf8(file.readAll());
+    else if (file.exists())
+        return; // an unreadable footnote is never overwritten
+    file.close();
+    m_basicController->apply(m_basicController->rate(), footnote);
 }
 
 void Application::backup()
