@@ -449,8 +449,12 @@ void Application::wireSummary()
         const QString folder = OrderExportTransfer::transferFolder(m_ctx->settings, [this](const QString& start) {
             return QFileDialog::getExistingDirectory(m_summary.get(), QString(), start);
         });
-        if (!folder.isEmpty())
-            OrderExportTransfer(m_ctx->dm, m_ctx->paths, m_ctx->messages).run(direction, folder);
+        if (folder.isEmpty())
+            return;
+        OrderExportTransfer transfer(m_ctx->dm, m_ctx->paths, m_ctx->messages);
+        transfer.clearDescriptionMark = [this] { m_summary->clearDescriptionMark(); };
+        transfer.progress = m_summary->progressPanel(true);
+        transfer.run(direction, folder);
     };
     s->floppyCopy = [transfer] { transfer(OrderExportTransfer::Direction::ToTransfer); };
     s->floppyRead = [transfer] { transfer(OrderExportTransfer::Direction::FromTransfer); };
@@ -484,7 +488,18 @@ void Application::wireSummary()
         o.exchangeRate = m_ctx->dm.view(QStringLiteral("Tbltarol")).field(QStringLiteral("Arfolyam")).asFloat();
         o.versionText = m_ctx->versionText;
         o.openOffice = m_basic->exportWay == 1;
-        OrderExport(m_ctx->paths, m_ctx->messages, *m_spreadsheet).run(rows, o, mail);
+        OrderExport exporter(m_ctx->paths, m_ctx->messages, *m_spreadsheet);
+        exporter.progress = m_summary->progressPanel(!partial);
+        exporter.showPrices = [this] {
+            // the flag "Ar lathato" stays ticked: later prints and the maintenance dialog show prices
+            m_basic->pricesVisible = true;
+            try {
+                m_ctx->settings.writeFlag(QStringLiteral("arlat"), true);
+            } catch (...) {
+                // the flag still holds for this run
+            }
+        };
+        exporter.run(rows, o, mail);
     };
     s->exportExcel = [exportList](int which) { exportList(which, false); };
     s->mailExcel = [exportList](int which) { exportList(which, true); };
