@@ -274,6 +274,15 @@ void Application::openMaintenance(int tag)
             auto* tab = new ProfileTab(*m_ctx);
             maintenance.setProfilePage(tab);
             MasterDataHooks::install(maintenance, *m_ctx);
+            QObject::connect(tab, &ProfileTab::closeRequested, &maintenance, &QDialog::reject);
+            // closing: the current-profile refresh, then "Primena" with "BSNR kod/ar" on its first item
+            // and "Ar lathato" as the dialog leaves it
+            maintenance.refreshProfile = [this] { ActualFill::refreshCurrentProfile(*m_ctx); }; // reports itself
+            maintenance.applySettings = [this, &maintenance] {
+                m_basic->orderNumberForm = 0;
+                m_basic->pricesVisible = maintenance.pricesVisible();
+                applyBasicSettings();
+            };
             maintenance.exec();
         } else {
             m_profile->setEditMode(true);
@@ -430,6 +439,22 @@ void Application::wireSummary()
     connect(m_entryDialog.get(), &Tfrmkival::specified, this,
             [this](const SpecifiedEntry& e) { m_summary->showForEntry(e, &m_entry->state()); });
     s->closeEntry = [this] { m_entryDialog->reject(); };
+    // "Vracanje table": the order number `BSNR` and the Serbian names in the type list and the lookups
+    s->restoreNames = [this] {
+        m_basic->orderNumberForm = 0;
+        setNameLookups(m_ctx->dm, 3);
+        setEntryLanguage(3);
+    };
+    // the wood replacement follows a conversion of the partial summary
+    m_conversion->woodExchange = [this] { m_summary->exchangeWood(); };
+    m_groupQuery->printPartialSummary = [this](bool preview) { m_reports->printing().fromGroupQuery(preview); };
+    // a spreadsheet program that cannot be started shows nothing
+    m_rabat->openWorkbook = [this](const QString& path, bool openOffice) {
+        if (openOffice)
+            m_spreadsheet->startCalc(path);
+        else
+            m_spreadsheet->open(path);
+    };
     s->openSavedOrder = [this] { m_open->exec(); };
     s->saveOrder = [this] { m_save->exec(); };
     s->discounts = [this] { m_rabat->exec(); };
