@@ -22,6 +22,7 @@ set_property(GLOBAL APPEND PROPERTY DV_CLI_LIBS dv_masterdata)
 add_library(dv_masterdata_ui STATIC
   ${CMAKE_CURRENT_LIST_DIR}/dbnavigator.cpp ${CMAKE_CURRENT_LIST_DIR}/dbnavigator.h
   ${CMAKE_CURRENT_LIST_DIR}/lookupcombo.cpp ${CMAKE_CURRENT_LIST_DIR}/lookupcombo.h
+  ${CMAKE_CURRENT_LIST_DIR}/maintenancekeyrule.cpp ${CMAKE_CURRENT_LIST_DIR}/maintenancekeyrule.h
   ${CMAKE_CURRENT_LIST_DIR}/partgridmodel.cpp ${CMAKE_CURRENT_LIST_DIR}/partgridmodel.h
   ${CMAKE_CURRENT_LIST_DIR}/passwordchangedialog.cpp ${CMAKE_CURRENT_LIST_DIR}/passwordchangedialog.h
   ${CMAKE_CURRENT_LIST_DIR}/tfrmgarnitur.cpp ${CMAKE_CURRENT_LIST_DIR}/tfrmgarnitur.h

@@ -4,6 +4,7 @@
 #include "datamodule.h"
 #include "dbnavigator.h"
 #include "lookupcombo.h"
+#include "maintenancekeyrule.h"
 #include "messages.h"
 #include "partgridmodel.h"
 #include "settingsstore.h"
@@ -27,7 +28,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QRegularExpressionValidator>
 #include <QSignalBlocker>
 #include <QStatusBar>
 #include <QTabWidget>
@@ -207,6 +207,11 @@ QWidget* TPDlkarbantart::makeImportButton(QWidget* parent, const QString& tab)
 
 void TPDlkarbantart::bindEdit(QLineEdit* edit, View& view, const QString& field)
 {
+    // boxes of number fields take only what the field takes
+    edit->installEventFilter(new MaintenanceKeyRule(MaintenanceKeyRule::Kind::Number, edit, [&view, field] {
+        const int i = view.fieldIndex(field);
+        return i >= 0 && view.fieldInfo(i).def.type != FieldType::Text;
+    }));
     auto show = [edit, &view, field] {
         if (edit->hasFocus() && edit->isModified())
             return;
@@ -754,11 +759,12 @@ QWidget* TPDlkarbantart::makePartsTab()
     auto* glay = new QGridLayout(groups);
     m_pg = new QLineEdit(QStringLiteral("0"), groups);
     m_pg->setObjectName(QStringLiteral("EdPG"));
-    m_pg->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("-?[0-9]*")), m_pg));
+    m_pg->installEventFilter(new MaintenanceKeyRule(MaintenanceKeyRule::Kind::Code, m_pg));
     m_pgFilter = new QCheckBox(QStringLiteral("Szűrés"), groups);
     m_pgFilter->setObjectName(QStringLiteral("CheckBoxPG"));
     m_alias = new QLineEdit(QStringLiteral("0"), groups);
     m_alias->setObjectName(QStringLiteral("EdAcs"));
+    m_alias->installEventFilter(new MaintenanceKeyRule(MaintenanceKeyRule::Kind::Code, m_alias));
     m_aliasFilter = new QCheckBox(QStringLiteral("Szűrés"), groups);
     m_aliasFilter->setObjectName(QStringLiteral("CheckBoxAcs"));
     m_askDelete = new QCheckBox(QStringLiteral("Törlésre rákérdez"), groups);

@@ -226,8 +226,8 @@ void Application::createWindows(Tfrmnyito* splash)
     m_main->setFirstActivationHooks(hooks);
     m_main->setBackup([this] { backup(); });
     connect(m_main.get(), &TFrmdaverevok::activated, this, [this] { m_entry->setSerbianCaptions(m_ctx->serbianCaptions); });
-    while (splash && splash->position() < 35)
-        step();
+    if (splash)
+        splash->finish();
 }
 
 void Application::setEntryLanguage(int language)
