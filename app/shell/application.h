@@ -59,6 +59,7 @@ public:
     TFrmdaverevok* mainWindow() const { return m_main.get(); }
     Tfrmkival* entryDialog() const { return m_entryDialog.get(); }
     TFrmkigyujt* summaryWindow() const { return m_summary.get(); }
+    SummaryReportWindows* reports() const { return m_reports.get(); }
 
 private:
     void createWindows(Tfrmnyito* splash);
@@ -66,6 +67,8 @@ private:
     void wireSummary();
     void openMaintenance(int tag);
     void backup();
+    void setEntryLanguage(int language); // the entry dialog's type list
+    void applyBasicSettings();           // "Primena" of the basic settings with the stored values
 
     Locations m_locations;
     std::unique_ptr<Engine> m_engine;
