@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QLocale>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTextStream>
@@ -19,6 +20,39 @@
 using namespace dv;
 
 static QString partNo(int i) { return QString::number(1000000 + i); }
+
+// The two timed loops are functions of their own so a profiler can single them out.
+[[gnu::noinline]] static void insertRows(Engine& engine, View& v, int rows)
+{
+    Transaction tx(engine, QList<Transaction::Table>{{"diploma", "arlista.db"}});
+    for (int i = 0; i < rows; ++i) {
+        v.append();
+        v.setValue("BSNR", partNo(i));
+        v.setValue("BSNR2", "K" + partNo(i));
+        v.setValue("ARTIKEL", "ART-" + QString::number(i));
+        v.setValue("BEZEICHN", "Alkatrész " + QString::number(i));
+        v.setValue("Nemet", "Teil " + QString::number(i));
+        v.setValue("PREIS", 1.25 + i % 100);
+        v.setValue("Kpreis", 0.1);
+        v.setValue("PE", 1);
+        v.setValue("Kpe", 1);
+        v.setValue("Szerb", "Deo " + QString::number(i));
+        v.setValue("Grupp", i % 50);
+        v.post();
+    }
+    tx.commit();
+}
+
+[[gnu::noinline]] static void walkAndUpdate(Engine& engine, View& v)
+{
+    Transaction tx(engine, QList<Transaction::Table>{{"diploma", "arlista.db"}});
+    for (v.first(); !v.eof(); v.next()) {
+        v.edit();
+        v.setValue("PREIS", v.field("PREIS").asFloat() * 1.05);
+        v.post();
+    }
+    tx.commit();
+}
 
 int main(int argc, char** argv)
 {
@@ -33,36 +67,10 @@ int main(int argc, char** argv)
 
     QElapsedTimer t;
     t.start();
-    {
-        Transaction tx(engine, QList<Transaction::Table>{{"diploma", "arlista.db"}});
-        for (int i = 0; i < rows; ++i) {
-            v.append();
-            v.setValue("BSNR", partNo(i));
-            v.setValue("BSNR2", "K" + partNo(i));
-            v.setValue("ARTIKEL", "ART-" + QString::number(i));
-            v.setValue("BEZEICHN", "Alkatrész " + QString::number(i));
-            v.setValue("Nemet", "Teil " + QString::number(i));
-            v.setValue("PREIS", 1.25 + i % 100);
-            v.setValue("Kpreis", 0.1);
-            v.setValue("PE", 1);
-            v.setValue("Kpe", 1);
-            v.setValue("Szerb", "Deo " + QString::number(i));
-            v.setValue("Grupp", i % 50);
-            v.post();
-        }
-        tx.commit();
-    }
+    insertRows(engine, v, rows);
     const double insertMs = t.elapsed();
     t.restart();
-    {
-        Transaction tx(engine, QList<Transaction::Table>{{"diploma", "arlista.db"}});
-        for (v.first(); !v.eof(); v.next()) {
-            v.edit();
-            v.setValue("PREIS", v.field("PREIS").asFloat() * 1.05);
-            v.post();
-        }
-        tx.commit();
-    }
+    walkAndUpdate(engine, v);
     const double updateMs = t.elapsed();
     t.restart();
     {
@@ -108,5 +116,13 @@ int main(int argc, char** argv)
                 updateMs, shellUpdateMs, updateMs / shellUpdateMs);
     std::printf("%-34s %10.0f %10.0f %7.2f\n", QString("update %1 rows, one statement").arg(rows).toUtf8().constData(),
                 setUpdateMs, shellUpdateMs, setUpdateMs / shellUpdateMs);
+    // machine-readable lines for bench/run: BENCH, what, ours, baseline, unit, the baseline's name
+    const QByteArray n = QLocale(QLocale::English).toString(rows).toUtf8();
+    std::printf("BENCH\tinsert %s `arlista` rows through a view, one transaction\t%.1f\t%.1f\tms\t`sqlite3` `.import`\n",
+                n.constData(), insertMs, shellInsertMs);
+    std::printf("BENCH\tupdate %s rows by a cursor walk\t%.1f\t%.1f\tms\tone `UPDATE` in the shell\n", n.constData(),
+                updateMs, shellUpdateMs);
+    std::printf("BENCH\tthe same update as one statement through the engine\t%.1f\t%.1f\tms\tone `UPDATE` in the shell\n",
+                setUpdateMs, shellUpdateMs);
     return 0;
 }

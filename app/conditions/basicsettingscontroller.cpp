@@ -11,6 +11,8 @@
 #include <QSaveFile>
 #include <QStandardPaths>
 
+#include <cmath>
+
 namespace dv {
 
 namespace {
@@ -63,13 +65,28 @@ int BasicSettingsController::currentProfile() const
     return t.isEmpty() ? 0 : t.field(QStringLiteral("Profil")).asInteger();
 }
 
-void BasicSettingsController::apply(double rate, const QString& footnote)
+std::optional<double> BasicSettingsController::rateFromText(const QString& text)
+{
+    QString t = text.trimmed();
+    if (t.isEmpty()) return std::nullopt;
+    t.replace(QLatin1Char(','), QLatin1Char('.'));
+    bool ok = false;
+    const double r = t.toDouble(&ok);
+    if (!ok || !std::isfinite(r))
+        throw DataError(QStringLiteral("'%1' is not a valid floating point value").arg(text));
+    return r;
+}
+
+void BasicSettingsController::apply(std::optional<double> rate, const QString& footnote)
 {
     View& t = tarolo(m_dm);
     try {
         t.first();
         if (!t.isEditing()) t.edit();
-        t.field(QStringLiteral("Arfolyam")).setAsFloat(rate);
+        if (rate)
+            t.field(QStringLiteral("Arfolyam")).setAsFloat(*rate);
+        else
+            t.field(QStringLiteral("Arfolyam")).clear();
         t.field(QStringLiteral("Profil")).setAsInteger(m_settings.profile);
         t.post();
         m_settings.store(m_store);
@@ -89,7 +106,7 @@ void BasicSettingsController::apply(double rate, const QString& footnote)
             v->invalidateCalculated();
             v->refresh();
         }
-    if (hooks.localCurrency) hooks.localCurrency(BasicSettings::localCurrencyFormat(rate));
+    if (hooks.localCurrency) hooks.localCurrency(BasicSettings::localCurrencyFormat(this->rate()));
     if (hooks.language) hooks.language(m_settings.language);
     if (hooks.refreshCurrentProfile) hooks.refreshCurrentProfile();
 

@@ -49,9 +49,13 @@ public:
     int currentProfile() const;
 
     // "Primena": stores the current entry with `rate`, every value in order, then re-binds the other
-    // windows. A failure while storing shows "A modosítás nem lett végrehajtva!\nIsmeretlen hiba." and
-    // the remaining steps still run.
-    void apply(double rate, const QString& footnote);
+    // windows. A failure while storing (an empty rate among them: the field is required) shows
+    // "A modosítás nem lett végrehajtva!\nIsmeretlen hiba." and the remaining steps still run with the
+    // rate the table keeps.
+    void apply(std::optional<double> rate, const QString& footnote);
+    // The exchange rate as typed ("," or "." before the decimals). Throws DataError with the table
+    // layer's conversion message for text that is no finite number; an empty text gives nothing.
+    static std::optional<double> rateFromText(const QString& text);
     // "Odustaje": the profile and "Automatska promena" as they were at activation, and the values that
     // cancelling reads back from the store.
     void cancel();

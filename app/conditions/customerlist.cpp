@@ -3,10 +3,8 @@
 #include "csvwriter.h"
 #include "datamodule.h"
 #include "messages.h"
-#include "sheettablecopy.h"
+#include "tablebridge.h"
 #include "tables.h"
-#include "xlserror.h"
-#include "xlsreader.h"
 
 #include <QDir>
 #include <QFile>
@@ -140,12 +138,8 @@ bool CustomerList::importWorkbook()
     }
     engine.deleteTable(QStringLiteral("diploma"), kWorkTable);
     try {
-        XlsReader reader(workbook);
-        SheetTableCopy::copy(engine, QStringLiteral("diploma"), kWorkTable,
-                             reader.readTable(QStringLiteral("import")));
+        TableBridge(engine).importTableTo(workbook, QStringLiteral("import"), QStringLiteral("diploma"), kWorkTable);
         m_messages.inform(QStringLiteral("Import ist koplet!"));
-    } catch (const XlsError&) {
-        m_messages.error(QStringLiteral("Fehler!! vevo.xls fehlen. "));
     } catch (const DataError&) {
         m_messages.error(QStringLiteral("Fehler!! vevo.xls fehlen. "));
     }

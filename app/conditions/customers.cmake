@@ -2,18 +2,16 @@
 add_library(dv_customers STATIC
   customerlist.h customerlist.cpp
   manualparts.h manualparts.cpp
-  savedorders.h savedorders.cpp
-  sheettablecopy.h sheettablecopy.cpp)
+  savedorders.h savedorders.cpp)
 target_include_directories(dv_customers PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
-target_link_libraries(dv_customers PUBLIC dv_data dv_spreadsheet Qt6::Core PRIVATE SQLite::SQLite3)
+target_link_libraries(dv_customers PUBLIC dv_data dv_spreadsheet dv_xlsbridge Qt6::Core PRIVATE SQLite::SQLite3)
 set_property(GLOBAL APPEND PROPERTY DV_CLI_LIBS dv_customers)
 
 add_library(dv_customers_ui STATIC
   fieldeditbinder.h fieldeditbinder.cpp
   textcolordelegate.h textcolordelegate.cpp
-  rownavigator.h rownavigator.cpp
   tfrmvevok.h tfrmvevok.cpp
   tfrmmentes.h tfrmmentes.cpp
   tfrmmegnyit.h tfrmmegnyit.cpp
   tfrmmanual.h tfrmmanual.cpp)
-target_link_libraries(dv_customers_ui PUBLIC dv_customers dv_appcontext Qt6::Widgets)
+target_link_libraries(dv_customers_ui PUBLIC dv_customers dv_appcontext dv_navigator Qt6::Widgets)

@@ -3,7 +3,7 @@
 #include "customercode.h"
 #include "datamodule.h"
 #include "settingsstore.h"
-#include "sheetbridge.h"
+#include "tablebridge.h"
 #include "tablefile.h"
 #include "view.h"
 #include "xlserror.h"
@@ -237,7 +237,7 @@ bool DiscountOperations::loadDiscountWorkbook(const QString& path)
     try {
         engine.releaseUnused();
         engine.deleteTable(preis, kRabat);
-        SheetBridge::workbookToTable(engine, path, QStringLiteral("rabat"), preis, kRabat);
+        TableBridge(engine).importTableTo(path, QStringLiteral("rabat"), preis, kRabat);
 
         QList<QPair<int, double>> rows;
         {
@@ -317,7 +317,7 @@ void DiscountOperations::loadFixedPrices(const QString& path, SheetWay way)
             const QString table = QStringLiteral("K005openOff.DB");
             engine.releaseUnused();
             engine.deleteTable(kDiploma, table);
-            SheetBridge::workbookToTable(engine, path, QStringLiteral("BSNR"), kDiploma, table);
+            TableBridge(engine).importTableTo(path, QStringLiteral("BSNR"), kDiploma, table);
             auto copied = engine.table(kDiploma, table);
             const int bsnr = copied->columnIndex(QStringLiteral("Bsnr"));
             const int ar = copied->columnIndex(QStringLiteral("ar"));
@@ -405,7 +405,7 @@ void DiscountOperations::saveWithCustomer(const QString& customerCode, const QSt
         QFile::remove(path);
     if (QFileInfo::exists(path)) return;
     try {
-        SheetBridge::tableToWorkbook(engine, kDiploma, exc, path, QStringLiteral("rabat"));
+        TableBridge(engine).exportTableOf(kDiploma, exc, path, QStringLiteral("rabat"));
         m_messages.inform(QStringLiteral("Az mentés sikeresen befejeződött!"));
     } catch (const std::exception&) {
         m_messages.error(kExportFailed + QStringLiteral("..\\daverevok\\Rabat  könyvtár!"));
@@ -497,7 +497,8 @@ QString DiscountOperations::exportGroups()
     const QString path = m_paths.file(QStringLiteral("text"), QStringLiteral("rabat.xls"));
     QFile::remove(path);
     try {
-        SheetBridge::tableToWorkbook(m_dm.engine(), kDiploma, kRabat, path, QStringLiteral("rabat"), true);
+        TableBridge(m_dm.engine())
+            .exportTableOf(kDiploma, kRabat, path, QStringLiteral("rabat"), TableBridge::Look::Finished);
     } catch (const std::exception&) {
         m_messages.error(kExportFailed + QStringLiteral("..\\daverevok\\text  könyvtár!"));
         return {};

@@ -2,11 +2,10 @@
 add_library(dv_discounts STATIC
   ${CMAKE_CURRENT_LIST_DIR}/refreshchoices.h
   ${CMAKE_CURRENT_LIST_DIR}/customercode.cpp ${CMAKE_CURRENT_LIST_DIR}/customercode.h
-  ${CMAKE_CURRENT_LIST_DIR}/sheetbridge.cpp ${CMAKE_CURRENT_LIST_DIR}/sheetbridge.h
   ${CMAKE_CURRENT_LIST_DIR}/discountoperations.cpp ${CMAKE_CURRENT_LIST_DIR}/discountoperations.h
   ${CMAKE_CURRENT_LIST_DIR}/seriesdiscounts.cpp ${CMAKE_CURRENT_LIST_DIR}/seriesdiscounts.h)
 target_include_directories(dv_discounts PUBLIC ${CMAKE_CURRENT_LIST_DIR})
-target_link_libraries(dv_discounts PUBLIC dv_data dv_spreadsheet dv_settings Qt6::Core PRIVATE SQLite::SQLite3)
+target_link_libraries(dv_discounts PUBLIC dv_data dv_spreadsheet dv_xlsbridge dv_settings Qt6::Core PRIVATE SQLite::SQLite3)
 set_target_properties(dv_discounts PROPERTIES AUTOMOC OFF)
 set_property(GLOBAL APPEND PROPERTY DV_CLI_LIBS dv_discounts)
 

@@ -4,9 +4,7 @@
 #include "customerlist.h"
 #include "datamodule.h"
 #include "messages.h"
-#include "sheettablecopy.h"
-#include "xlserror.h"
-#include "xlsreader.h"
+#include "tablebridge.h"
 
 #include <QDate>
 #include <QDir>
@@ -264,9 +262,8 @@ void SavedOrders::applySavedDiscounts(const QString& code, const QString& custom
     }
     QList<QPair<int, double>> saved;
     try {
-        XlsReader reader(workbook);
-        SheetTableCopy::copy(e, QStringLiteral("preis"), QStringLiteral("rabat.db"),
-                             reader.readTable(QStringLiteral("rabat")));
+        TableBridge(e).importTableTo(workbook, QStringLiteral("rabat"), QStringLiteral("preis"),
+                                     QStringLiteral("rabat.db"));
         ViewDef d;
         d.name = QStringLiteral("tblrabi");
         d.location = QStringLiteral("preis");
@@ -283,9 +280,6 @@ void SavedOrders::applySavedDiscounts(const QString& code, const QString& custom
             // a discount outside the table's range would bypass its rule; such rows are left out
             if (okPg && okRab && discount >= 0 && discount <= 100) saved.append({group, discount});
         }
-    } catch (const XlsError&) {
-        m_messages.error(QStringLiteral("Bitte kontrollieren Sie den File!!"));
-        return;
     } catch (const DataError&) {
         m_messages.error(QStringLiteral("Bitte kontrollieren Sie den File!!"));
         return;

@@ -233,13 +233,18 @@ bool TFrmbeallit::eventFilter(QObject* watched, QEvent* event)
 
 void TFrmbeallit::primena()
 {
+    // a rate that is no number is refused in the edit, which keeps the focus; the dialog stays open
+    std::optional<double> rate;
+    try {
+        rate = BasicSettingsController::rateFromText(m_rate->text());
+    } catch (const DataError& e) {
+        m_ctx.messages.error(e.text());
+        m_rate->setFocus();
+        m_rate->selectAll();
+        return;
+    }
     takeControls();
-    QString rate = m_rate->text().trimmed();
-    rate.replace(QLatin1Char(','), QLatin1Char('.'));
-    bool ok = false;
-    double r = rate.toDouble(&ok);
-    if (!ok) r = m_controller.rate();
-    m_controller.apply(r, m_footnote->toPlainText());
+    m_controller.apply(rate, m_footnote->toPlainText());
     accept();
 }
 

@@ -4,8 +4,8 @@
 #include "datamodule.h"
 #include "fieldeditbinder.h"
 #include "manualparts.h"
-#include "rownavigator.h"
 #include "viewmodel.h"
+#include "viewnavigator.h"
 
 #include <QButtonGroup>
 #include <QGroupBox>
@@ -79,12 +79,13 @@ TFrmmanual::TFrmmanual(AppContext& ctx, QWidget* parent)
     };
     // the navigator also inserts: the grid shows stored rows, a new row is typed into the edits below
     // it after "+" and stored with the post button (where the table rule checks it)
-    auto* navigator = new RowNavigator(rows, ctx.messages,
-                                       RowNavigator::First | RowNavigator::Prior | RowNavigator::Next |
-                                           RowNavigator::Last | RowNavigator::Insert | RowNavigator::Delete |
-                                           RowNavigator::Post | RowNavigator::Cancel,
-                                       this);
-    connect(navigator, &RowNavigator::acted, this, &TFrmmanual::showCount);
+    auto* navigator = new ViewNavigator(
+        rows,
+        ViewNavigator::First | ViewNavigator::Prior | ViewNavigator::Next | ViewNavigator::Last |
+            ViewNavigator::Insert | ViewNavigator::Delete | ViewNavigator::Post | ViewNavigator::Cancel,
+        this);
+    navigator->onError = [&messages = ctx.messages](const QString& text) { messages.error(text); };
+    connect(navigator, &ViewNavigator::acted, this, &TFrmmanual::showCount);
     auto* bound = new FieldEditBinder(rows, this);
     auto* code = new QLineEdit(this);
     code->setObjectName(QStringLiteral("DBEBSNR"));
@@ -93,7 +94,7 @@ TFrmmanual::TFrmmanual(AppContext& ctx, QWidget* parent)
     quantity->setValidator(new QIntValidator(quantity));
     bound->bind(code, QStringLiteral("BSNR"));
     bound->bind(quantity, QStringLiteral("Db"));
-    connect(navigator, &RowNavigator::acted, bound, &FieldEditBinder::refresh);
+    connect(navigator, &ViewNavigator::acted, bound, &FieldEditBinder::refresh);
     auto* editRow = new QHBoxLayout;
     editRow->addWidget(new QLabel(QStringLiteral("BSNR"), this));
     editRow->addWidget(code);

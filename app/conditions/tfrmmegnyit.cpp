@@ -2,9 +2,9 @@
 
 #include "appcontext.h"
 #include "datamodule.h"
-#include "rownavigator.h"
 #include "savedorders.h"
 #include "viewmodel.h"
+#include "viewnavigator.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -41,9 +41,9 @@ TFrmmegnyit::TFrmmegnyit(AppContext& ctx, SavedOrders& orders, QWidget* parent)
     m_selection->setObjectName(QStringLiteral("Cbszur"));
     connect(m_selection, &QCheckBox::toggled, this,
             [this](bool on) { command([&] { m_orders.setSelection(on); }); });
-    auto* navigator = new RowNavigator(
-        list, ctx.messages,
-        RowNavigator::First | RowNavigator::Prior | RowNavigator::Next | RowNavigator::Last, this);
+    auto* navigator = new ViewNavigator(
+        list, ViewNavigator::First | ViewNavigator::Prior | ViewNavigator::Next | ViewNavigator::Last, this);
+    navigator->onError = [&messages = ctx.messages](const QString& text) { messages.error(text); };
     navigator->setToolTip(QStringLiteral("Navigálás"));
 
     m_grid = new QTableView(this);

@@ -3,9 +3,9 @@
 #include "appcontext.h"
 #include "customerlist.h"
 #include "datamodule.h"
-#include "rownavigator.h"
 #include "savedorders.h"
 #include "viewmodel.h"
+#include "viewnavigator.h"
 
 #include <QApplication>
 #include <QFormLayout>
@@ -75,9 +75,10 @@ Tfrmmentes::Tfrmmentes(AppContext& ctx, SavedOrders& orders, QWidget* parent)
     connect(&v, &View::currentChanged, grid, [grid, &v] {
         if (v.isOpen() && !v.isEmpty()) grid->selectRow(v.recNo() - 1);
     });
-    auto* navigator = new RowNavigator(
-        v, ctx.messages, RowNavigator::First | RowNavigator::Prior | RowNavigator::Next | RowNavigator::Last,
+    auto* navigator = new ViewNavigator(
+        v, ViewNavigator::First | ViewNavigator::Prior | ViewNavigator::Next | ViewNavigator::Last,
         m_listPanel);
+    navigator->onError = [&messages = ctx.messages](const QString& text) { messages.error(text); };
     auto* listLayout = new QVBoxLayout(m_listPanel);
     listLayout->setContentsMargins(0, 0, 0, 0);
     listLayout->addWidget(grid);

@@ -311,9 +311,10 @@ void TFrmrabat::storeTarolo(const QString& field, QLineEdit* edit)
         if (!t.isOpen()) t.open();
         t.first();
         if (!t.isEditing()) t.edit();
-        QString text = edit->text().trimmed();
-        text.replace(QLatin1Char(','), QLatin1Char('.'));
-        t.field(field).setAsFloat(text.toDouble());
+        // as the field takes typed text: a lone separator is no number and is refused with the
+        // conversion message; an empty surcharge counts as 0
+        const QString text = edit->text().trimmed();
+        t.field(field).setFromUser(text.isEmpty() ? QStringLiteral("0") : text);
         t.post();
     });
     if (t.isEditing()) t.cancel();

@@ -4,9 +4,9 @@
 #include "customerlist.h"
 #include "datamodule.h"
 #include "fieldeditbinder.h"
-#include "rownavigator.h"
 #include "textcolordelegate.h"
 #include "viewmodel.h"
+#include "viewnavigator.h"
 
 #include <QApplication>
 #include <QDesktopServices>
@@ -58,12 +58,13 @@ TFrmvevok::TFrmvevok(AppContext& ctx, QWidget* parent)
         edit->installEventFilter(this);
         if (d.digits) m_digitEdits.append(edit);
     }
-    auto* navigator =
-        new RowNavigator(v, ctx.messages,
-                         RowNavigator::First | RowNavigator::Prior | RowNavigator::Next | RowNavigator::Last |
-                             RowNavigator::Edit | RowNavigator::Post | RowNavigator::Cancel,
-                         this);
-    connect(navigator, &RowNavigator::acted, m_bound, &FieldEditBinder::refresh);
+    auto* navigator = new ViewNavigator(v,
+                                        ViewNavigator::First | ViewNavigator::Prior | ViewNavigator::Next |
+                                            ViewNavigator::Last | ViewNavigator::Edit | ViewNavigator::Post |
+                                            ViewNavigator::Cancel,
+                                        this);
+    navigator->onError = [&messages = ctx.messages](const QString& text) { messages.error(text); };
+    connect(navigator, &ViewNavigator::acted, m_bound, &FieldEditBinder::refresh);
 
     auto* search = new QGroupBox(QStringLiteral("Naci"), this);
     search->setObjectName(QStringLiteral("GroupBox1"));

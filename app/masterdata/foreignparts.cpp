@@ -2,8 +2,9 @@
 
 #include "engine.h"
 #include "messages.h"
+#include "tablebridge.h"
 #include "tablefile.h"
-#include "workbooktables.h"
+#include "tables.h"
 
 #include <QDir>
 #include <QFile>
@@ -75,7 +76,7 @@ bool ForeignParts::exportExcel()
     const QString path = QDir(folder).filePath(QStringLiteral("import.xls"));
     try {
         QFile::remove(path);
-        WorkbookTables::exportTable(m_engine, Diploma, Staging, path, QStringLiteral("import"));
+        TableBridge(m_engine).exportTableOf(Diploma, Staging, path, QStringLiteral("import"));
     } catch (const std::exception&) {
         try {
             m_engine.addIndex(Diploma, Staging, IndexDef{QStringLiteral("artik"), {QStringLiteral("artikel")}, false, true});
@@ -94,8 +95,10 @@ bool ForeignParts::importExcel()
     QDir().mkpath(m_engine.locationFolder(Preis));
     try {
         QFile::remove(QDir(m_engine.locationFolder(Preis)).filePath(QStringLiteral("import.px")));
-        WorkbookTables::importTable(m_engine, QDir(m_paths.sub(QStringLiteral("text"))).filePath(QStringLiteral("import.xls")),
-                                    QStringLiteral("import"), Preis, QStringLiteral("import.db"));
+        const QString name = QStringLiteral("import.db");
+        TableBridge(m_engine).importTableTo(QDir(m_paths.sub(QStringLiteral("text"))).filePath(QStringLiteral("import.xls")),
+                                            QStringLiteral("import"), Preis, name,
+                                            {.replace = true, .layout = tables::find(name)});
     } catch (const std::exception&) {
         m_messages.error(QStringLiteral("Hiba az importálásban!\nKérem ellenőrizze a file elérési útvonalát!!"));
         return false;

@@ -20,8 +20,8 @@ set_property(GLOBAL APPEND PROPERTY DV_CLI_LIBS dv_masterdata)
 
 
 add_library(dv_masterdata_ui STATIC
-  ${CMAKE_CURRENT_LIST_DIR}/dbnavigator.cpp ${CMAKE_CURRENT_LIST_DIR}/dbnavigator.h
   ${CMAKE_CURRENT_LIST_DIR}/lookupcombo.cpp ${CMAKE_CURRENT_LIST_DIR}/lookupcombo.h
+  ${CMAKE_CURRENT_LIST_DIR}/maintenancekeyrule.cpp ${CMAKE_CURRENT_LIST_DIR}/maintenancekeyrule.h
   ${CMAKE_CURRENT_LIST_DIR}/partgridmodel.cpp ${CMAKE_CURRENT_LIST_DIR}/partgridmodel.h
   ${CMAKE_CURRENT_LIST_DIR}/passwordchangedialog.cpp ${CMAKE_CURRENT_LIST_DIR}/passwordchangedialog.h
   ${CMAKE_CURRENT_LIST_DIR}/tfrmgarnitur.cpp ${CMAKE_CURRENT_LIST_DIR}/tfrmgarnitur.h
@@ -32,4 +32,4 @@ add_library(dv_masterdata_ui STATIC
   ${CMAKE_CURRENT_LIST_DIR}/tfrmsql.cpp ${CMAKE_CURRENT_LIST_DIR}/tfrmsql.h
   ${CMAKE_CURRENT_LIST_DIR}/tpassworddlg.cpp ${CMAKE_CURRENT_LIST_DIR}/tpassworddlg.h
   ${CMAKE_CURRENT_LIST_DIR}/tpdlkarbantart.cpp ${CMAKE_CURRENT_LIST_DIR}/tpdlkarbantart.h)
-target_link_libraries(dv_masterdata_ui PUBLIC dv_masterdata_reports dv_report_ui dv_appcontext Qt6::Widgets)
+target_link_libraries(dv_masterdata_ui PUBLIC dv_masterdata_reports dv_report_ui dv_appcontext dv_navigator Qt6::Widgets)

@@ -4,8 +4,9 @@
 #include "engine.h"
 #include "messages.h"
 #include "tablefile.h"
+#include "tablebridge.h"
+#include "tables.h"
 #include "view.h"
-#include "workbooktables.h"
 
 #include <sqlite3.h>
 
@@ -27,6 +28,15 @@ const QString ImportDone = QStringLiteral("Az importálás  sikeresen befejeződ
 const QString ReplaceDone = QStringLiteral("Az importálás sikeresen befejeződött!");
 const QString ReplaceFailed = QStringLiteral("Hiba az importálásban!");
 const QString UpdateFailed = QStringLiteral("Hiba a frissítésben");
+
+// A sheet of a workbook in place of a table of `location`: the columns the system declares for that file
+// keep their kinds, and the old table stays whole when the copy fails.
+void replacingImport(Engine& engine, const QString& workbook, const QString& sheet, const QString& location,
+                     const QString& fileName)
+{
+    TableBridge(engine).importTableTo(workbook, sheet, location, fileName,
+                                      {.replace = true, .layout = tables::find(fileName)});
+}
 
 QByteArray cp1250(const QString& text)
 {
@@ -77,7 +87,7 @@ bool MasterDataImport::exportExcel()
     const QString path = QDir(textFolder()).filePath(QStringLiteral("arlista.xls"));
     try {
         QFile::remove(path);
-        WorkbookTables::exportTable(m_engine, Diploma, QStringLiteral("arlista.db"), path, QStringLiteral("arlista"));
+        TableBridge(m_engine).exportTableOf(Diploma, QStringLiteral("arlista.db"), path, QStringLiteral("arlista"));
     } catch (const std::exception&) {
         m_messages.error(QStringLiteral("Hiba az exportálásban!\n        Kérem ellenorizze létezik-e\n"
                                         "..\\daverevok\\text  könyvtár!"));
@@ -92,8 +102,8 @@ bool MasterDataImport::importExcel()
     preisFolder();
     try {
         QFile::remove(QDir(preisFolder()).filePath(QStringLiteral("arlista.px")));
-        WorkbookTables::importTable(m_engine, QDir(m_paths.sub(QStringLiteral("text"))).filePath(QStringLiteral("arlista.xls")),
-                                    QStringLiteral("arlista"), Preis, QStringLiteral("arlista.db"));
+        replacingImport(m_engine, QDir(m_paths.sub(QStringLiteral("text"))).filePath(QStringLiteral("arlista.xls")),
+                        QStringLiteral("arlista"), Preis, QStringLiteral("arlista.db"));
     } catch (const std::exception&) {
         m_messages.error(QStringLiteral("Kérem ellenőrizze a file elérési útvonalát!!"));
         return false;
@@ -143,7 +153,7 @@ bool MasterDataImport::updatePrices(bool groups, PriceUpdate* result)
         if (!dif.open(QIODevice::WriteOnly | QIODevice::Truncate))
             throw DataError(dif.errorString());
         preisFolder();
-        WorkbookTables::importTable(m_engine, xls, QStringLiteral("import"), Preis, QStringLiteral("ar.db"));
+        replacingImport(m_engine, xls, QStringLiteral("import"), Preis, QStringLiteral("ar.db"));
         m_messages.inform(ImportDone);
 
         struct Row {
@@ -239,7 +249,7 @@ int MasterDataImport::updateWeights(View& shown)
     QHash<QString, double> weights; // trimmed BSNR -> weight, the first row of each number
     try {
         preisFolder();
-        WorkbookTables::importTable(m_engine, xls, QStringLiteral("import"), Preis, QStringLiteral("suly.db"));
+        replacingImport(m_engine, xls, QStringLiteral("import"), Preis, QStringLiteral("suly.db"));
         m_messages.inform(ImportDone);
         Transaction tx(m_engine, {{Preis, QStringLiteral("suly.db")}});
         const QString s = tx.name(Preis, QStringLiteral("suly.db"));

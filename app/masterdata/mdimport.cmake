@@ -1,9 +1,8 @@
 # Spreadsheet updates and master-data imports and exports of the maintenance dialog. QtCore only.
 add_library(dv_mdimport STATIC
-  ${CMAKE_CURRENT_LIST_DIR}/workbooktables.h ${CMAKE_CURRENT_LIST_DIR}/workbooktables.cpp
   ${CMAKE_CURRENT_LIST_DIR}/masterdataimport.h ${CMAKE_CURRENT_LIST_DIR}/masterdataimport.cpp)
 target_include_directories(dv_mdimport PUBLIC ${CMAKE_CURRENT_LIST_DIR})
-target_link_libraries(dv_mdimport PUBLIC dv_data dv_spreadsheet Qt6::Core PRIVATE dv_paradox SQLite::SQLite3)
+target_link_libraries(dv_mdimport PUBLIC dv_data dv_spreadsheet dv_xlsbridge Qt6::Core PRIVATE dv_paradox SQLite::SQLite3)
 set_target_properties(dv_mdimport PROPERTIES AUTOMOC OFF)
 set_property(GLOBAL APPEND PROPERTY DV_CLI_LIBS dv_mdimport)
 

@@ -5,6 +5,7 @@
 #include "view.h"
 #include "viewmodel.h"
 
+#include <QApplication>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -154,10 +155,30 @@ bool TFrmimport::eventFilter(QObject* watched, QEvent* event)
 {
     // Enter in a box moves on to the next control.
     if (event->type() == QEvent::KeyPress) {
-        const int key = static_cast<QKeyEvent*>(event)->key();
+        const auto* keyEvent = static_cast<QKeyEvent*>(event);
+        const int key = keyEvent->key();
         if ((key == Qt::Key_Return || key == Qt::Key_Enter) && qobject_cast<QLineEdit*>(watched)) {
             focusNextChild();
             return true;
+        }
+        // a box of a number field takes what the field takes: digits, signs and, for fractions, the
+        // decimal separator; any other character is swallowed with a beep
+        const QString text = keyEvent->text();
+        if (!text.isEmpty() && text.at(0).isPrint() && m_view.isOpen()) {
+            for (const Binding& b : m_bindings) {
+                const int i = b.edit == watched ? m_view.fieldIndex(b.field) : -1;
+                if (i < 0 || m_view.fieldInfo(i).def.type == FieldType::Text)
+                    continue;
+                const QChar c = text.at(0);
+                const bool fraction = m_view.fieldInfo(i).def.type == FieldType::Number;
+                const bool ok = text.size() == 1
+                    && ((c >= QLatin1Char('0') && c <= QLatin1Char('9')) || c == QLatin1Char('-') || c == QLatin1Char('+')
+                        || (fraction && (c == QLatin1Char('.') || c == QLatin1Char(','))));
+                if (!ok) {
+                    QApplication::beep();
+                    return true;
+                }
+            }
         }
     }
     return QDialog::eventFilter(watched, event);

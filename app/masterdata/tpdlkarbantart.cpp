@@ -2,8 +2,8 @@
 
 #include "appcontext.h"
 #include "datamodule.h"
-#include "dbnavigator.h"
 #include "lookupcombo.h"
+#include "maintenancekeyrule.h"
 #include "messages.h"
 #include "partgridmodel.h"
 #include "settingsstore.h"
@@ -12,6 +12,7 @@
 #include "tfrmrendezes.h"
 #include "view.h"
 #include "viewmodel.h"
+#include "viewnavigator.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -27,7 +28,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QRegularExpressionValidator>
 #include <QSignalBlocker>
 #include <QStatusBar>
 #include <QTabWidget>
@@ -207,6 +207,11 @@ QWidget* TPDlkarbantart::makeImportButton(QWidget* parent, const QString& tab)
 
 void TPDlkarbantart::bindEdit(QLineEdit* edit, View& view, const QString& field)
 {
+    // boxes of number fields take only what the field takes
+    edit->installEventFilter(new MaintenanceKeyRule(MaintenanceKeyRule::Kind::Number, edit, [&view, field] {
+        const int i = view.fieldIndex(field);
+        return i >= 0 && view.fieldInfo(i).def.type != FieldType::Text;
+    }));
     auto show = [edit, &view, field] {
         if (edit->hasFocus() && edit->isModified())
             return;
@@ -248,15 +253,16 @@ QWidget* TPDlkarbantart::makeTypeTab()
                                 true, QStringLiteral("Ablaktípus adatok"));
     grid->setObjectName(QStringLiteral("DBGridTipus"));
     lay->addWidget(grid, 1);
-    auto* nav = new DbNavigator(tipus, DbNavigator::First | DbNavigator::Prior | DbNavigator::Next | DbNavigator::Last
-                                           | DbNavigator::Insert | DbNavigator::Delete | DbNavigator::Edit
-                                           | DbNavigator::Post | DbNavigator::Cancel,
-                                page);
+    auto* nav = new ViewNavigator(tipus,
+                                  ViewNavigator::First | ViewNavigator::Prior | ViewNavigator::Next |
+                                      ViewNavigator::Last | ViewNavigator::Insert | ViewNavigator::Delete |
+                                      ViewNavigator::Edit | ViewNavigator::Post | ViewNavigator::Cancel,
+                                  page);
     nav->setObjectName(QStringLiteral("NavTipus"));
     nav->setToolTip(QStringLiteral("Navigáció"));
-    nav->guard = [this](const std::function<void()>& a) { run(a); };
+    nav->onError = [this](const QString& text) { m_ctx.messages.error(text); };
     nav->confirmDelete = [this] { return m_ctx.messages.askOkCancel(QStringLiteral("Delete record?")); };
-    nav->afterDelete = [this] { m_rules.afterTypeDeleted(); };
+    connect(nav, &ViewNavigator::deleted, this, [this] { run([this] { m_rules.afterTypeDeleted(); }); });
     // Ctrl+Delete in the grid deletes like the navigator, with the same confirmation and after-step
     auto* del = new QAction(grid);
     del->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Delete));
@@ -325,12 +331,13 @@ QWidget* TPDlkarbantart::makeSetTab()
                                  {"Meretkod", "Méretkód"}, {"Getriebe", "Rz."}});
     grid->setObjectName(QStringLiteral("DBGridGarnitura"));
     lay->addWidget(grid, 1);
-    auto* nav = new DbNavigator(sets, DbNavigator::First | DbNavigator::Prior | DbNavigator::Next | DbNavigator::Last
-                                          | DbNavigator::Delete | DbNavigator::Edit | DbNavigator::Post
-                                          | DbNavigator::Cancel,
-                                page);
+    auto* nav = new ViewNavigator(sets,
+                                  ViewNavigator::First | ViewNavigator::Prior | ViewNavigator::Next |
+                                      ViewNavigator::Last | ViewNavigator::Delete | ViewNavigator::Edit |
+                                      ViewNavigator::Post | ViewNavigator::Cancel,
+                                  page);
     nav->setObjectName(QStringLiteral("NavGarnitura"));
-    nav->guard = [this](const std::function<void()>& a) { run(a); };
+    nav->onError = [this](const QString& text) { m_ctx.messages.error(text); };
     lay->addWidget(nav);
 
     auto* build = new QGroupBox(QStringLiteral("Garnitura felépítése"), page);
@@ -588,11 +595,12 @@ QWidget* TPDlkarbantart::makeModuleTab()
     connect(&rows, &View::rowsChanged, this, showRow);
     lay->addLayout(edits);
 
-    auto* nav = new DbNavigator(rows, DbNavigator::First | DbNavigator::Prior | DbNavigator::Next | DbNavigator::Last
-                                          | DbNavigator::Post | DbNavigator::Cancel,
-                                page);
+    auto* nav = new ViewNavigator(rows,
+                                  ViewNavigator::First | ViewNavigator::Prior | ViewNavigator::Next |
+                                      ViewNavigator::Last | ViewNavigator::Post | ViewNavigator::Cancel,
+                                  page);
     nav->setObjectName(QStringLiteral("NavModul"));
-    nav->guard = [this](const std::function<void()>& a) { run(a); };
+    nav->onError = [this](const QString& text) { m_ctx.messages.error(text); };
     auto* add = new QPushButton(QStringLiteral("&Hozzáad"), page);
     add->setObjectName(QStringLiteral("BtnHozzaadModul"));
     add->setToolTip(QStringLiteral("Modulalkatrész beszúrása"));
@@ -717,13 +725,14 @@ QWidget* TPDlkarbantart::makePartsTab()
     for (int c : {3, 12, 13, 14})
         grid->setColumnWidth(c, 200);
     lay->addWidget(grid, 1);
-    auto* nav = new DbNavigator(parts, DbNavigator::First | DbNavigator::Prior | DbNavigator::Next | DbNavigator::Last
-                                           | DbNavigator::Insert | DbNavigator::Delete | DbNavigator::Post
-                                           | DbNavigator::Cancel,
-                                page);
+    auto* nav = new ViewNavigator(parts,
+                                  ViewNavigator::First | ViewNavigator::Prior | ViewNavigator::Next |
+                                      ViewNavigator::Last | ViewNavigator::Insert | ViewNavigator::Delete |
+                                      ViewNavigator::Post | ViewNavigator::Cancel,
+                                  page);
     nav->setObjectName(QStringLiteral("NavArlista"));
     nav->setToolTip(QStringLiteral("Navigáció az adatbázisban"));
-    nav->guard = [this](const std::function<void()>& a) { run(a); };
+    nav->onError = [this](const QString& text) { m_ctx.messages.error(text); };
     lay->addWidget(nav);
 
     auto* lower = new QHBoxLayout;
@@ -754,11 +763,12 @@ QWidget* TPDlkarbantart::makePartsTab()
     auto* glay = new QGridLayout(groups);
     m_pg = new QLineEdit(QStringLiteral("0"), groups);
     m_pg->setObjectName(QStringLiteral("EdPG"));
-    m_pg->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("-?[0-9]*")), m_pg));
+    m_pg->installEventFilter(new MaintenanceKeyRule(MaintenanceKeyRule::Kind::Code, m_pg));
     m_pgFilter = new QCheckBox(QStringLiteral("Szűrés"), groups);
     m_pgFilter->setObjectName(QStringLiteral("CheckBoxPG"));
     m_alias = new QLineEdit(QStringLiteral("0"), groups);
     m_alias->setObjectName(QStringLiteral("EdAcs"));
+    m_alias->installEventFilter(new MaintenanceKeyRule(MaintenanceKeyRule::Kind::Code, m_alias));
     m_aliasFilter = new QCheckBox(QStringLiteral("Szűrés"), groups);
     m_aliasFilter->setObjectName(QStringLiteral("CheckBoxAcs"));
     m_askDelete = new QCheckBox(QStringLiteral("Törlésre rákérdez"), groups);
@@ -880,13 +890,14 @@ QWidget* TPDlkarbantart::makeModuleNameTab()
                                 {{"Modulkod", "Modulkód"}, {"Modulnev", "Modulnév"}, {"ModulnevD", "Német megnevezés"}});
     grid->setObjectName(QStringLiteral("DBGridModulnev"));
     lay->addWidget(grid, 1);
-    auto* nav = new DbNavigator(names, DbNavigator::First | DbNavigator::Prior | DbNavigator::Next | DbNavigator::Last
-                                           | DbNavigator::Insert | DbNavigator::Delete | DbNavigator::Post
-                                           | DbNavigator::Cancel,
-                                page);
+    auto* nav = new ViewNavigator(names,
+                                  ViewNavigator::First | ViewNavigator::Prior | ViewNavigator::Next |
+                                      ViewNavigator::Last | ViewNavigator::Insert | ViewNavigator::Delete |
+                                      ViewNavigator::Post | ViewNavigator::Cancel,
+                                  page);
     nav->setObjectName(QStringLiteral("NavModulnev"));
     nav->setToolTip(QStringLiteral("Navigálás az adatbázisban"));
-    nav->guard = [this](const std::function<void()>& a) { run(a); };
+    nav->onError = [this](const QString& text) { m_ctx.messages.error(text); };
     auto* order = new QGroupBox(QStringLiteral("Rendezés"), page);
     auto* olay = new QHBoxLayout(order);
     m_orderByCode = new QRadioButton(QStringLiteral("Modulkód"), order);

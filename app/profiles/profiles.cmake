@@ -22,7 +22,6 @@ if(EXISTS ${CMAKE_CURRENT_LIST_DIR}/tfrmprofil.cpp)
     ${CMAKE_CURRENT_LIST_DIR}/tfrmconvertal.cpp ${CMAKE_CURRENT_LIST_DIR}/tfrmconvertal.h
     ${CMAKE_CURRENT_LIST_DIR}/tfrmprofil.cpp ${CMAKE_CURRENT_LIST_DIR}/tfrmprofil.h
     ${CMAKE_CURRENT_LIST_DIR}/tfrmprofilneve.cpp ${CMAKE_CURRENT_LIST_DIR}/tfrmprofilneve.h
-    ${CMAKE_CURRENT_LIST_DIR}/viewgrid.cpp ${CMAKE_CURRENT_LIST_DIR}/viewgrid.h
-    ${CMAKE_CURRENT_LIST_DIR}/viewnavigator.cpp ${CMAKE_CURRENT_LIST_DIR}/viewnavigator.h)
-  target_link_libraries(dv_profiles_ui PUBLIC dv_profiles dv_profiles_report dv_report_ui Qt6::Widgets)
+    ${CMAKE_CURRENT_LIST_DIR}/viewgrid.cpp ${CMAKE_CURRENT_LIST_DIR}/viewgrid.h)
+  target_link_libraries(dv_profiles_ui PUBLIC dv_profiles dv_profiles_report dv_report_ui dv_navigator Qt6::Widgets)
 endif()

@@ -13,6 +13,7 @@
 #include "orderexport.h"
 #include "orderexportnumbers.h"
 #include "orderexportrows.h"
+#include "orderexporttransfer.h"
 #include "savedorders.h"
 #include "settingsstore.h"
 #include "startup.h"
@@ -46,6 +47,7 @@
 #include "tpdlkarbantart.h"
 #include "profiletab.h"
 #include "masterdatahooks.h"
+#include "passwordchangedialog.h"
 #include "pricelistloader.h"
 #include "tfrmfrisscont.h"
 #include "updateservice.h"
@@ -59,6 +61,7 @@
 #include <QHash>
 #include <QDialog>
 #include <QDir>
+#include <QFileDialog>
 #include <QLabel>
 #include <QTextBrowser>
 #include <QUrl>
@@ -67,6 +70,13 @@
 namespace dv {
 
 Application::Application(const Locations& locations, QObject* parent) : QObject(parent), m_locations(locations) {}
+
+Application::Application(AppContext& context, QObject* parent) : QObject(parent), m_ctx(&context) {}
+
+void Application::setSpreadsheetApp(SpreadsheetApp* app)
+{
+    m_spreadsheet = app;
+}
 
 Application::~Application()
 {
@@ -87,20 +97,28 @@ Application::~Application()
     m_summary.reset();
     m_entryDialog.reset();
     m_main.reset();
-    if (m_dm)
-        m_dm->closeAll();
+    if (m_ctx)
+        m_ctx->dm.closeAll();
 }
 
 bool Application::start(bool withSplash)
 {
-    m_engine = std::make_unique<Engine>();
-    m_locations.applyTo(*m_engine);
-    m_messages = std::make_unique<MessageBoxes>();
-    m_settings = std::make_unique<SettingsStore>();
-    const Paths paths = m_locations.paths();
+    if (!m_ctx) {
+        m_engine = std::make_unique<Engine>();
+        m_locations.applyTo(*m_engine);
+        m_messages = std::make_unique<MessageBoxes>();
+        m_settings = std::make_unique<SettingsStore>();
+        m_dm = std::make_unique<DataModule>(*m_engine, *m_messages);
+        m_ownContext = std::make_unique<AppContext>(
+            AppContext{*m_engine, *m_dm, *m_messages, *m_settings, m_locations.paths()});
+        m_ctx = m_ownContext.get();
+    }
+    if (!m_spreadsheet) {
+        m_ownSpreadsheet = std::make_unique<DesktopSpreadsheetApp>();
+        m_spreadsheet = m_ownSpreadsheet.get();
+    }
+    const Paths paths = m_ctx->paths;
     QDir::setCurrent(paths.program); // relative paths of the program are relative to its folder
-    m_dm = std::make_unique<DataModule>(*m_engine, *m_messages);
-    m_ctx = std::make_unique<AppContext>(AppContext{*m_engine, *m_dm, *m_messages, *m_settings, paths});
 
     m_main = std::make_unique<TFrmdaverevok>(*m_ctx);
     std::unique_ptr<Tfrmnyito> splash;
@@ -130,17 +148,18 @@ void Application::createWindows(Tfrmnyito* splash)
     };
     AppContext& ctx = *m_ctx;
     step();
-    m_dm->openAtCreation();
-    installPositionPricing(*m_dm);
+    ctx.dm.openAtCreation();
+    installPositionPricing(ctx.dm);
     step();
     m_basic = std::make_unique<BasicSettings>();
-    m_basicController = std::make_unique<BasicSettingsController>(*m_basic, *m_settings, *m_dm, *m_messages, ctx.paths);
-    m_discounts = std::make_unique<DiscountOperations>(*m_dm, *m_messages, *m_settings, ctx.paths);
-    m_orders = std::make_unique<SavedOrders>(*m_dm, *m_messages, ctx.paths);
+    m_basicController =
+        std::make_unique<BasicSettingsController>(*m_basic, ctx.settings, ctx.dm, ctx.messages, ctx.paths);
+    m_discounts = std::make_unique<DiscountOperations>(ctx.dm, ctx.messages, ctx.settings, ctx.paths);
+    m_orders = std::make_unique<SavedOrders>(ctx.dm, ctx.messages, ctx.paths);
     step();
-    m_catalog = std::make_unique<TableEntryCatalog>(*m_dm);
-    m_record = std::make_unique<TableEntryRecord>(*m_dm);
-    m_entrySettings = std::make_unique<StoreEntrySettings>(*m_settings, *m_basic);
+    m_catalog = std::make_unique<TableEntryCatalog>(ctx.dm);
+    m_record = std::make_unique<TableEntryRecord>(ctx.dm);
+    m_entrySettings = std::make_unique<StoreEntrySettings>(ctx.settings, *m_basic);
     m_entry = std::make_unique<Entry>(*m_catalog, *m_record);
     m_entryDialog = std::make_unique<Tfrmkival>(*m_entry, m_entrySettings.get(), m_main.get());
     m_entryDialog->setIconFolder(ctx.paths.sub(QStringLiteral("icon")));
@@ -161,7 +180,7 @@ void Application::createWindows(Tfrmnyito* splash)
     m_basicWindow = std::make_unique<TFrmbeallit>(ctx, *m_basicController, m_main.get());
     m_stockKeeping = std::make_unique<Tfrmkeszlet>(ctx, m_main.get());
     m_stock = std::make_unique<TFrmraktar>(ctx, m_main.get());
-    m_printers = std::make_unique<SettingsPrinterChoices>(*m_settings);
+    m_printers = std::make_unique<SettingsPrinterChoices>(ctx.settings);
     m_stockKeeping->setPrinterChoices(m_printers.get());
     m_stock->setPrinterChoices(m_printers.get());
     m_reports = std::make_unique<SummaryReportWindows>(ctx, *m_basic, m_printers.get(), m_main.get());
@@ -175,13 +194,13 @@ void Application::createWindows(Tfrmnyito* splash)
     };
 
     FirstActivationHooks hooks;
-    hooks.repairSummaries = [this] { SummaryRepair(*m_engine, *m_dm, m_ctx->paths).run(); };
+    hooks.repairSummaries = [this] { SummaryRepair(m_ctx->engine, m_ctx->dm, m_ctx->paths).run(); };
     hooks.installDate = [this](const QDate& d) { m_reports->printing().report().setInstallDate(d); };
     hooks.footerText = [this](const QString& t) { m_reports->printing().report().setFootnote(t); };
     m_basicController->hooks.footnote = [this](const QString& t) { m_reports->printing().report().setFootnote(t); };
-    hooks.actualFill = [this] { ActualFill::report(ActualFill::fillCurrent(*m_dm), *m_messages); };
+    hooks.actualFill = [this] { ActualFill::report(ActualFill::fillCurrent(m_ctx->dm), m_ctx->messages); };
     hooks.settingsRead = [this](const StartupSettings& s) {
-        m_basic->load(*m_settings);
+        m_basic->load(m_ctx->settings);
         EntryChoices c;
         c.hinge = s.pant.value_or(0);
         c.colour = s.szin.value_or(0);
@@ -197,26 +216,26 @@ void Application::createWindows(Tfrmnyito* splash)
     m_main->setFirstActivationHooks(hooks);
     m_main->setBackup([this] { backup(); });
     connect(m_main.get(), &TFrmdaverevok::activated, this, [this] { m_entry->setSerbianCaptions(m_ctx->serbianCaptions); });
-    while (splash && splash->position() < 35)
-        step();
+    if (splash)
+        splash->finish();
 }
 
 void Application::backup()
 {
     try {
-        Backup(*m_engine, *m_dm, m_ctx->paths).run(Backup::Direction::Out);
+        Backup(m_ctx->engine, m_ctx->dm, m_ctx->paths).run(Backup::Direction::Out);
     } catch (const DataError& e) {
-        m_messages->error(e.text());
+        m_ctx->messages.error(e.text());
     }
 }
 
 void Application::openMaintenance(int tag)
 {
-    View& sets = m_dm->view(QStringLiteral("Tblgarnitur"));
+    View& sets = m_ctx->dm.view(QStringLiteral("Tblgarnitur"));
     sets.dropMasterLink();
     if (sets.isOpen())
         sets.first();
-    View& modules = m_dm->view(QStringLiteral("Tblmodulkarb"));
+    View& modules = m_ctx->dm.view(QStringLiteral("Tblmodulkarb"));
     modules.open();
     TPasswordDlg password(*m_ctx, tag, m_main.get());
     if (password.exec() == QDialog::Accepted) {
@@ -240,9 +259,14 @@ void Application::wireCommands()
 {
     TFrmdaverevok* w = m_main.get();
     AppContext& ctx = *m_ctx;
-    w->setCommand(QStringLiteral("Garnitura"), [this] { m_entryDialog->exec(); });
+    w->setCommand(QStringLiteral("Garnitura"), [this] {
+        m_entryDialog->hide(); // left open beside the summary by "Delovi": now modal
+        m_entryDialog->exec();
+    });
     w->setCommand(QStringLiteral("Delovi"), [this] {
         try {
+            // the entry dialog stays beside the summary window, which returns to it when it closes
+            m_entryDialog->show();
             m_summary->showForParts();
         } catch (...) {
             // the parts command swallows its errors
@@ -281,14 +305,18 @@ void Application::wireCommands()
         m_basicWindow->exec();
     });
     w->setCommand(QStringLiteral("Rabat"), [this] { m_rabat->exec(); });
+    w->setCommand(QStringLiteral("Lozinka"), [this] {
+        PasswordChangeDialog d(*m_ctx, m_main.get());
+        d.exec();
+    });
     w->setCommand(QStringLiteral("SigurnMemorisanje"), [this] {
-        Backup(*m_engine, *m_dm, m_ctx->paths).confirmAndRun(Backup::Direction::Out, *m_messages);
+        Backup(m_ctx->engine, m_ctx->dm, m_ctx->paths).confirmAndRun(Backup::Direction::Out, m_ctx->messages);
     });
     w->setCommand(QStringLiteral("MagacinPorudzbina"), [this] {
-        Backup(*m_engine, *m_dm, m_ctx->paths).confirmAndRun(Backup::Direction::Back, *m_messages);
+        Backup(m_ctx->engine, m_ctx->dm, m_ctx->paths).confirmAndRun(Backup::Direction::Back, m_ctx->messages);
     });
     w->setCommand(QStringLiteral("ZbirneTabele"), [this] {
-        SummaryRepair(*m_engine, *m_dm, m_ctx->paths).confirmAndRun(*m_messages);
+        SummaryRepair(m_ctx->engine, m_ctx->dm, m_ctx->paths).confirmAndRun(m_ctx->messages);
     });
     w->setCommand(QStringLiteral("VracanjeTable"), [this] {
         LayoutRepair::run(m_ctx->paths.program);
@@ -298,7 +326,7 @@ void Application::wireCommands()
         TFrmfrisscont choices(m_main.get());
         if (choices.exec() != QDialog::Accepted)
             return;
-        PriceListLoader loader(*m_engine);
+        PriceListLoader loader(m_ctx->engine);
         QProgressBar* bar = m_main->progressBar();
         loader.setLoadingLook([this, bar](bool loading) {
             // a red status bar and the progress bar while the price list loads
@@ -311,23 +339,23 @@ void Application::wireCommands()
             m_main->statusPanel(3)->setText(text);
             QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
         });
-        loader.run(choices.choices(), *m_settings, *m_messages);
-        if (View& parts = m_dm->view(QStringLiteral("Tblarlista")); parts.isOpen())
+        loader.run(choices.choices(), m_ctx->settings, m_ctx->messages);
+        if (View& parts = m_ctx->dm.view(QStringLiteral("Tblarlista")); parts.isOpen())
             parts.refresh();
     });
     w->setCommand(QStringLiteral("Update"),
-                  [this] { QDesktopServices::openUrl(UpdateService::installerUrl(*m_settings)); });
+                  [this] { QDesktopServices::openUrl(UpdateService::installerUrl(m_ctx->settings)); });
     w->setCommand(QStringLiteral("PVC"), [this] {
-        QDesktopServices::openUrl(UpdateService::dataSheetUrl(*m_settings, UpdateService::DataSheet::Pvc));
+        QDesktopServices::openUrl(UpdateService::dataSheetUrl(m_ctx->settings, UpdateService::DataSheet::Pvc));
     });
     w->setCommand(QStringLiteral("Drvo"), [this] {
-        QDesktopServices::openUrl(UpdateService::dataSheetUrl(*m_settings, UpdateService::DataSheet::Drvo));
+        QDesktopServices::openUrl(UpdateService::dataSheetUrl(m_ctx->settings, UpdateService::DataSheet::Drvo));
     });
     w->setCommand(QStringLiteral("UlaznaVrata"), [this] {
-        QDesktopServices::openUrl(UpdateService::dataSheetUrl(*m_settings, UpdateService::DataSheet::UlaznaVrata));
+        QDesktopServices::openUrl(UpdateService::dataSheetUrl(m_ctx->settings, UpdateService::DataSheet::UlaznaVrata));
     });
     w->setCommand(QStringLiteral("InternetTeszt"), [this] {
-        UpdateService::testUpdateIndex(*m_settings, m_ctx->paths, *m_messages,
+        UpdateService::testUpdateIndex(m_ctx->settings, m_ctx->paths, m_ctx->messages,
                                        [](const QString& f) { QDesktopServices::openUrl(QUrl::fromLocalFile(f)); });
     });
     w->setCommand(QStringLiteral("Alias"), [this] {
@@ -335,7 +363,8 @@ void Application::wireCommands()
         UpdateService::startDataPathSetup(m_ctx->paths.program);
         m_main->closeWithoutBackup();
     });
-    w->setCommand(QStringLiteral("TableExport"), [this] { TableExport(*m_dm, m_ctx->paths, *m_messages).run(); });
+    w->setCommand(QStringLiteral("TableExport"),
+                  [this] { TableExport(m_ctx->dm, m_ctx->paths, m_ctx->messages).run(); });
     w->setCommand(QStringLiteral("Sadrzina"), [this, &ctx] {
         const QString help = ctx.paths.file(QStringLiteral("help"), QStringLiteral("daverev.html"));
         QDialog d(m_main.get());
@@ -369,6 +398,14 @@ void Application::wireSummary()
 {
     TFrmkigyujt* s = m_summary.get();
     m_reports->attach(*s); // printing, the log preview and the printer setup of the summary window
+    // the report that describes the entered window shows its type picture and the chosen profile
+    m_reports->typePicture = [this] {
+        const QString picture = m_entry->state().picture;
+        if (picture.isEmpty())
+            return QImage();
+        return QImage(QDir(m_ctx->paths.sub(QStringLiteral("icon"))).filePath(picture));
+    };
+    m_reports->convertedProfile = [this] { return m_summary->convertedProfile(); };
     connect(m_entryDialog.get(), &Tfrmkival::specified, this,
             [this](const SpecifiedEntry& e) { m_summary->showForEntry(e, &m_entry->state()); });
     s->closeEntry = [this] { m_entryDialog->reject(); };
@@ -385,16 +422,26 @@ void Application::wireSummary()
         m_stockKeeping->exec();
     };
     s->stockList = [this] { m_stock->exec(); };
-    s->exportTxt = [this] { OrderExportNumbers(*m_engine, m_ctx->paths, *m_messages).run(); };
+    s->exportTxt = [this] { OrderExportNumbers(m_ctx->engine, m_ctx->paths, m_ctx->messages).run(); };
+    // the floppy copy and read go through the transfer folder that stands in for the floppy drive
+    auto transfer = [this](OrderExportTransfer::Direction direction) {
+        const QString folder = OrderExportTransfer::transferFolder(m_ctx->settings, [this](const QString& start) {
+            return QFileDialog::getExistingDirectory(m_summary.get(), QString(), start);
+        });
+        if (!folder.isEmpty())
+            OrderExportTransfer(m_ctx->dm, m_ctx->paths, m_ctx->messages).run(direction, folder);
+    };
+    s->floppyCopy = [transfer] { transfer(OrderExportTransfer::Direction::ToTransfer); };
+    s->floppyRead = [transfer] { transfer(OrderExportTransfer::Direction::FromTransfer); };
     // the spreadsheet export of the upper (1) or lower (2) list, mailed when asked
     auto exportList = [this](int which, bool mail) {
         const bool partial = which == 1;
         QList<OrderExportRow> rows = OrderExportRows::read(
-            *m_engine, partial ? QStringLiteral("reszosszesit.db") : QStringLiteral("osszesit.db"),
+            m_ctx->engine, partial ? QStringLiteral("reszosszesit.db") : QStringLiteral("osszesit.db"),
             partNameField(m_basic->language));
         QHash<QString, PositionValues> values;
         for (const PricedPosition& p :
-             SummaryPricing::positions(*m_engine, partial ? SummaryList::Partial : SummaryList::Order))
+             SummaryPricing::positions(m_ctx->engine, partial ? SummaryList::Partial : SummaryList::Order))
             values.insert(p.part, p.values);
         for (OrderExportRow& r : rows) {
             const PositionValues v = values.value(r.bsnr);
@@ -407,17 +454,16 @@ void Application::wireSummary()
         if (!m_basic->listSeparator.isEmpty())
             o.listSeparator = m_basic->listSeparator.at(0);
         try {
-            const QString sep = m_settings->readText(QStringLiteral("separator"));
+            const QString sep = m_ctx->settings.readText(QStringLiteral("separator"));
             if (!sep.isEmpty())
                 o.decimalSeparator = sep.at(0);
         } catch (...) {
         }
         o.cartonCodes = m_basic->exportCartonCode;
-        o.exchangeRate = m_dm->view(QStringLiteral("Tbltarol")).field(QStringLiteral("Arfolyam")).asFloat();
+        o.exchangeRate = m_ctx->dm.view(QStringLiteral("Tbltarol")).field(QStringLiteral("Arfolyam")).asFloat();
         o.versionText = m_ctx->versionText;
         o.openOffice = m_basic->exportWay == 1;
-        DesktopSpreadsheetApp app;
-        OrderExport(m_ctx->paths, *m_messages, app).run(rows, o, mail);
+        OrderExport(m_ctx->paths, m_ctx->messages, *m_spreadsheet).run(rows, o, mail);
     };
     s->exportExcel = [exportList](int which) { exportList(which, false); };
     s->mailExcel = [exportList](int which) { exportList(which, true); };
@@ -427,9 +473,19 @@ void Application::wireSummary()
             return std::nullopt;
         return m_conversion->chosenProfileName();
     };
+    // the loaded customer's name in the condition label, whoever loads or resets the conditions
+    m_discounts->conditionLabelChanged = [this](const QString& name) { m_summary->setDiscountText(name); };
+    // the summary tables are priced anew when the conditions change
+    m_discounts->summariesChanged = [this] { m_summary->recomputeTotals(); };
     // saved orders opened for a customer: that customer's conditions, then the summary refreshed
     m_orders->loadConditions = [this](const QString& code, const QString& name) {
         m_discounts->loadConditions(code, name, DiscountOperations::SheetWay::Excel);
+    };
+    m_orders->clearFreshWindowMarks = [this] { m_summary->clearFreshWindowMarks(); };
+    // the customer and number of the order saved or opened last head the next print
+    m_orders->setPrintHead = [this](const QString& customerName, const QString& orderNumber) {
+        m_reports->notes().setCustomer(customerName);
+        m_reports->notes().setOrderNumber(orderNumber);
     };
 }
 

@@ -15,6 +15,7 @@ class DiscountOperations;
 class Entry;
 class MessageBoxes;
 class SavedOrders;
+class SpreadsheetApp;
 class TableEntryCatalog;
 class TableEntryRecord;
 class StoreEntrySettings;
@@ -43,15 +44,22 @@ class Application : public QObject {
     Q_OBJECT
 public:
     explicit Application(const Locations& locations, QObject* parent = nullptr);
+    // Runs on services the caller owns (tests: scripted messages, private settings); `context` must
+    // outlive the application.
+    explicit Application(AppContext& context, QObject* parent = nullptr);
     ~Application() override;
 
     // Creates everything and shows the main window; false when the installation cannot be opened.
     bool start(bool withSplash = true);
 
+    // The programs the spreadsheet exports hand their files to; the desktop's unless set before start().
+    void setSpreadsheetApp(SpreadsheetApp* app);
+
     AppContext& context() { return *m_ctx; }
     TFrmdaverevok* mainWindow() const { return m_main.get(); }
     Tfrmkival* entryDialog() const { return m_entryDialog.get(); }
     TFrmkigyujt* summaryWindow() const { return m_summary.get(); }
+    SummaryReportWindows* reports() const { return m_reports.get(); }
 
 private:
     void createWindows(Tfrmnyito* splash);
@@ -65,7 +73,10 @@ private:
     std::unique_ptr<MessageBoxes> m_messages;
     std::unique_ptr<SettingsStore> m_settings;
     std::unique_ptr<DataModule> m_dm;
-    std::unique_ptr<AppContext> m_ctx;
+    std::unique_ptr<AppContext> m_ownContext;
+    AppContext* m_ctx = nullptr;
+    std::unique_ptr<SpreadsheetApp> m_ownSpreadsheet;
+    SpreadsheetApp* m_spreadsheet = nullptr;
     std::unique_ptr<BasicSettings> m_basic;
     std::unique_ptr<BasicSettingsController> m_basicController;
     std::unique_ptr<DiscountOperations> m_discounts;

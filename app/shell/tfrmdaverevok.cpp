@@ -115,6 +115,8 @@ void TFrmdaverevok::buildMenu()
     addCommand(podes, QStringLiteral("Osnovna"), QStringLiteral("Osnovna..."), true);
     addCommand(podes, QStringLiteral("Rabat"), QStringLiteral("Rabat..."), true);
     addCommand(podes, QStringLiteral("PodaciOProfilu2"), QStringLiteral("Podaci o profilu"), true)->setData(2);
+    // changing the access password that guards the two items above
+    addCommand(podes, QStringLiteral("Lozinka"), QStringLiteral("Lozinka..."), true);
     addCommand(podes, QStringLiteral("Stampac"), QStringLiteral("Stampac.."), false);
 
     QMenu* sistem = bar->addMenu(QStringLiteral("Sistem"));

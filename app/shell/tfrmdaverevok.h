@@ -24,7 +24,7 @@ public:
 
     // The command names (also the object names of their actions): Garnitura, Delovi, Stampati,
     // Pogledati, PojediniDelovi, GrupaDelova, PodaciOProfilu, Rozor, Kupac, StampatiModul,
-    // StampatiGarnitura, Porudzbina, Osnovna, Rabat, PodaciOProfilu2, Stampac, SigurnMemorisanje,
+    // StampatiGarnitura, Porudzbina, Osnovna, Rabat, PodaciOProfilu2, Lozinka, Stampac, SigurnMemorisanje,
     // MagacinPorudzbina, ZbirneTabele, VracanjeTable, TableExport, Update, UcitavanjeCenovnika, Alias,
     // PVC, Drvo, UlaznaVrata, Sadrzina, Paraf, InternetTeszt, Zatvoriti.
     void setCommand(const QString& name, std::function<void()> handler);

@@ -44,9 +44,13 @@ Tfrmnyito::Tfrmnyito(const QString& programFolder, QWidget* parent)
 
 void Tfrmnyito::advance()
 {
+    // QProgressBar::setValue repaints the bar at once whenever the change shows; the picture stays as painted
     m_progress->setValue(std::min(m_progress->maximum(), m_progress->value() + 1));
-    m_progress->repaint(); // only the bar: the picture stays as painted
+}
 
+void Tfrmnyito::finish()
+{
+    m_progress->setValue(m_progress->maximum());
 }
 
 int Tfrmnyito::position() const

@@ -13,6 +13,8 @@ class Tfrmnyito : public QWidget {
 public:
     explicit Tfrmnyito(const QString& programFolder, QWidget* parent = nullptr);
     void advance();
+    // Fills the bar at once: the steps left after the last window need no painting each.
+    void finish();
     int position() const;
 
 private:

@@ -21,7 +21,6 @@ target_link_libraries(dv_stock_reports PUBLIC dv_stock dv_report)
 add_library(dv_stock_ui STATIC
   ${CMAKE_CURRENT_LIST_DIR}/digitkeyfilter.cpp ${CMAKE_CURRENT_LIST_DIR}/digitkeyfilter.h
   ${CMAKE_CURRENT_LIST_DIR}/emphasizedcolumnsmodel.cpp ${CMAKE_CURRENT_LIST_DIR}/emphasizedcolumnsmodel.h
-  ${CMAKE_CURRENT_LIST_DIR}/stocknavigator.cpp ${CMAKE_CURRENT_LIST_DIR}/stocknavigator.h
   ${CMAKE_CURRENT_LIST_DIR}/tfrmkeszlet.cpp ${CMAKE_CURRENT_LIST_DIR}/tfrmkeszlet.h
   ${CMAKE_CURRENT_LIST_DIR}/tfrmraktar.cpp ${CMAKE_CURRENT_LIST_DIR}/tfrmraktar.h)
-target_link_libraries(dv_stock_ui PUBLIC dv_stock_reports dv_report_ui dv_appcontext Qt6::Widgets)
+target_link_libraries(dv_stock_ui PUBLIC dv_stock_reports dv_report_ui dv_appcontext dv_navigator Qt6::Widgets)

@@ -5,7 +5,7 @@
 #include "emphasizedcolumnsmodel.h"
 #include "reportdialogs.h"
 #include "viewmodel.h"
-#include "stocknavigator.h"
+#include "viewnavigator.h"
 #include "viewrowsource.h"
 
 #include <QButtonGroup>
@@ -47,9 +47,11 @@ Tfrmkeszlet::Tfrmkeszlet(AppContext& ctx, QWidget* parent) : QDialog(parent), m_
     m_grid->setModel(styled);
     m_grid->horizontalHeader()->setSectionResizeMode(2, QHeaderView::Stretch);
 
-    m_navigator = new StockNavigator(&list, m_grid, this);
+    m_navigator = new ViewNavigator(
+        list, ViewNavigator::First | ViewNavigator::Prior | ViewNavigator::Next | ViewNavigator::Last, this);
     m_navigator->setObjectName(QStringLiteral("DBNavigator1"));
-    connect(&list, &View::currentChanged, m_navigator, [this] { m_navigator->showCurrent(); });
+    m_navigator->setGrid(m_grid);
+    m_navigator->onError = [this](const QString& text) { m_ctx.messages.error(text); };
 
     auto* choiceBox = new QGroupBox(QStringLiteral("Lista delova"), this);
     choiceBox->setObjectName(QStringLiteral("RadioGroup1"));

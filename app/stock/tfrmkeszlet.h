@@ -17,7 +17,7 @@ namespace dv {
 struct AppContext;
 class PrinterChoiceStore;
 class ViewModel;
-class StockNavigator;
+class ViewNavigator;
 class ViewRowSource;
 
 // The stock keeping window ("Vodjenje stanja"): books the order summary against the stock through
@@ -60,7 +60,7 @@ private:
     QButtonGroup* m_choice;
     QTableView* m_grid;
     ViewModel* m_model = nullptr;
-    StockNavigator* m_navigator = nullptr;
+    ViewNavigator* m_navigator = nullptr;
     QStatusBar* m_status;
     std::unique_ptr<ViewRowSource> m_rows;
 };

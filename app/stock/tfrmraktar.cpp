@@ -7,7 +7,7 @@
 #include "reportdialogs.h"
 #include "stockpassword.h"
 #include "viewmodel.h"
-#include "stocknavigator.h"
+#include "viewnavigator.h"
 #include "viewrowsource.h"
 
 #include <QButtonGroup>
@@ -116,9 +116,11 @@ TFrmraktar::TFrmraktar(AppContext& ctx, QWidget* parent)
     styled->setSourceModel(m_model);
     m_grid->setModel(styled);
     m_grid->horizontalHeader()->setSectionResizeMode(2, QHeaderView::Stretch);
-    m_navigator = new StockNavigator(&stock, m_grid, this);
+    m_navigator = new ViewNavigator(
+        stock, ViewNavigator::First | ViewNavigator::Prior | ViewNavigator::Next | ViewNavigator::Last, this);
     m_navigator->setObjectName(QStringLiteral("DBNavigator1"));
-    connect(&stock, &View::currentChanged, m_navigator, [this] { m_navigator->showCurrent(); });
+    m_navigator->setGrid(m_grid);
+    m_navigator->onError = [this](const QString& text) { m_ctx.messages.error(text); };
 
     m_status = new QStatusBar(this);
     m_status->setObjectName(QStringLiteral("StatusBar1"));

@@ -19,7 +19,7 @@ namespace dv {
 struct AppContext;
 class PrinterChoiceStore;
 class ViewModel;
-class StockNavigator;
+class ViewNavigator;
 class ViewRowSource;
 
 // The stock window ("Magacin"): shows, searches, narrows, prints and clears the stock through
@@ -62,7 +62,7 @@ private:
     QLineEdit* m_below;
     QTableView* m_grid;
     ViewModel* m_model = nullptr;
-    StockNavigator* m_navigator = nullptr;
+    ViewNavigator* m_navigator = nullptr;
     QStatusBar* m_status;
     std::unique_ptr<ViewRowSource> m_rows;
 };

@@ -407,6 +407,19 @@ void TFrmkigyujt::setDiscountText(const QString& text)
     m_lrabat->setText(text);
 }
 
+void TFrmkigyujt::recomputeTotals()
+{
+    recomputePartialTotals();
+    recomputeOrderTotals();
+}
+
+void TFrmkigyujt::clearFreshWindowMarks()
+{
+    m_descriptionAvailable = false;
+    m_conversionDue = false;
+    m_logDue = false;
+}
+
 // ---- behaviour ---------------------------------------------------------------------------------
 
 void TFrmkigyujt::run(const std::function<void()>& operation)

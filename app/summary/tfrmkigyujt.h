@@ -47,6 +47,11 @@ public:
 
     // The discount condition text of `Lrabat`.
     void setDiscountText(const QString& text);
+    // Both price totals computed again: the conditions they depend on changed.
+    void recomputeTotals();
+    // A saved order replaced the partial summary: the entered window is no longer described, logged
+    // or converted by it.
+    void clearFreshWindowMarks();
 
     // Hooks to the windows of other subsystems; an empty hook leaves its item without effect.
     std::function<void()> openSavedOrder, saveOrder, floppyCopy, floppyRead, previewLog, previewDiscounts,
@@ -62,6 +67,8 @@ public:
     std::function<int(TFrmkeres&)> runPicker;
 
     bool descriptionAvailable() const { return m_descriptionAvailable; }
+    // The profile the partial summary was converted to by the user; empty when it was not.
+    QString convertedProfile() const { return m_converted ? m_convertedProfile : QString(); }
     const std::optional<WindowDescription>& description() const { return m_description; }
 
 protected:

@@ -89,7 +89,8 @@ TFrmqrosszesit::TFrmqrosszesit(DataModule& dm) : m_dm(dm), m_rows(rowFields)
     // Page header: company, head of the print, window description on the right.
     ReportBand& header = m_definition.pageHeader();
     header.height = 36;
-    header.addPicture(QRectF(0, 0, 36, 14), companyPicture()).name = QStringLiteral("QRImage1");
+    // the logo is drawn when the report is first bound: drawing it takes a font lookup the start can do without
+    header.addPicture(QRectF(0, 0, 36, 14), QImage()).name = QStringLiteral("QRImage1");
     ReportElement& caption = header.addText(QRectF(40, 0, 70, 8), QStringLiteral("Lista delova"));
     caption.font.setPointSize(14);
     caption.font.setBold(true);
@@ -280,6 +281,8 @@ void TFrmqrosszesit::setPricesVisible(bool visible)
 
 void TFrmqrosszesit::bind(bool order, int language, bool cartonNumbers)
 {
+    if (ReportElement* logo = m_definition.element(QStringLiteral("QRImage1")); logo && logo->picture.isNull())
+        logo->picture = companyPicture();
     m_rows.clear();
     View& v = m_dm.view(order ? QStringLiteral("tblkigyujt") : QStringLiteral("Tblreszossz"));
     if (!v.isOpen())

@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QLocale>
 #include <QProcess>
 #include <QTemporaryDir>
 
@@ -114,5 +115,9 @@ int main(int argc, char** argv)
                 monotonic ? "rising" : "NOT rising");
     std::printf("  sqlite3 shell    %6lld ms\n", theirs);
     std::printf("  ratio            %6.2f (goal: at most 2)\n", theirs > 0 ? double(ours) / double(theirs) : 0.0);
+    // machine-readable line for bench/run: BENCH, what, ours, baseline, unit, the baseline's name
+    const QByteArray n = QLocale(QLocale::English).toString(rows).toUtf8();
+    std::printf("BENCH\tloading a %s-part delivery into %s parts\t%lld\t%lld\tms\tshell merge\n", n.constData(),
+                n.constData(), ours, theirs);
     return 0;
 }

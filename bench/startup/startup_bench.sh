@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Time from process start to the main window shown, and peak memory, for daverev beside a minimal Qt
 # Widgets program that shows one empty window. Both run offscreen; daverev ends as soon as its main
-# window has been activated (DAVEREV_EXIT_WHEN_SHOWN). Usage: startup_bench.sh BUILD_DIR [RUNS]
+# window has been activated (DAVEREV_EXIT_WHEN_SHOWN). The two programs take turns, so a busy moment of
+# the machine falls on both; the time is the median of the runs. Usage: startup_bench.sh BUILD_DIR [RUNS]
 set -euo pipefail
 build=${1:?build folder}
 runs=${2:-10}
@@ -11,23 +12,36 @@ mkdir -p "$tmp"/{config,data,runtime}
 chmod 700 "$tmp/runtime"
 export XDG_CONFIG_HOME=$tmp/config XDG_DATA_HOME=$tmp/data XDG_RUNTIME_DIR=$tmp/runtime QT_QPA_PLATFORM=offscreen
 export DAVEREV_EXIT_WHEN_SHOWN=1
-"$build/app/shell/daverev" >/dev/null 2>&1 # the first start installs; it is not measured
-measure() {
-  local total=0 peak=0
-  for _ in $(seq "$runs"); do
-    local t0=$EPOCHREALTIME
-    /usr/bin/time -o "$tmp/time" -f "%M" "$@" >/dev/null 2>&1
-    local t1=$EPOCHREALTIME
-    total=$(echo "$total + $t1 - $t0" | bc -l)
-    local kb
-    kb=$(tail -1 "$tmp/time")
-    (( kb > peak )) && peak=$kb
-  done
-  echo "$(echo "scale=3; $total / $runs" | bc -l) $peak"
+daverev=$build/app/shell/daverev
+minimal=$build/bench/startup/bench_minimal_window
+"$daverev" >/dev/null 2>&1 # the first start installs; it is not measured
+
+# one run: wall seconds and peak KiB appended to the files named after the program's label
+run() {
+  local label=$1
+  shift
+  local t0=$EPOCHREALTIME
+  /usr/bin/time -o "$tmp/time" -f "%M" "$@" >/dev/null 2>&1
+  local t1=$EPOCHREALTIME
+  echo "$t1 - $t0" | bc -l >>"$tmp/$label.t"
+  tail -1 "$tmp/time" >>"$tmp/$label.m"
 }
-read -r dt dm < <(measure "$build/app/shell/daverev")
-read -r mt mm < <(measure "$build/bench/startup/bench_minimal_window")
+for _ in $(seq "$runs"); do
+  run daverev "$daverev"
+  run minimal "$minimal"
+done
+median() { sort -g "$1" | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
+peak() { sort -g "$1" | tail -1; }
+dt=$(median "$tmp/daverev.t")
+mt=$(median "$tmp/minimal.t")
+dm=$(peak "$tmp/daverev.m")
+mm=$(peak "$tmp/minimal.m")
 printf '%-28s %10s %12s\n' "program" "start (s)" "peak (KiB)"
-printf '%-28s %10s %12s\n' "daverev" "$dt" "$dm"
-printf '%-28s %10s %12s\n' "minimal Qt window" "$mt" "$mm"
+printf '%-28s %10.3f %12s\n' "daverev" "$dt" "$dm"
+printf '%-28s %10.3f %12s\n' "minimal Qt window" "$mt" "$mm"
 printf '%-28s %10.2f %12.2f\n' "ratio" "$(echo "$dt / $mt" | bc -l)" "$(echo "$dm / $mm" | bc -l)"
+# machine-readable lines for bench/run: BENCH, what, ours, baseline, unit, the baseline's name
+printf 'BENCH\tstart to main window shown (offscreen, median of %s)\t%.1f\t%.1f\tms\tminimal Qt window\n' \
+  "$runs" "$(echo "$dt * 1000" | bc -l)" "$(echo "$mt * 1000" | bc -l)"
+printf 'BENCH\tpeak memory at start\t%.1f\t%.1f\tMiB\tminimal Qt window\n' \
+  "$(echo "$dm / 1024" | bc -l)" "$(echo "$mm / 1024" | bc -l)"

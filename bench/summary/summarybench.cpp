@@ -16,6 +16,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QLocale>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTextStream>
@@ -201,6 +202,9 @@ int main(int argc, char** argv)
                 explodeMs.isEmpty() ? 0.0 : *std::max_element(explodeMs.begin(), explodeMs.end()));
     std::printf("zbir of one window: median %.2f ms, mean %.2f ms\n", median(zbirMs), mean(zbirMs));
     std::printf("order after the windows: %d positions\n", ops.count(QStringLiteral("osszesit.db")));
+    // machine-readable line for bench/run: BENCH, what, ours, baseline, unit, the baseline's name
+    std::printf("BENCH\t%s windows exploded into an order\t%.1f\t%.1f\tms\tshell SQL\n",
+                QLocale(QLocale::English).toString(int(list.size())).toUtf8().constData(), oursMs, shellMs);
 
     // 2. pricing and totalling an order of `positions` positions, parts added to both price lists
     const QString fill =
@@ -238,5 +242,8 @@ int main(int argc, char** argv)
                 "(totals %s)\n",
                 ops.count(QStringLiteral("osszesit.db")), median(pricingMs), shellPricingMs,
                 shellPricingMs > 0 ? median(pricingMs) / shellPricingMs : 0.0, qPrintable(text));
+    std::printf("BENCH\tpricing and totals of %s positions\t%.2f\t%.2f\tms\tshell SQL\n",
+                QLocale(QLocale::English).toString(ops.count(QStringLiteral("osszesit.db"))).toUtf8().constData(),
+                median(pricingMs), shellPricingMs);
     return 0;
 }

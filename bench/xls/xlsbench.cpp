@@ -9,6 +9,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QLocale>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -141,5 +142,12 @@ int main(int argc, char** argv)
         std::printf("LibreOffice / write: %.1fx (goal: at least 20x)\n", sofficeTime / writeTime);
     if (xlrdTime > 0)
         std::printf("xlrd / read: %.1fx (goal: above 1x)\n", xlrdTime / readTime);
+    // machine-readable lines for bench/run: BENCH, what, ours, baseline ("-" when missing), unit, the baseline's name
+    const QByteArray n = QLocale(QLocale::English).toString(rows).toUtf8();
+    auto ms = [](double secs) { return secs < 0 ? QByteArray("-") : QByteArray::number(secs * 1000.0, 'f', 1); };
+    std::printf("BENCH\treading %s rows x 11 columns (.xls)\t%s\t%s\tms\tpython3-xlrd read\n", n.constData(),
+                ms(readTime).constData(), ms(xlrdTime).constData());
+    std::printf("BENCH\twriting %s rows x 11 columns (.xls)\t%s\t%s\tms\tLibreOffice CSV -> xls\n", n.constData(),
+                ms(writeTime).constData(), ms(sofficeTime).constData());
     return 0;
 }

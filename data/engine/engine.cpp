@@ -5,16 +5,221 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSet>
 
 #include <sqlite3.h>
 
+#include <sys/stat.h>
+
 namespace dv {
+
+// ---------------------------------------------------------------------------------------------------
+// What an engine keeps between operations so that work over the same files does not open them anew:
+// - the table objects (connection and schema) of the files used last, even when no view holds them;
+// - the connections of finished transactions, their files attached and statements prepared.
+// Either is reused only while every file at its path is still the file it opened (same device and
+// inode: the open connection keeps the old inode alive, so its number cannot come back); a kept table
+// also only while its schema is unchanged. Closing, deleting or replacing a table through the engine,
+// and releaseUnused(), drop what is kept of it.
+
+namespace {
+
+constexpr int kKeptTables = 8;
+constexpr int kKeptEngineCaches = 8;
+constexpr int kKeptCacheBytes = 16 * 1024 * 1024;
+
+struct FileIdentity {
+    quint64 device = 0;
+    quint64 inode = 0;
+    bool operator==(const FileIdentity&) const = default;
+};
+
+struct KeptConnection {
+    QStringList paths; // in attach order
+    QList<FileIdentity> files;
+    sqlite3* db = nullptr;
+};
+
+struct KeptTable {
+    std::shared_ptr<TableFile> table;
+    FileIdentity file;
+    int schemaVersion = -1;
+};
+
+struct EngineCaches {
+    QList<KeptTable> tables;                        // the most recently used last
+    QList<KeptConnection> kept;                     // the most recently used last
+    QHash<sqlite3*, QList<FileIdentity>> running;   // what each running transaction's connection attached
+    QSet<sqlite3*> spoiled;                         // running connections a statement may have changed
+};
+
+QHash<const Engine*, EngineCaches>& engineCaches()
+{
+    static QHash<const Engine*, EngineCaches> all;
+    return all;
+}
+
+FileIdentity identify(const QString& path)
+{
+    struct stat st;
+    if (::stat(QFile::encodeName(path).constData(), &st) != 0)
+        return {}; // matches no kept connection
+    return {quint64(st.st_dev), quint64(st.st_ino)};
+}
+
+// The schema version of a table's file; -1 when unknown (inside a transaction the table may be routed
+// to the transaction's connection, where the pragma would read another file).
+int schemaVersion(Engine& engine, TableFile& table)
+{
+    int version = -1;
+    if (engine.activeTransaction())
+        return version;
+    try {
+        sqlite3_stmt* st = engine.prepare(table.connection(), QStringLiteral("PRAGMA schema_version"));
+        if (sqlite3_step(st) == SQLITE_ROW)
+            version = sqlite3_column_int(st, 0);
+        sqlite3_reset(st);
+    } catch (const EngineError&) {
+    }
+    return version;
+}
+
+bool samePath(const QString& a, const QString& b)
+{
+    return a.compare(b, Qt::CaseInsensitive) == 0;
+}
+
+// Keeps a table object handed out (the most recently used last); `file` is its file's identity when
+// it was opened, or empty when the caller does not know it.
+void keepTable(Engine& engine, const std::shared_ptr<TableFile>& table, FileIdentity file = {})
+{
+    QList<KeptTable>& tables = engineCaches()[&engine].tables;
+    for (int i = int(tables.size()) - 1; i >= 0; --i)
+        if (tables[i].table == table) {
+            if (i != tables.size() - 1)
+                tables.move(i, tables.size() - 1);
+            return;
+        }
+    if (file == FileIdentity{})
+        file = identify(table->path());
+    tables.append(KeptTable{table, file, schemaVersion(engine, *table)});
+    while (tables.size() > kKeptTables)
+        tables.removeFirst();
+}
+
+// False when the table object is held by nothing but the engine's keeping and its file or schema has
+// changed since: it must be opened anew. Objects that views hold stay as they are.
+bool keptTableCurrent(Engine& engine, const std::shared_ptr<TableFile>& table)
+{
+    QList<KeptTable>& tables = engineCaches()[&engine].tables;
+    for (int i = 0; i < tables.size(); ++i) {
+        if (tables[i].table != table)
+            continue;
+        if (table.use_count() > 2) // the caller's copy and the kept one
+            return true;
+        const FileIdentity now = identify(table->path());
+        if (now != FileIdentity{} && now == tables[i].file && tables[i].schemaVersion >= 0 &&
+            schemaVersion(engine, *table) == tables[i].schemaVersion)
+            return true;
+        tables.removeAt(i);
+        return false;
+    }
+    return true;
+}
+
+// Stops keeping the table objects of `path`, or all of them.
+void dropKeptTables(Engine& engine, const QString& path = QString())
+{
+    auto it = engineCaches().find(&engine);
+    if (it == engineCaches().end())
+        return;
+    const QString abs = path.isEmpty() ? QString() : QFileInfo(path).absoluteFilePath();
+    QList<KeptTable>& tables = it->tables;
+    for (int i = int(tables.size()) - 1; i >= 0; --i)
+        if (abs.isEmpty() || samePath(tables[i].table->path(), abs))
+            tables.removeAt(i);
+}
+
+void closeTxConnection(Engine& engine, sqlite3* db)
+{
+    engine.forgetConnection(db);
+    Engine::closeConnection(db);
+}
+
+// A kept connection attaching exactly these files, or null. Records what the new one attaches.
+sqlite3* takeTxConnection(Engine& engine, const QStringList& paths, QList<FileIdentity>& files)
+{
+    files.clear();
+    for (const QString& p : paths)
+        files.append(identify(p));
+    EngineCaches& c = engineCaches()[&engine];
+    for (int i = int(c.kept.size()) - 1; i >= 0; --i) {
+        if (c.kept[i].paths != paths)
+            continue;
+        const KeptConnection k = c.kept.takeAt(i);
+        if (k.files == files && !files.contains(FileIdentity{}))
+            return k.db;
+        closeTxConnection(engine, k.db); // a file was replaced: the connection holds the old one
+        return nullptr;
+    }
+    return nullptr;
+}
+
+// Closes the kept connections attaching `path`, or all of them.
+void dropEngineCaches(Engine& engine, const QString& path = QString())
+{
+    auto it = engineCaches().find(&engine);
+    if (it == engineCaches().end())
+        return;
+    const QString abs = path.isEmpty() ? QString() : QFileInfo(path).absoluteFilePath();
+    QList<KeptConnection>& kept = it->kept;
+    for (int i = int(kept.size()) - 1; i >= 0; --i) {
+        bool drop = abs.isEmpty();
+        for (const QString& p : kept[i].paths)
+            drop = drop || samePath(QFileInfo(p).absoluteFilePath(), abs);
+        if (drop)
+            closeTxConnection(engine, kept.takeAt(i).db);
+    }
+}
+
+// After COMMIT or ROLLBACK: keeps the connection for the next transaction over the same files when it
+// is back in autocommit mode, holds no temporary objects and no large page cache; closes it otherwise.
+void endTxConnection(Engine& engine, const QStringList& paths, sqlite3* db)
+{
+    EngineCaches& c = engineCaches()[&engine];
+    const QList<FileIdentity> files = c.running.take(db);
+    bool keep = !c.spoiled.remove(db) && sqlite3_get_autocommit(db);
+    if (keep) {
+        try {
+            sqlite3_stmt* st = engine.prepare(db, QStringLiteral("SELECT count(*) FROM temp.sqlite_master"));
+            keep = sqlite3_step(st) == SQLITE_ROW && sqlite3_column_int(st, 0) == 0;
+            sqlite3_reset(st);
+        } catch (const EngineError&) {
+            keep = false;
+        }
+        int used = 0, highwater = 0;
+        sqlite3_db_status(db, SQLITE_DBSTATUS_CACHE_USED, &used, &highwater, 0);
+        keep = keep && used < kKeptCacheBytes;
+    }
+    if (!keep) {
+        closeTxConnection(engine, db);
+        return;
+    }
+    c.kept.append(KeptConnection{paths, files, db});
+    while (c.kept.size() > kKeptEngineCaches)
+        closeTxConnection(engine, c.kept.takeFirst().db);
+}
+
+} // namespace
 
 Engine::Engine() = default;
 
 Engine::~Engine()
 {
     m_keepAlive.clear();
+    dropKeptTables(*this);
+    dropEngineCaches(*this);
+    engineCaches().remove(this);
     for (auto it = m_statements.begin(); it != m_statements.end(); ++it)
         for (sqlite3_stmt* st : it.value())
             sqlite3_finalize(st);
@@ -73,8 +278,13 @@ std::shared_ptr<TableFile> Engine::tableAt(const QString& pathIn)
     const QString path = QFileInfo(pathIn).absoluteFilePath();
     const QString key = path.toLower();
     if (auto it = m_tables.find(key); it != m_tables.end())
-        if (auto t = it.value().lock())
-            return t;
+        if (auto t = it.value().lock()) {
+            if (keptTableCurrent(*this, t)) {
+                keepTable(*this, t);
+                return t;
+            }
+            m_tables.erase(it); // the file was replaced or its schema changed: opened anew
+        }
     if (!QFileInfo::exists(path))
         throw EngineError(EngineError::TableMissing, QStringLiteral("Table does not exist: %1").arg(path));
     if (!isSqliteFile(path)) {
@@ -82,8 +292,10 @@ std::shared_ptr<TableFile> Engine::tableAt(const QString& pathIn)
             throw EngineError(EngineError::General, QStringLiteral("%1 is not a table file.").arg(path));
         m_converter(path);
     }
+    const FileIdentity file = identify(path);
     auto t = std::make_shared<TableFile>(*this, path);
     m_tables.insert(key, t);
+    keepTable(*this, t, file);
     return t;
 }
 
@@ -101,12 +313,15 @@ sqlite3* Engine::openConnection(const QString& path)
 {
     sqlite3* db = nullptr;
     const QByteArray p = QFile::encodeName(path);
-    int rc = sqlite3_open_v2(p.constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    // A connection is used by the thread that opened it only: it needs no mutex of its own, which saves
+    // a lock and an unlock on every call (each column read of each row).
+    int rc = sqlite3_open_v2(p.constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
+                             nullptr);
     if (rc != SQLITE_OK) {
         if (db)
             sqlite3_close(db);
         db = nullptr;
-        rc = sqlite3_open_v2(p.constData(), &db, SQLITE_OPEN_READONLY, nullptr);
+        rc = sqlite3_open_v2(p.constData(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr);
         if (rc != SQLITE_OK) {
             EngineError e = sqliteError(db, rc, path);
             sqlite3_close(db);
@@ -203,8 +418,10 @@ void Engine::createTableAt(const QString& folder, const TableDef& def, bool repl
         if (!replace)
             throw EngineError(EngineError::General, QStringLiteral("Table already exists: %1").arg(existing));
         const QString key = QFileInfo(existing).absoluteFilePath().toLower();
+        dropKeptTables(*this, existing);
         if (auto t = m_tables.value(key).lock())
             throw EngineError(EngineError::TableBusy, QStringLiteral("Table is in use: %1").arg(existing));
+        dropEngineCaches(*this, existing);
         QFile::remove(existing);
     }
     const QString path = QDir(folder).filePath(def.fileName);
@@ -248,9 +465,11 @@ void Engine::deleteTable(const QString& location, const QString& fileName)
         return;
     const QString key = QFileInfo(path).absoluteFilePath().toLower();
     m_keepAlive.remove(key);
+    dropKeptTables(*this, path);
     if (auto t = m_tables.value(key).lock())
         throw EngineError(EngineError::TableBusy, QStringLiteral("Table is in use: %1").arg(path));
     m_tables.remove(key);
+    dropEngineCaches(*this, path);
     QFile::remove(path);
     QFile::remove(path + QStringLiteral(".lck"));
 }
@@ -297,6 +516,8 @@ void Engine::addIndex(const QString& location, const QString& fileName, const In
 
 void Engine::releaseUnused()
 {
+    dropKeptTables(*this);
+    dropEngineCaches(*this);
     for (auto it = m_tables.begin(); it != m_tables.end();)
         it = it.value().expired() ? m_tables.erase(it) : std::next(it);
 }
@@ -305,6 +526,8 @@ bool Engine::closeTable(const QString& path)
 {
     const QString key = QFileInfo(path).absoluteFilePath().toLower();
     m_keepAlive.remove(key);
+    dropKeptTables(*this, path);
+    dropEngineCaches(*this, path);
     auto it = m_tables.find(key);
     if (it == m_tables.end())
         return true;
@@ -367,11 +590,20 @@ void Transaction::begin(const QList<std::shared_ptr<TableFile>>& tablesIn)
     if (tables.size() > 10)
         throw EngineError(EngineError::General, QStringLiteral("A transaction covers at most ten tables."));
     m_tables = tables;
-    m_db = Engine::openConnection(tables.first()->path());
-    m_schemas.append(QStringLiteral("main"));
+    QStringList paths;
+    for (const auto& t : tables)
+        paths.append(t->path());
+    for (int i = 0; i < tables.size(); ++i)
+        m_schemas.append(i == 0 ? QStringLiteral("main") : QStringLiteral("t%1").arg(i));
+    QList<FileIdentity> files;
+    m_db = takeTxConnection(m_engine, paths, files);
+    const bool attached = m_db != nullptr;
+    if (!m_db)
+        m_db = Engine::openConnection(tables.first()->path());
+    engineCaches()[&m_engine].running.insert(m_db, files);
     try {
-        for (int i = 1; i < tables.size(); ++i) {
-            const QString schema = QStringLiteral("t%1").arg(i);
+        for (int i = 1; i < tables.size() && !attached; ++i) {
+            const QString& schema = m_schemas[i];
             sqlite3_stmt* st = nullptr;
             sqlite3_prepare_v2(m_db, "ATTACH DATABASE ?1 AS ?2", -1, &st, nullptr);
             const QByteArray p = QFile::encodeName(tables[i]->path());
@@ -382,13 +614,14 @@ void Transaction::begin(const QList<std::shared_ptr<TableFile>>& tablesIn)
             sqlite3_finalize(st);
             if (rc != SQLITE_DONE)
                 throw sqliteError(m_db, rc, tables[i]->fileName());
-            m_schemas.append(schema);
         }
         const int rc = sqlite3_exec(m_db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
         if (rc != SQLITE_OK)
             throw sqliteError(m_db, rc, tables.first()->fileName());
     } catch (...) {
-        Engine::closeConnection(m_db);
+        engineCaches()[&m_engine].running.remove(m_db);
+        engineCaches()[&m_engine].spoiled.remove(m_db);
+        closeTxConnection(m_engine, m_db);
         m_db = nullptr;
         throw;
     }
@@ -420,14 +653,17 @@ void Transaction::commit()
     if (rc != SQLITE_OK) {
         EngineError e = sqliteError(m_db, rc, m_tables.first()->fileName());
         sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
+        engineCaches()[&m_engine].spoiled.insert(m_db); // not kept after a failed commit
         m_done = false;
         rollback();
         throw e;
     }
     for (const auto& t : m_tables)
         t->unroute();
-    m_engine.forgetConnection(m_db);
-    Engine::closeConnection(m_db);
+    QStringList paths;
+    for (const auto& t : m_tables)
+        paths.append(t->path());
+    endTxConnection(m_engine, paths, m_db);
     m_db = nullptr;
     m_engine.m_tx = nullptr;
     touchAll();
@@ -446,8 +682,10 @@ void Transaction::rollback()
     sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
     for (const auto& t : m_tables)
         t->unroute();
-    m_engine.forgetConnection(m_db);
-    Engine::closeConnection(m_db);
+    QStringList paths;
+    for (const auto& t : m_tables)
+        paths.append(t->path());
+    endTxConnection(m_engine, paths, m_db);
     m_db = nullptr;
     m_engine.m_tx = nullptr;
     touchAll();
@@ -475,6 +713,10 @@ void Transaction::exec(const QString& sql, const QVariantList& params)
 void Transaction::query(const QString& sql, const QVariantList& params,
                         const std::function<bool(sqlite3_stmt*)>& row)
 {
+    // pragmas and temporary objects change the connection itself: it is not kept for reuse
+    if (sql.trimmed().startsWith(QLatin1String("PRAGMA"), Qt::CaseInsensitive) ||
+        sql.contains(QLatin1String("TEMP"), Qt::CaseInsensitive))
+        engineCaches()[&m_engine].spoiled.insert(m_db);
     sqlite3_stmt* st = m_engine.prepare(m_db, sql);
     for (int i = 0; i < params.size(); ++i)
         bindVariant(st, i + 1, params[i]);

@@ -48,7 +48,8 @@ double variantToDouble(const QVariant& v)
         QString s = v.toString().trimmed();
         s.replace(QLatin1Char(','), QLatin1Char('.'));
         const double d = s.toDouble(&ok);
-        if (!ok)
+        // QString reads "inf" and "nan" as numbers; no field holds them
+        if (!ok || !std::isfinite(d))
             throw DataError(QStringLiteral("'%1' is not a valid floating point value").arg(v.toString()));
         return d;
     }
@@ -153,7 +154,7 @@ void Field::setFromUser(const QString& text)
         s.remove(QLatin1Char(' '));
         s.replace(QLatin1Char(','), QLatin1Char('.'));
         const double x = s.toDouble(&ok);
-        if (!ok)
+        if (!ok || !std::isfinite(x))
             throw DataError(QStringLiteral("'%1' is not a valid floating point value").arg(t));
         setValue(x);
         return;
@@ -218,6 +219,7 @@ void View::open()
     m_eof = m_rows.isEmpty();
     if (!m_controlsDisabled) emit rowsChanged();
     if (!m_controlsDisabled) emit currentChanged();
+    if (!m_controlsDisabled) emit stateChanged();
 }
 
 void View::close()
@@ -236,6 +238,7 @@ void View::close()
     m_lookupCache.clear();
     m_current = Record();
     if (!m_controlsDisabled) emit rowsChanged();
+    if (!m_controlsDisabled) emit stateChanged();
 }
 
 void View::resolveFields()
@@ -331,6 +334,7 @@ void View::enableControls()
     if (m_controlsDisabled > 0 && --m_controlsDisabled == 0) {
         emit rowsChanged();
         emit currentChanged();
+        emit stateChanged();
     }
 }
 
@@ -655,6 +659,7 @@ void View::edit()
     m_buffer = current();
     m_original = m_buffer;
     m_state = State::Edit;
+    if (!m_controlsDisabled) emit stateChanged();
 }
 
 void View::insert()
@@ -665,6 +670,7 @@ void View::insert()
         throw DataError(QStringLiteral("Cannot modify a read-only dataset"));
     m_buffer = newRecord();
     m_state = State::Insert;
+    if (!m_controlsDisabled) emit stateChanged();
     if (afterInsert) {
         try {
             afterInsert(*this);
@@ -687,6 +693,7 @@ void View::cancel()
     m_state = State::Browse;
     m_buffer = Record();
     if (!m_controlsDisabled) emit currentChanged();
+    if (!m_controlsDisabled) emit stateChanged();
 }
 
 void View::writeRecord()
@@ -726,8 +733,9 @@ void View::writeRecord()
     }
     // only the fields that changed, so untouched indexes stay untouched
     quint64 mask = 0;
+    bool beyondMask = false; // a change in a column past the 64th: the statement is made anew
     QVariantList values;
-    QStringList sets;
+    QList<int> changed;
     for (int i = 0; i < m_writeColumns.size(); ++i) {
         const int c = m_writeColumns[i];
         const QVariant& now = m_buffer.data[c];
@@ -735,15 +743,20 @@ void View::writeRecord()
         if (now.isNull() == before.isNull() && now == before)
             continue;
         mask |= quint64(1) << std::min(i, 63);
-        sets.append(quoteIdent(cols[c].name) + QStringLiteral(" = ?"));
+        beyondMask |= i >= 63;
+        changed.append(c);
         values.append(now);
     }
-    if (sets.isEmpty())
+    if (changed.isEmpty())
         return;
     values.append(m_buffer.rowid);
     QString& sql = m_updateSql[table][mask];
-    if (sql.isEmpty())
+    if (sql.isEmpty() || beyondMask) {
+        QStringList sets;
+        for (int c : std::as_const(changed))
+            sets.append(quoteIdent(cols[c].name) + QStringLiteral(" = ?"));
         sql = QStringLiteral("UPDATE %1 SET %2 WHERE rowid = ?").arg(table, sets.join(QLatin1Char(',')));
+    }
     m_table->exec(sql, values);
 }
 
@@ -782,6 +795,7 @@ void View::post()
         writeRecord();
         m_table->touch();
         m_state = State::Browse;
+        if (!m_controlsDisabled) emit stateChanged();
         m_buffer.lookups.clear();
         m_buffer.calcDone = false;
         m_current = std::move(m_buffer);
@@ -1041,6 +1055,14 @@ void View::setFieldValue(int index, const QVariant& v)
     if (!isEditing())
         throw DataError(QStringLiteral("%1: Dataset not in edit or insert mode").arg(m_def.name));
     const QVariant value = convertForField(f, v);
+    // a short field holds 16 bits: a larger value would be cut when the table is written elsewhere
+    if (f.def.type == FieldType::Short && !isBlank(value)) {
+        const qint64 x = value.toLongLong();
+        if (x < -32768 || x > 32767)
+            throw RangeError(QStringLiteral("%1 is not a valid value for field '%2'. The allowed range is -32768 to 32767")
+                                 .arg(x)
+                                 .arg(f.def.name));
+    }
     if (f.def.maxValue && !isBlank(value)) {
         const double x = value.toDouble();
         if (x < 0 || x > *f.def.maxValue)

@@ -172,6 +172,7 @@ public:
 signals:
     void rowsChanged();    // rows added, removed, reordered or values changed
     void currentChanged(); // the cursor moved to another record
+    void stateChanged();   // opened, closed, or an edit or insert began or ended
 
 private:
     struct Record {

@@ -1,6 +1,9 @@
 #include "viewmodel.h"
 
+#include "displayformat.h"
 #include "view.h"
+
+#include <QLocale>
 
 namespace dv {
 
@@ -78,7 +81,15 @@ QVariant ViewModel::data(const QModelIndex& index, int role) const
     case Qt::EditRole:
         try {
             const QVariant v = m_view->valueAt(index.row(), fi);
-            return v.isNull() ? QVariant(QString()) : v;
+            if (v.isNull())
+                return QString();
+            // a number is edited as text at full precision: a grid's default editor for a double is
+            // a spin box of two decimals, which would round the value (0.125 to 0.13) when stored
+            if (info.def.type == FieldType::Number)
+                return QLocale::c()
+                    .toString(v.toDouble(), 'f', QLocale::FloatingPointShortest)
+                    .replace(QLatin1Char('.'), decimalSeparator());
+            return v;
         } catch (const DataError&) {
             return QVariant();
         }

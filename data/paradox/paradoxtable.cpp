@@ -126,6 +126,10 @@ QVariant decodeValue(pxdoc_t* doc, CodePage& cp, const Column& c, char* data)
         return v ? QVariant(*v) : QVariant();
     }
     case pxfBCD: {
+        // A value whose own count of decimals differs from the field's is damaged: pxlib refuses it
+        // and loses the buffer it has already taken, once per record, so it is not asked.
+        if (data[0] == 0 || (quint8(data[0]) & 0x3f) != c.decimals)
+            return {};
         char* text = nullptr;
         if (PX_get_data_bcd(doc, reinterpret_cast<unsigned char*>(data), c.decimals, &text) <= 0 || !text)
             return {};
@@ -151,6 +155,9 @@ QVariant decodeValue(pxdoc_t* doc, CodePage& cp, const Column& c, char* data)
         if (!stamp)
             return {};
         const double v = *stamp;
+        // milliseconds far past any calendar (or no number at all) are damage, not a time
+        if (!std::isfinite(v) || std::fabs(v) > 1e17)
+            return {};
         const double days = std::floor(v / msPerDay);
         const QDate d = QDate::fromJulianDay(qint64(days) + julianDayOfDayZero);
         const QTime t = QTime::fromMSecsSinceStartOfDay(int(v - days * msPerDay));

@@ -13,6 +13,7 @@
 #include <QSet>
 
 #include <cmath>
+#include <cstdio>
 #include <limits>
 
 namespace dv {
@@ -71,6 +72,14 @@ QVariant cellValue(const XlsCell& c, FieldType type)
     }
 }
 
+// A value for a column a layout declares: the cell's own value, as text for a text field.
+QVariant declaredValue(const XlsCell& c, const FieldDef& field)
+{
+    if (c.isEmpty())
+        return QVariant();
+    return field.isText() ? c.toText() : c.value;
+}
+
 QStringList columnNames(const QStringList& header)
 {
     QStringList names;
@@ -90,7 +99,7 @@ QStringList columnNames(const QStringList& header)
 } // namespace
 
 void TableBridge::exportTable(const QString& folder, const QString& tableFile, const QString& workbook,
-                              const QString& sheet)
+                              const QString& sheet, Look look)
 {
     if (!QFileInfo(folder).isDir())
         throw DataError(QStringLiteral("The folder %1 does not exist.").arg(QDir::toNativeSeparators(folder)));
@@ -106,12 +115,16 @@ void TableBridge::exportTable(const QString& folder, const QString& tableFile, c
         if (writer.sheetIndex(sheet) >= 0)
             throw DataError(QStringLiteral("The sheet %1 already exists in %2.").arg(sheet, QDir::toNativeSeparators(workbook)));
         const int s = writer.addSheet(sheet);
+        const bool finished = look == Look::Finished;
+        const int header = finished ? writer.addFormat(XlsFormat{true, QStringLiteral("@"), XlsFormat::HAlign::General,
+                                                                  XlsFormat::VAlign::Center, XlsFormat::Border::None})
+                                    : 0;
 
         auto table = m_engine.tableAt(path);
         const QList<FieldDef>& cols = table->columns();
         QStringList select;
         for (int c = 0; c < cols.size(); ++c) {
-            writer.setText(s, 0, c, cols[c].name);
+            writer.setText(s, 0, c, cols[c].name, header);
             select.append(quoteIdent(cols[c].name));
         }
         QStringList order;
@@ -131,6 +144,11 @@ void TableBridge::exportTable(const QString& folder, const QString& tableFile, c
                         ++row;
                         return true;
                     });
+        if (finished) {
+            for (int c = 0; c < cols.size(); ++c)
+                writer.fitColumnWidth(s, c);
+            writer.setRowHeight(s, 0, 22);
+        }
         writer.save(workbook);
     } catch (const XlsError& e) {
         throw DataError(e.text());
@@ -138,18 +156,19 @@ void TableBridge::exportTable(const QString& folder, const QString& tableFile, c
 }
 
 void TableBridge::exportTableOf(const QString& location, const QString& tableFile, const QString& workbook,
-                                const QString& sheet)
+                                const QString& sheet, Look look)
 {
-    exportTable(m_engine.locationFolder(location), tableFile, workbook, sheet);
+    exportTable(m_engine.locationFolder(location), tableFile, workbook, sheet, look);
 }
 
 int TableBridge::importTable(const QString& workbook, const QString& sheetOrName, const QString& folder,
-                             const QString& tableFile)
+                             const QString& tableFile, const ImportRules& rules)
 {
     const QString fileName = tableFileName(tableFile);
     if (!QFileInfo(folder).isDir())
         throw DataError(QStringLiteral("The folder %1 does not exist.").arg(QDir::toNativeSeparators(folder)));
-    if (!Engine::findFile(folder, fileName).isEmpty())
+    const QString existing = Engine::findFile(folder, fileName);
+    if (!existing.isEmpty() && !rules.replace)
         throw DataError(QStringLiteral("The table %1 already exists in %2.").arg(fileName, QDir::toNativeSeparators(folder)));
     XlsTable source;
     try {
@@ -163,12 +182,32 @@ int TableBridge::importTable(const QString& workbook, const QString& sheetOrName
 
     TableDef def;
     def.fileName = fileName;
+    def.rulesInFile = false; // the copy holds what the sheet holds; the rules apply where it is used
     const QStringList names = columnNames(source.columns);
-    for (int c = 0; c < names.size(); ++c)
-        def.fields.append(inferField(names[c], source, c));
+    QList<bool> declared;
+    for (int c = 0; c < names.size(); ++c) {
+        const FieldDef* known = rules.layout ? rules.layout->field(names[c]) : nullptr;
+        declared.append(known != nullptr);
+        if (known) {
+            FieldDef f = *known;
+            f.name = names[c];
+            f.required = false;
+            def.fields.append(f);
+        } else {
+            def.fields.append(inferField(names[c], source, c));
+        }
+    }
 
-    m_engine.createTableAt(folder, def);
-    const QString path = QDir(folder).filePath(fileName);
+    // A replaced table is built beside the old one under a temporary name and renamed over it.
+    TableDef built = def;
+    if (!existing.isEmpty())
+        built.fileName = QStringLiteral("~") + fileName;
+    const QString path = QDir(folder).filePath(built.fileName);
+    if (!existing.isEmpty()) {
+        m_engine.closeTable(path);
+        QFile::remove(path);
+    }
+    m_engine.createTableAt(folder, built);
     try {
         auto table = m_engine.tableAt(path);
         QStringList cols, marks;
@@ -182,7 +221,8 @@ int TableBridge::importTable(const QString& workbook, const QString& sheetOrName
         for (const auto& row : source.rows) {
             QVariantList values;
             for (int c = 0; c < def.fields.size(); ++c)
-                values.append(cellValue(row[c], def.fields[c].type));
+                values.append(declared[c] ? declaredValue(row[c], def.fields[c])
+                                          : cellValue(row[c], def.fields[c].type));
             tx.exec(sql, values);
         }
         tx.commit();
@@ -190,15 +230,43 @@ int TableBridge::importTable(const QString& workbook, const QString& sheetOrName
     } catch (...) {
         m_engine.closeTable(path);
         QFile::remove(path);
+        if (!existing.isEmpty())
+            QFile::remove(path + QStringLiteral(".lck"));
         throw;
     }
+    if (!existing.isEmpty()) {
+        m_engine.closeTable(path);
+        if (!m_engine.closeTable(existing)) {
+            QFile::remove(path);
+            throw EngineError(EngineError::TableBusy, QStringLiteral("The table %1 is in use.").arg(fileName));
+        }
+        // one rename replaces the old file: there is always one whole table under the name
+        if (std::rename(QFile::encodeName(path).constData(), QFile::encodeName(existing).constData()) != 0) {
+            QFile::remove(path);
+            throw DataError(QStringLiteral("Cannot write %1").arg(QDir::toNativeSeparators(existing)));
+        }
+    }
+    if (!existing.isEmpty())
+        QFile::remove(path + QStringLiteral(".lck"));
     return int(source.rows.size());
+}
+
+int TableBridge::importTable(const QString& workbook, const QString& sheetOrName, const QString& folder,
+                             const QString& tableFile)
+{
+    return importTable(workbook, sheetOrName, folder, tableFile, ImportRules{});
+}
+
+int TableBridge::importTableTo(const QString& workbook, const QString& sheetOrName, const QString& location,
+                               const QString& tableFile, const ImportRules& rules)
+{
+    return importTable(workbook, sheetOrName, m_engine.locationFolder(location), tableFile, rules);
 }
 
 int TableBridge::importTableTo(const QString& workbook, const QString& sheetOrName, const QString& location,
                                const QString& tableFile)
 {
-    return importTable(workbook, sheetOrName, m_engine.locationFolder(location), tableFile);
+    return importTableTo(workbook, sheetOrName, location, tableFile, ImportRules{});
 }
 
 } // namespace dv

@@ -5,28 +5,48 @@
 namespace dv {
 
 class Engine;
+struct TableDef;
 
 // Whole tables between the table engine and Excel 97-2003 workbooks: one call copies one complete
 // table into a new sheet, or one complete sheet or named range into a new table. Column names and
 // their order are kept; the first row of a sheet holds the names. Every failure (missing or locked
 // file, missing folder, an existing target, an unreadable source) raises DataError at the call and
-// leaves the target as it was.
+// leaves the target as it was. Names that come from a file are quoted identifiers, never SQL text.
 class TableBridge {
 public:
+    // How an exported sheet looks: plain cells, or finished for the user (bold text header, column
+    // widths fitted to the contents, a 22 pt header row).
+    enum class Look { Plain, Finished };
+
+    // How an imported sheet becomes a table.
+    struct ImportRules {
+        // An existing table of that name is replaced: the copy is built beside it and put in its place
+        // only when complete, so a failed copy leaves the old table whole. Without it the target must
+        // not exist.
+        bool replace = false;
+        // A column named as a field of this layout takes that field's kind (never required) and keeps
+        // the cell's value; the other columns are inferred from their cells.
+        const TableDef* layout = nullptr;
+    };
+
     explicit TableBridge(Engine& engine) : m_engine(engine) {}
 
     // Appends the table `tableFile` of `folder` as a new sheet `sheet` of `workbook`, which is created
     // when it does not exist. The sheet must not exist yet.
     void exportTable(const QString& folder, const QString& tableFile, const QString& workbook,
-                     const QString& sheet);
+                     const QString& sheet, Look look = Look::Plain);
     void exportTableOf(const QString& location, const QString& tableFile, const QString& workbook,
-                       const QString& sheet);
+                       const QString& sheet, Look look = Look::Plain);
 
     // Copies the sheet or defined name `sheetOrName` of `workbook` into a new table `tableFile` of
     // `folder` (".db" is added when the name has no suffix). Column types are inferred from the cells:
     // whole numbers, numbers, logical values, dates, else text. Returns the number of rows copied.
     int importTable(const QString& workbook, const QString& sheetOrName, const QString& folder,
+                    const QString& tableFile, const ImportRules& rules);
+    int importTable(const QString& workbook, const QString& sheetOrName, const QString& folder,
                     const QString& tableFile);
+    int importTableTo(const QString& workbook, const QString& sheetOrName, const QString& location,
+                      const QString& tableFile, const ImportRules& rules);
     int importTableTo(const QString& workbook, const QString& sheetOrName, const QString& location,
                       const QString& tableFile);
 

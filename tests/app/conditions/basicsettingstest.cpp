@@ -102,6 +102,40 @@ TEST(BasicSettingsTest, UpdateSwitchAddsAndRemovesTheLogonStart)
 
 using SeriesDiscountsTest = DiscountTestBase;
 
+TEST(BasicSettingsTest, RateTextIsARequiredFiniteNumber)
+{
+    EXPECT_DOUBLE_EQ(*BasicSettingsController::rateFromText("1,5"), 1.5);
+    EXPECT_DOUBLE_EQ(*BasicSettingsController::rateFromText(" 245.75 "), 245.75);
+    EXPECT_FALSE(BasicSettingsController::rateFromText("").has_value());
+    for (const char* bad : {"1.2.3", "1,2.5", ".", ",", "nan", "inf", "1e999"}) {
+        try {
+            BasicSettingsController::rateFromText(bad);
+            ADD_FAILURE() << bad << " accepted";
+        } catch (const DataError& e) {
+            EXPECT_EQ(e.text(), QStringLiteral("'%1' is not a valid floating point value").arg(bad));
+        }
+    }
+}
+
+using BasicSettingsApplyTest = DiscountTestBase;
+
+// An empty rate cannot be stored: the store failure message, the old rate kept, the rest applied.
+TEST_F(BasicSettingsApplyTest, EmptyRateKeepsTheStoredOne)
+{
+    BasicSettings b;
+    BasicSettingsController c(b, *settings, *dm, messages, paths);
+    QString format;
+    c.hooks.localCurrency = [&](const QString& f) { format = f; };
+    c.apply(9.5, QString());
+    EXPECT_DOUBLE_EQ(c.rate(), 9.5);
+    EXPECT_TRUE(messages.shown().isEmpty());
+    c.apply(std::nullopt, QString());
+    EXPECT_EQ(messages.shown(), QStringList{"A modosítás nem lett végrehajtva!\nIsmeretlen hiba."});
+    EXPECT_DOUBLE_EQ(c.rate(), 9.5);
+    EXPECT_EQ(format, "### ##0.00");
+    EXPECT_FALSE(dm->view("Tbltarol").isEditing());
+}
+
 TEST_F(SeriesDiscountsTest, ClearedAtStartUnlessAllowed)
 {
     exec("tarolo.DB", "UPDATE %1 SET ORV = 5, MOVA = 5, LM = 5, Grupp2 = 5, HS = 5, Grupp3 = 5, Grupp1 = 3");

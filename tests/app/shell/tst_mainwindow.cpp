@@ -2,17 +2,25 @@
 #include "datamodule.h"
 #include "installer.h"
 #include "installfiles.h"
+#include "reportelement.h"
 #include "settingscatalog.h"
 #include "settingsprinterchoices.h"
 #include "singlecopy.h"
+#include "specifiedentry.h"
 #include "startup.h"
+#include "summaryreportwindows.h"
 #include "tfrmdaverevok.h"
+#include "tfrmkigyujt.h"
+#include "tfrmkival.h"
 
 #include <QAction>
+#include <QDialog>
 #include <QLabel>
+#include <QMenu>
 #include <QMenuBar>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QToolBar>
 #include <QtTest>
 
@@ -107,6 +115,81 @@ private slots:
         w->setCommand("Paraf", [] {});
         w->action("Paraf")->trigger();
         QVERIFY(w->workingBackgroundShown());
+    }
+
+    // The object name of the modal window a command opens; that window is closed again.
+    static QString modalOpenedBy(QAction* command)
+    {
+        QString seen;
+        QTimer::singleShot(0, [&] {
+            if (auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+                seen = d->objectName();
+                d->reject();
+            }
+        });
+        command->trigger();
+        return seen;
+    }
+
+    void passwordChangeIsASettingsItem()
+    {
+        freshInstallation();
+        Application app(Locations::forProgramFolder(m_programFolder));
+        QVERIFY(app.start(false));
+        TFrmdaverevok* w = app.mainWindow();
+        QAction* item = w->action("Lozinka");
+        QVERIFY(item);
+        QCOMPARE(item->text(), QString("Lozinka..."));
+        auto* settings = w->findChild<QMenu*>("Podesavanja1");
+        QVERIFY(settings);
+        QVERIFY(settings->actions().contains(item));
+        QCOMPARE(modalOpenedBy(item), QString("PasswordChangeDlg"));
+    }
+
+    void partsCommandShowsTheEntryDialogBesideTheSummary()
+    {
+        freshInstallation();
+        Application app(Locations::forProgramFolder(m_programFolder));
+        QVERIFY(app.start(false));
+        QApplication::setActiveWindow(app.mainWindow());
+        QTRY_VERIFY(app.mainWindow()->firstActivationDone());
+        bool entryShown = false;
+        QTimer::singleShot(0, [&] { entryShown = app.entryDialog()->isVisible(); });
+        QCOMPARE(modalOpenedBy(app.mainWindow()->action("Delovi")), app.summaryWindow()->objectName());
+        QVERIFY(entryShown);
+        // closing the summary returns to the entry dialog
+        QVERIFY(app.entryDialog()->isVisible());
+        QVERIFY(!app.summaryWindow()->descriptionAvailable());
+        app.entryDialog()->reject();
+    }
+
+    void summaryReportGetsTheEntrysTypePicture()
+    {
+        freshInstallation();
+        Application app(Locations::forProgramFolder(m_programFolder));
+        QVERIFY(app.start(false));
+        QApplication::setActiveWindow(app.mainWindow());
+        QTRY_VERIFY(app.mainWindow()->firstActivationDone());
+        app.entryDialog()->show(); // the entry as "&Specifikacija" leaves it
+        const QImage shown = app.entryDialog()->findChild<QLabel*>("Image1")->pixmap().toImage();
+        QVERIFY(!shown.isNull()); // the installation has a picture for every type
+
+        SummaryPrinting& printing = app.reports()->printing();
+        int previews = 0;
+        printing.preview = [&](const ReportDefinition&, const RowSource&) { ++previews; };
+        printing.previewDiscounts = [] {};
+        SpecifiedEntry e;
+        e.type = 1;
+        e.typeName = "1";
+        e.width = 800;
+        e.height = 1200;
+        app.summaryWindow()->prepareForEntry(e);
+        app.summaryWindow()->printSummary(2);
+        QCOMPARE(previews, 1);
+        const ReportElement* picture = printing.report().definition().element("QRImage2");
+        QVERIFY(picture->visible);
+        QCOMPARE(picture->picture, shown);
+        app.entryDialog()->reject();
     }
 
     void titleBarCloseRunsTheBackupAndStoresTheWindowState()

@@ -82,6 +82,9 @@ TEST_F(SummaryReports, PartialOfAnExplodedWindowCarriesItsDescriptionUntilZbir)
     printing->fromSummaryWindow(2, window(), {}, picture);
     QString t = text();
     EXPECT_TRUE(t.contains("Jednokrilni prozor, Normal")) << t.toStdString();
+    const ReportElement* logo = printing->report().definition().element("QRImage1");
+    ASSERT_NE(logo, nullptr);
+    EXPECT_FALSE(logo->picture.isNull()); // the company logo is on every printed summary
     EXPECT_TRUE(t.contains("1200 x 1400 mm"));
     EXPECT_TRUE(t.contains("PVC - Rehau 730"));
     EXPECT_TRUE(t.contains("2 kolicina"));

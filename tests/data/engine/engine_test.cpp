@@ -3,6 +3,7 @@
 #include "view.h"
 #include "viewmodel.h"
 
+#include <QFile>
 #include <QProcess>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
@@ -13,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <cstdio>
 
 using namespace dv;
 
@@ -213,6 +215,64 @@ TEST_F(EngineTest, LookupAndCalculatedFieldsAreResolvedOnRead)
     EXPECT_DOUBLE_EQ(v.field("Double").asFloat(), 4.0);
 }
 
+// Text typed by a user into number fields: malformed numbers, non-finite values and values past a
+// short field's 16 bits are refused and the field keeps its value.
+TEST_F(EngineTest, UserTextInNumberFields)
+{
+    TableDef t;
+    t.fileName = "Nums.DB";
+    t.fields = {textField("K", 3), shortField("S"), intField("I"), numField("N")};
+    engine.createTable("diploma", t);
+    View v(engine, def("Nums", "nums.db"));
+    v.open();
+    v.append();
+    v.setValue("S", 1);
+    v.setValue("I", 1);
+    v.setValue("N", 1);
+    const struct {
+        const char* field;
+        const char* text;
+        const char* refusal; // empty: accepted
+        double stored;
+    } cases[] = {
+        {"S", "32767", "", 32767},
+        {"S", "-32768", "", -32768},
+        {"S", "32768", "32768 is not a valid value for field 'S'. The allowed range is -32768 to 32767", 0},
+        {"S", "70000", "70000 is not a valid value for field 'S'. The allowed range is -32768 to 32767", 0},
+        {"S", "1a", "'1a' is not a valid integer value", 0},
+        {"I", "99999999999", "'99999999999' is not a valid integer value", 0},
+        {"I", "1-2", "'1-2' is not a valid integer value", 0},
+        {"I", "1.5", "'1.5' is not a valid integer value", 0},
+        {"N", "1,5", "", 1.5},
+        {"N", "1 000,25", "", 1000.25},
+        {"N", "1.2.3", "'1.2.3' is not a valid floating point value", 0},
+        {"N", "1,2.3", "'1,2.3' is not a valid floating point value", 0},
+        {"N", "inf", "'inf' is not a valid floating point value", 0},
+        {"N", "nan", "'nan' is not a valid floating point value", 0},
+        {"N", "1e999", "'1e999' is not a valid floating point value", 0},
+        {"N", "-", "'-' is not a valid floating point value", 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.field) + " <- " + c.text);
+        v.setValue(c.field, 7);
+        if (*c.refusal) {
+            try {
+                v.field(c.field).setFromUser(c.text);
+                ADD_FAILURE() << "accepted";
+            } catch (const DataError& e) {
+                EXPECT_EQ(e.text().toStdString(), c.refusal);
+            }
+            EXPECT_DOUBLE_EQ(v.value(c.field).toDouble(), 7);
+        } else {
+            v.field(c.field).setFromUser(c.text);
+            EXPECT_DOUBLE_EQ(v.value(c.field).toDouble(), c.stored);
+        }
+    }
+    // a program assignment past 16 bits is refused the same way
+    EXPECT_THROW(v.setValue("S", 40000), RangeError);
+    v.cancel();
+}
+
 TEST_F(EngineTest, EditingKeepsTheCursorAndRespectsFieldRules)
 {
     createParts();
@@ -290,6 +350,16 @@ TEST_F(EngineTest, GridModelShowsAndEditsTheView)
     ASSERT_EQ(errors.size(), 1);
     EXPECT_TRUE(errors.first().contains("allowed range"));
     EXPECT_EQ(v.state(), View::State::Browse);
+    // a number is edited as text at full precision (a grid's spin box would round it to two
+    // decimals), and malformed text is refused with the conversion message
+    EXPECT_TRUE(model.setData(model.index(1, 1), "0,125"));
+    EXPECT_EQ(model.data(model.index(1, 1), Qt::EditRole).typeId(), QMetaType::QString);
+    EXPECT_EQ(model.data(model.index(1, 1), Qt::EditRole).toString(), "0,125");
+    EXPECT_TRUE(model.setData(model.index(1, 1), "1234567.5"));
+    EXPECT_EQ(model.data(model.index(1, 1), Qt::EditRole).toString(), "1234567,5");
+    EXPECT_FALSE(model.setData(model.index(1, 1), "1,2.3"));
+    EXPECT_EQ(errors.last(), "'1,2.3' is not a valid floating point value");
+    EXPECT_EQ(model.data(model.index(1, 1), Qt::EditRole).toString(), "1234567,5");
 }
 
 TEST_F(EngineTest, DuplicateKeyIsAnEngineErrorAndReachesTheHandler)
@@ -413,6 +483,92 @@ TEST_F(EngineTest, KilledMultiFileCommitLeavesEveryFileConsistent)
         }
         EXPECT_EQ(states[0], states[1]) << "round " << round;
         EXPECT_EQ(states[1], states[2]) << "round " << round;
+    }
+}
+
+// What the engine keeps open between operations (table objects, transaction connections) must never
+// serve a file that has since been replaced, changed its layout, or been deleted and made anew.
+TEST_F(EngineTest, WorkAfterAFileIsReplacedReachesTheNewFile)
+{
+    TableDef t;
+    t.fields = {intField("n")};
+    for (const QString f : {"a.db", "b.db"}) {
+        t.fileName = f;
+        engine.createTable("diploma", t);
+    }
+    const QList<Transaction::Table> both{{"diploma", "a.db"}, {"diploma", "b.db"}};
+    auto insert = [&](int n) {
+        Transaction tx(engine, both);
+        tx.exec(QString("INSERT INTO %1 (n) VALUES (?)").arg(tx.name("diploma", "a.db")), {n});
+        tx.exec(QString("INSERT INTO %1 (n) VALUES (?)").arg(tx.name("diploma", "b.db")), {n});
+        tx.commit();
+    };
+    auto sumOf = [&](const QString& file) {
+        qint64 sum = -1;
+        Transaction tx(engine, both);
+        tx.query(QString("SELECT total(n) FROM %1").arg(tx.name("diploma", file)), {}, [&](sqlite3_stmt* st) {
+            sum = qint64(sqlite3_column_double(st, 0));
+            return false;
+        });
+        tx.commit();
+        return sum;
+    };
+    // a file of the same layout made elsewhere, holding 42
+    QTemporaryDir other;
+    Engine elsewhere;
+    elsewhere.setLocation("diploma", other.path());
+    t.fileName = "a.db";
+    elsewhere.createTable("diploma", t);
+    {
+        Transaction tx(elsewhere, QList<Transaction::Table>{{"diploma", "a.db"}});
+        tx.exec(QString("INSERT INTO %1 (n) VALUES (42)").arg(tx.name("diploma", "a.db")));
+        tx.commit();
+    }
+    elsewhere.releaseUnused();
+
+    insert(1);
+    EXPECT_EQ(sumOf("a.db"), 1);
+    // swapped behind the engine's back, as another program would (rename over the file)
+    ASSERT_EQ(::rename(QFile::encodeName(other.filePath("a.db")).constData(),
+                       QFile::encodeName(dir.filePath("a.db")).constData()), 0);
+    EXPECT_EQ(sumOf("a.db"), 42);
+    insert(2);
+    {
+        View a(engine, def("A", "a.db"));
+        a.open();
+        EXPECT_EQ(a.recordCount(), 2); // 42 and 2: the write reached the new file
+    }
+    EXPECT_EQ(sumOf("b.db"), 3);
+
+    // deleted and made anew through the engine: nothing kept stands in the way or survives
+    engine.deleteTable("diploma", "a.db");
+    engine.createTable("diploma", t);
+    EXPECT_EQ(sumOf("a.db"), 0);
+    insert(5);
+    engine.createTable("diploma", t, true); // replaced
+    EXPECT_EQ(sumOf("a.db"), 0);
+
+    // another connection changes the layout: the table is read anew
+    {
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open(QFile::encodeName(dir.filePath("a.db")).constData(), &db), SQLITE_OK);
+        EXPECT_EQ(sqlite3_exec(db, "ALTER TABLE a ADD COLUMN extra INTEGER", nullptr, nullptr, nullptr), SQLITE_OK);
+        sqlite3_close(db);
+    }
+    EXPECT_GE(engine.table("diploma", "a.db")->columnIndex("extra"), 0);
+}
+
+TEST_F(EngineTest, TemporaryTablesAndPragmasDoNotOutliveTheirTransaction)
+{
+    TableDef t;
+    t.fileName = "a.db";
+    t.fields = {intField("n")};
+    engine.createTable("diploma", t);
+    for (int round = 0; round < 2; ++round) {
+        Transaction tx(engine, QList<Transaction::Table>{{"diploma", "a.db"}});
+        tx.exec("PRAGMA main.cache_size = -1024");
+        EXPECT_NO_THROW(tx.exec("CREATE TEMP TABLE scratch (k TEXT)")) << "round " << round;
+        tx.commit();
     }
 }
 

@@ -1,6 +1,8 @@
 #include "paradoxerror.h"
 #include "paradoxtable.h"
+#include "paradoxwriter.h"
 
+#include <QDateTime>
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -164,4 +166,38 @@ TEST(ParadoxTableRead, MissingFileIsAnError)
     QTemporaryDir dir;
     EXPECT_FALSE(ParadoxTable::isParadoxFile(dir.filePath(QStringLiteral("none.db"))));
     EXPECT_THROW(ParadoxTable::read(dir.filePath(QStringLiteral("none.db"))), ParadoxError);
+}
+
+// Field kinds the writer does not make, reached by giving fields of a written table another type of
+// the same width in the header (as the fuzz driver does): damaged values read as empty, sane ones as
+// their value. Found by fuzzing: a timestamp far past any calendar overflowed the day count, and a BCD
+// value whose decimal count differs from the field's made pxlib lose a buffer per record.
+TEST(ParadoxRetyped, DamagedValuesOfOtherKindsReadAsEmpty)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("retyped.db"));
+    const QDateTime noon(QDate(2020, 1, 1), QTime(12, 0));
+    const double noonMs = double(QDate(2020, 1, 1).toJulianDay() - 1721425) * 86400000.0 + 43200000.0;
+    const QList<QVariantList> rows{{1, noonMs, QStringLiteral("K1")}, {2, 7.87691e30, QStringLiteral("K2")},
+                                   {3, -1e300, QVariant()}};
+    ParadoxWriter::write(path,
+                         {{"N", ParadoxFieldKind::Integer}, {"T", ParadoxFieldKind::Number},
+                          {"B", ParadoxFieldKind::Text, 17}},
+                         rows, {});
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+    QByteArray b = f.readAll();
+    b[0x78 + 2] = char(0x15); // T: timestamp
+    b[0x78 + 4] = char(0x17); // B: BCD, 17 bytes
+    f.seek(0);
+    f.write(b);
+    f.close();
+
+    const ParadoxTable t = ParadoxTable::read(path);
+    ASSERT_EQ(t.rows().size(), 3);
+    EXPECT_EQ(t.rows()[0][1].toString(), noon.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")));
+    for (int r = 0; r < 3; ++r)
+        EXPECT_TRUE(t.rows()[r][2].isNull()) << "BCD of row " << r;
+    EXPECT_TRUE(t.rows()[1][1].isNull()) << "timestamp past any calendar";
+    EXPECT_TRUE(t.rows()[2][1].isNull()) << "timestamp before any calendar";
 }

@@ -3,6 +3,7 @@
 #include "paths.h"
 #include "tablebridge.h"
 #include "tablefile.h"
+#include "xlswriter.h"
 #include "tables.h"
 #include "xlrddump.h"
 
@@ -64,6 +65,17 @@ bool sameCell(const QVariant& a, const QVariant& b)
     if (a.typeId() == QMetaType::Bool || b.typeId() == QMetaType::Bool)
         return a.toBool() == b.toBool();
     return a.toString() == b.toString();
+}
+
+QString truncatedCopy(const QString& dir)
+{
+    QFile in(fixture("import-sheet.xls"));
+    in.open(QIODevice::ReadOnly);
+    const QString path = dir + QStringLiteral("/cut.xls");
+    QFile out(path);
+    out.open(QIODevice::WriteOnly);
+    out.write(in.readAll().left(3000));
+    return path;
 }
 
 class TableBridgeTest : public ::testing::Test {
@@ -191,6 +203,88 @@ TEST_F(TableBridgeTest, ColumnNamesAreQuotedIdentifiers)
     EXPECT_EQ(r.rows.value(0), (QVariantList{"1", "2"}));
 }
 
+// A sheet handed to the user: bold text header, a 22 pt header row, columns fitted to their contents.
+TEST_F(TableBridgeTest, FinishedLookFormatsTheHeader)
+{
+    TableBridge bridge(engine);
+    bridge.exportTable(data, "tipus.DB", book, "plain");
+    bridge.exportTable(data, "tipus.DB", book, "finished", TableBridge::Look::Finished);
+    const QJsonObject dump = XlrdDump::read(book);
+    const QJsonObject plain = XlrdDump::cell(dump, 0, 0, 0);
+    const QJsonObject finished = XlrdDump::cell(dump, 1, 0, 0);
+    EXPECT_FALSE(plain["bold"].toBool());
+    EXPECT_TRUE(finished["bold"].toBool());
+    EXPECT_EQ(finished["format"].toString(), QStringLiteral("@"));
+    EXPECT_EQ(finished["value"], plain["value"]);
+    const QJsonObject sheet = dump["sheets"].toArray()[1].toObject();
+    EXPECT_EQ(sheet["heights"].toObject()["0"].toInt(), 22 * 20);
+    EXPECT_FALSE(sheet["widths"].toObject().isEmpty());
+}
+
+// A sheet whose header leaves a name out or repeats one: every column stays, under a name of its own.
+TEST_F(TableBridgeTest, RepeatedAndUnnamedHeadersGetPlaceNames)
+{
+    XlsWriter w;
+    const int s = w.addSheet("ketszer");
+    const QStringList header{"Kod", "", "kod", "Nev"};
+    for (int c = 0; c < header.size(); ++c)
+        if (!header[c].isEmpty())
+            w.setText(s, 0, c, header[c]);
+    for (int c = 0; c < header.size(); ++c)
+        w.setValue(s, 1, c, c + 1);
+    w.save(book);
+    TableBridge bridge(engine);
+    EXPECT_EQ(bridge.importTable(book, "ketszer", target, "ketszer"), 1);
+    const Rows r = readAll(engine, QDir(target).filePath("ketszer.db"));
+    EXPECT_EQ(r.columns, (QStringList{"Kod", "F2", "kod2", "Nev"}));
+    EXPECT_EQ(r.rows.value(0).value(2).toInt(), 3);
+}
+
+// Replacing: a table in use or a copy that fails leaves the old table whole; a good copy takes its place.
+TEST_F(TableBridgeTest, ReplacingKeepsTheOldTableUntilTheCopyIsWhole)
+{
+    TableBridge bridge(engine);
+    const TableBridge::ImportRules replace{.replace = true, .layout = nullptr};
+    ASSERT_EQ(bridge.importTable(fixture("import-sheet.xls"), "import", target, "import"), 5);
+    const QString path = QDir(target).filePath("import.db");
+    const Rows before = readAll(engine, path);
+
+    EXPECT_THROW(bridge.importTable(fixture("import-sheet.xls"), "nincs", target, "import", replace), DataError);
+    EXPECT_THROW(bridge.importTable(truncatedCopy(dir.path()), "import", target, "import", replace), DataError);
+    {
+        auto held = engine.tableAt(path);
+        EXPECT_THROW(bridge.importTable(fixture("named-ranges.xls"), "BSNR", target, "import", replace), DataError);
+    }
+    EXPECT_EQ(readAll(engine, path).rows, before.rows);
+    EXPECT_EQ(QDir(target).entryList(QDir::Files), QStringList{"import.db"});
+
+    EXPECT_EQ(bridge.importTable(fixture("named-ranges.xls"), "BSNR", target, "import", replace), 4);
+    EXPECT_EQ(readAll(engine, path).columns, (QStringList{"Bsnr", "ar"}));
+    EXPECT_EQ(QDir(target).entryList(QDir::Files), QStringList{"import.db"});
+}
+
+// Columns a layout declares take its kinds (never required); the others are inferred from the cells.
+TEST_F(TableBridgeTest, DeclaredColumnsTakeTheLayoutsKinds)
+{
+    TableDef layout;
+    layout.fileName = "import.db";
+    layout.fields = {textField("BSNR", 7), textField("ar", 20)};
+    layout.fields[0].required = true;
+    TableBridge bridge(engine);
+    ASSERT_EQ(bridge.importTable(fixture("import-sheet.xls"), "import", target, "import",
+                                 {.replace = false, .layout = &layout}),
+              5);
+    auto t = engine.tableAt(QDir(target).filePath("import.db"));
+    ASSERT_EQ(t->columns().size(), 3);
+    EXPECT_EQ(t->columns()[0].type, FieldType::Text);
+    EXPECT_FALSE(t->columns()[0].required);
+    EXPECT_EQ(t->columns()[1].type, FieldType::Text); // numbers in the sheet, text by the layout
+    EXPECT_EQ(t->columns()[2].type, FieldType::Integer);
+    const Rows r = readAll(engine, t->path());
+    EXPECT_EQ(r.rows[2][1].toString(), QStringLiteral("0.125"));
+    EXPECT_TRUE(r.rows[4][1].isNull());
+}
+
 struct FailureCase {
     const char* what;
     std::function<void(TableBridge&, const QString& dir, const QString& data, const QString& target)> call;
@@ -205,17 +299,6 @@ TEST_P(TableBridgeFailure, RaisesAndLeavesTheTargetAlone)
     const QStringList before = QDir(target).entryList(QDir::Files);
     EXPECT_THROW(GetParam().call(bridge, dir.path(), data, target), DataError);
     EXPECT_EQ(QDir(target).entryList(QDir::Files), before);
-}
-
-QString truncatedCopy(const QString& dir)
-{
-    QFile in(fixture("import-sheet.xls"));
-    in.open(QIODevice::ReadOnly);
-    const QString path = dir + QStringLiteral("/cut.xls");
-    QFile out(path);
-    out.open(QIODevice::WriteOnly);
-    out.write(in.readAll().left(3000));
-    return path;
 }
 
 INSTANTIATE_TEST_SUITE_P(
