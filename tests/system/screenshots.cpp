@@ -577,7 +577,8 @@ int main(int argc, char** argv)
     // master data behind the access password
     auto password = [&](QWidget* pw) {
         pw->findChild<QLineEdit*>(QStringLiteral("Password"))->setText(QStringLiteral("dvr"));
-        QMetaObject::invokeMethod(pw, [pw] { click(pw, QStringLiteral("OKBtn")); }, Qt::QueuedConnection);
+        // "&Ok" closes the password dialog; the window it guards opens once it is gone
+        click(pw, QStringLiteral("OKBtn"));
     };
     s.shootSeries(command(QStringLiteral("Rozor")),
                   {{QStringLiteral("60-password-TPasswordDlg"), password},
