@@ -41,10 +41,15 @@ void BasicSettings::load(const SettingsStore& s)
     readInt(s, "suly", priceColumn);
     readFlag(s, "arlat", pricesVisible);
     readInt(s, "exp", exportWay);
+    // `sep` is the index of the choice: 0 ";", 1 ","; a text left by an earlier version is still taken
     try {
-        const QString sep = s.readText(QStringLiteral("sep"));
-        if (!sep.isEmpty()) listSeparator = sep;
+        listSeparator = s.readInteger(QStringLiteral("sep")) == 1 ? QStringLiteral(",") : QStringLiteral(";");
     } catch (const std::exception&) {
+        try {
+            const QString sep = s.readText(QStringLiteral("sep"));
+            if (!sep.isEmpty()) listSeparator = sep;
+        } catch (const std::exception&) {
+        }
     }
 }
 
@@ -65,7 +70,8 @@ void BasicSettings::store(SettingsStore& s) const
     s.writeInteger(QStringLiteral("suly"), priceColumn);
     s.writeFlag(QStringLiteral("arlat"), pricesVisible);
     s.writeInteger(QStringLiteral("exp"), exportWay);
-    s.writeText(QStringLiteral("sep"), listSeparator);
+    // an integer, as the first activation reads it: a text there would end its settings block
+    s.writeInteger(QStringLiteral("sep"), listSeparator == QLatin1String(",") ? 1 : 0);
 }
 
 void BasicSettings::restoreAfterCancel(const SettingsStore& s)

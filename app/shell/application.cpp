@@ -61,6 +61,7 @@
 #include <QHash>
 #include <QDialog>
 #include <QDir>
+#include <QFile>
 #include <QFileDialog>
 #include <QLabel>
 #include <QTextBrowser>
@@ -188,12 +189,22 @@ void Application::createWindows(Tfrmnyito* splash)
 
     m_basicController->hooks.refreshCurrentProfile = [this] { ActualFill::refreshCurrentProfile(*m_ctx); };
     m_basicController->hooks.language = [this](int language) {
-        EntryBasicSettings b = m_entrySettings->basicSettings();
-        b.language = language;
-        m_entry->setBasicSettings(b);
+        try {
+            setNameLookups(m_ctx->dm, language);
+        } catch (const DataError&) {
+            m_ctx->messages.error(QStringLiteral("A modosítás nem lett végrehajtva!\nIsmeretlen hiba."));
+        }
+        setEntryLanguage(language);
     };
+    m_basicController->hooks.profileName = [this](const QString& name) { m_summary->setProfileName(name); };
+    m_basicController->hooks.saveGridLayouts = [this] { m_summary->saveLayouts(); };
+    m_basicController->hooks.summariesChanged = [this] { m_summary->recomputeTotals(); };
 
     FirstActivationHooks hooks;
+    hooks.saveMissingGridLayouts = [this] { return m_summary->saveMissingLayouts(); };
+    hooks.loadGridLayouts = [this] { return m_summary->loadLayouts(); };
+    hooks.applyLanguage = [this](int language) { setEntryLanguage(language); };
+    hooks.applyBasicSettings = [this] { applyBasicSettings(); };
     hooks.repairSummaries = [this] { SummaryRepair(m_ctx->engine, m_ctx->dm, m_ctx->paths).run(); };
     hooks.installDate = [this](const QDate& d) { m_reports->printing().report().setInstallDate(d); };
     hooks.footerText = [this](const QString& t) { m_reports->printing().report().setFootnote(t); };
@@ -220,6 +231,26 @@ void Application::createWindows(Tfrmnyito* splash)
         splash->finish();
 }
 
+void Application::setEntryLanguage(int language)
+{
+    EntryBasicSettings b = m_entrySettings->basicSettings();
+    b.language = language;
+    m_entry->setBasicSettings(b);
+}
+
+void Application::applyBasicSettings()
+{
+    // as "Primena" with the stored values; the footnote is the one in the file, so that the file keeps it
+    QString footnote;
+    QFile file(m_ctx->paths.data() + QStringLiteral("/labj.txt"));
+    if (file.open(QIODevice::ReadOnly))
+        footnote = QString::fromUtf8(file.readAll());
+    else if (file.exists())
+        return; // an unreadable footnote is never overwritten
+    file.close();
+    m_basicController->apply(m_basicController->rate(), footnote);
+}
+
 void Application::backup()
 {
     try {
@@ -244,6 +275,15 @@ void Application::openMaintenance(int tag)
             auto* tab = new ProfileTab(*m_ctx);
             maintenance.setProfilePage(tab);
             MasterDataHooks::install(maintenance, *m_ctx);
+            QObject::connect(tab, &ProfileTab::closeRequested, &maintenance, &QDialog::reject);
+            // closing: the current-profile refresh, then "Primena" with "BSNR kod/ar" on its first item
+            // and "Ar lathato" as the dialog leaves it
+            maintenance.refreshProfile = [this] { ActualFill::refreshCurrentProfile(*m_ctx); }; // reports itself
+            maintenance.applySettings = [this, &maintenance] {
+                m_basic->orderNumberForm = 0;
+                m_basic->pricesVisible = maintenance.pricesVisible();
+                applyBasicSettings();
+            };
             maintenance.exec();
         } else {
             m_profile->setEditMode(true);
@@ -409,6 +449,22 @@ void Application::wireSummary()
     connect(m_entryDialog.get(), &Tfrmkival::specified, this,
             [this](const SpecifiedEntry& e) { m_summary->showForEntry(e, &m_entry->state()); });
     s->closeEntry = [this] { m_entryDialog->reject(); };
+    // "Vracanje table": the order number `BSNR` and the Serbian names in the type list and the lookups
+    s->restoreNames = [this] {
+        m_basic->orderNumberForm = 0;
+        setNameLookups(m_ctx->dm, 3);
+        setEntryLanguage(3);
+    };
+    // the wood replacement follows a conversion of the partial summary
+    m_conversion->woodExchange = [this] { m_summary->exchangeWood(); };
+    m_groupQuery->printPartialSummary = [this](bool preview) { m_reports->printing().fromGroupQuery(preview); };
+    // a spreadsheet program that cannot be started shows nothing
+    m_rabat->openWorkbook = [this](const QString& path, bool openOffice) {
+        if (openOffice)
+            m_spreadsheet->startCalc(path);
+        else
+            m_spreadsheet->open(path);
+    };
     s->openSavedOrder = [this] { m_open->exec(); };
     s->saveOrder = [this] { m_save->exec(); };
     s->discounts = [this] { m_rabat->exec(); };
@@ -428,8 +484,12 @@ void Application::wireSummary()
         const QString folder = OrderExportTransfer::transferFolder(m_ctx->settings, [this](const QString& start) {
             return QFileDialog::getExistingDirectory(m_summary.get(), QString(), start);
         });
-        if (!folder.isEmpty())
-            OrderExportTransfer(m_ctx->dm, m_ctx->paths, m_ctx->messages).run(direction, folder);
+        if (folder.isEmpty())
+            return;
+        OrderExportTransfer transfer(m_ctx->dm, m_ctx->paths, m_ctx->messages);
+        transfer.clearDescriptionMark = [this] { m_summary->clearDescriptionMark(); };
+        transfer.progress = m_summary->progressPanel(true);
+        transfer.run(direction, folder);
     };
     s->floppyCopy = [transfer] { transfer(OrderExportTransfer::Direction::ToTransfer); };
     s->floppyRead = [transfer] { transfer(OrderExportTransfer::Direction::FromTransfer); };
@@ -463,7 +523,18 @@ void Application::wireSummary()
         o.exchangeRate = m_ctx->dm.view(QStringLiteral("Tbltarol")).field(QStringLiteral("Arfolyam")).asFloat();
         o.versionText = m_ctx->versionText;
         o.openOffice = m_basic->exportWay == 1;
-        OrderExport(m_ctx->paths, m_ctx->messages, *m_spreadsheet).run(rows, o, mail);
+        OrderExport exporter(m_ctx->paths, m_ctx->messages, *m_spreadsheet);
+        exporter.progress = m_summary->progressPanel(!partial);
+        exporter.showPrices = [this] {
+            // the flag "Ar lathato" stays ticked: later prints and the maintenance dialog show prices
+            m_basic->pricesVisible = true;
+            try {
+                m_ctx->settings.writeFlag(QStringLiteral("arlat"), true);
+            } catch (...) {
+                // the flag still holds for this run
+            }
+        };
+        exporter.run(rows, o, mail);
     };
     s->exportExcel = [exportList](int which) { exportList(which, false); };
     s->mailExcel = [exportList](int which) { exportList(which, true); };

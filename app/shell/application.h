@@ -67,6 +67,8 @@ private:
     void wireSummary();
     void openMaintenance(int tag);
     void backup();
+    void setEntryLanguage(int language); // the entry dialog's type list
+    void applyBasicSettings();           // "Primena" of the basic settings with the stored values
 
     Locations m_locations;
     std::unique_ptr<Engine> m_engine;

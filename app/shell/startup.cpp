@@ -149,10 +149,7 @@ void Startup::readSettings(StartupSettings& s, bool layoutReset, const FirstActi
     // the language of the name columns
     DataModule& dm = m_ctx.dm;
     const int lang = *s.nyelv;
-    dm.view(QStringLiteral("tblprofildat")).setLookupResultField(QStringLiteral("megn"), partNameField(lang));
-    dm.view(QStringLiteral("tblprofildat")).setLookupResultField(QStringLiteral("neve"), positionNameField(lang));
-    dm.view(QStringLiteral("Tblkeszlet")).setLookupResultField(QStringLiteral("megnevezes"), partNameField(lang));
-    dm.view(QStringLiteral("Tblrendel")).setLookupResultField(QStringLiteral("nev"), partNameField(lang));
+    setNameLookups(dm, lang);
     if (hooks.applyLanguage)
         hooks.applyLanguage(lang);
     for (const char* n : {"Tblrendel", "Tblkeszlet", "Tblkeszlet2", "tblprofildat"})
@@ -193,6 +190,26 @@ void Startup::readSettings(StartupSettings& s, bool layoutReset, const FirstActi
     setLogonUpdate(*s.updateS);
     if (hooks.applyBasicSettings)
         hooks.applyBasicSettings();
+}
+
+void setNameLookups(DataModule& dm, int language)
+{
+    struct Lookup {
+        const char* view;
+        const char* field;
+        bool position;
+    };
+    for (const Lookup& l : {Lookup{"tblprofildat", "megn", false}, Lookup{"tblprofildat", "neve", true},
+                            Lookup{"Tblkeszlet", "megnevezes", false}, Lookup{"Tblrendel", "nev", false}}) {
+        View& v = dm.view(QString::fromLatin1(l.view));
+        const bool wasOpen = v.isOpen();
+        if (wasOpen)
+            v.close();
+        v.setLookupResultField(QString::fromLatin1(l.field),
+                               l.position ? positionNameField(language) : partNameField(language));
+        if (wasOpen)
+            v.open();
+    }
 }
 
 QString Startup::logonUpdatePath()

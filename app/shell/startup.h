@@ -9,6 +9,7 @@
 namespace dv {
 
 struct AppContext;
+class DataModule;
 
 // The settings that the first activation reads, in the order it reads them. A value is set only when
 // the block got that far: the first value that cannot be read ends the block.
@@ -71,5 +72,8 @@ private:
 // The result fields of the name lookups by the language index (0 Hungarian, 1 and 2 German, 3 Serbian).
 QString partNameField(int language);   // "BEZEICHN", "Nemet" or "Szerb"
 QString positionNameField(int language); // "Megnevezes", "Nemet" or "Szerb"
+// Points the name lookups of the profile data sheet, the stock and the order lines at the language's
+// columns; a view that was open is closed for it and opened again.
+void setNameLookups(DataModule& dm, int language);
 
 } // namespace dv

@@ -70,6 +70,19 @@ void SummaryPrinting::fromMainWindow(int tag)
         print(m_report.definition(), m_report.rows());
 }
 
+void SummaryPrinting::fromGroupQuery(bool previewOnly)
+{
+    m_report.setDescription(std::nullopt);
+    m_report.setHead({});
+    prepare(false, false);
+    if (previewOnly) {
+        if (preview)
+            preview(m_report.definition(), m_report.rows());
+    } else if (print) {
+        print(m_report.definition(), m_report.rows());
+    }
+}
+
 void SummaryPrinting::previewLog()
 {
     if (preview)

@@ -41,6 +41,9 @@ public:
                            const QString& convertedProfile = {}, const QImage& picture = {});
     // The main window's "Stampati" (tag 1: printer setup, then print) and "Pogledati" (tag 2).
     void fromMainWindow(int tag);
+    // The part-group query's "Stampati" (print) and "Izgled" (preview): the partial summary it filled,
+    // without a window description or a customer head.
+    void fromGroupQuery(bool preview);
     // "Pozicije specifikacije" and "Stampac..." of the summary window.
     void previewLog();
     void setupSummaryPrinter();

@@ -420,6 +420,58 @@ void TFrmkigyujt::clearFreshWindowMarks()
     m_logDue = false;
 }
 
+bool TFrmkigyujt::saveMissingLayouts()
+{
+    bool missing = false;
+    for (auto [grid, model, file] : {std::tuple{m_gridr, m_modelr, kUpperLayout}, std::tuple{m_grido, m_modelo, kLowerLayout},
+                                     std::tuple{m_grido, m_modelo, kLowerDefault}, std::tuple{m_gridr, m_modelr, kUpperDefault}}) {
+        if (QFile::exists(layoutPath(file))) continue;
+        missing = true;
+        saveLayout(grid, model, file);
+    }
+    return missing;
+}
+
+bool TFrmkigyujt::loadLayouts()
+{
+    bool loaded = true;
+    for (auto [grid, model, file] : {std::tuple{m_gridr, m_modelr, kUpperLayout}, std::tuple{m_grido, m_modelo, kLowerLayout}}) {
+        const QList<GridColumn> columns = GridLayout::load(layoutPath(file), GridLayout::designed());
+        loaded = loaded && !columns.isEmpty();
+        applyLayout(grid, model, columns.isEmpty() ? GridLayout::designed() : columns);
+    }
+    return loaded;
+}
+
+void TFrmkigyujt::saveLayouts()
+{
+    saveLayout(m_gridr, m_modelr, kUpperLayout);
+    saveLayout(m_grido, m_modelo, kLowerLayout);
+}
+
+void TFrmkigyujt::setProfileName(const QString& name)
+{
+    m_eprofil->setText(name);
+}
+
+void TFrmkigyujt::exchangeWood()
+{
+    if (m_description)
+        m_ops.replaceWood(m_ops.profile(), m_description->material, m_description->direction, m_description->type);
+}
+
+OrderExportProgress TFrmkigyujt::progressPanel(bool lower)
+{
+    OrderExportProgress p;
+    p.show = [this, lower](const QString& caption) { showProgress(lower ? m_grido : m_gridr, caption); };
+    p.set = [this](int percent) {
+        m_progress->setValue(percent);
+        QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    };
+    p.hide = [this] { hideProgress(); };
+    return p;
+}
+
 // ---- behaviour ---------------------------------------------------------------------------------
 
 void TFrmkigyujt::run(const std::function<void()>& operation)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "gridlayout.h"
+#include "orderexportprogress.h"
 #include "summaryoperations.h"
 #include "summarysettings.h"
 #include "windowdescription.h"
@@ -52,6 +53,25 @@ public:
     // A saved order replaced the partial summary: the entered window is no longer described, logged
     // or converted by it.
     void clearFreshWindowMarks();
+    // The summary tables were replaced from outside (a floppy copy or read): no window is described.
+    void clearDescriptionMark() { m_descriptionAvailable = false; }
+
+    // Grid layouts in the working folder. Saves the layout of each grid into "Sracsr.txt",
+    // "Sdracsr.txt" (upper) and "Sracso.txt", "Sdracso.txt" (lower) where the file is missing; true
+    // when one was missing (a layout reset).
+    bool saveMissingLayouts();
+    // Loads "Sracsr.txt" and "Sracso.txt" into the grids; false when either could not be read (that
+    // grid keeps its designed layout).
+    bool loadLayouts();
+    // Saves both grids' layouts into "Sracsr.txt" and "Sracso.txt".
+    void saveLayouts();
+    // The basic settings' profile name in the profile field.
+    void setProfileName(const QString& name);
+    // The wood replacement of the described window, after its partial summary was converted; nothing
+    // when no window is described.
+    void exchangeWood();
+    // The progress panel over the upper (`lower` false) or the lower grid, for the exports.
+    OrderExportProgress progressPanel(bool lower);
 
     // Hooks to the windows of other subsystems; an empty hook leaves its item without effect.
     std::function<void()> openSavedOrder, saveOrder, floppyCopy, floppyRead, previewLog, previewDiscounts,

@@ -55,7 +55,7 @@ TEST(BasicSettingsTest, CancelRestoresOnlyItsValues)
     b.listSeparator = ",";
     b.store(store);
     EXPECT_EQ(store.readInteger("exp"), 0);
-    EXPECT_EQ(store.readText("sep"), ",");
+    EXPECT_EQ(store.readInteger("sep"), 1); // the index of ",", the kind the first activation reads
     EXPECT_TRUE(store.readFlag("brel"));
 
     b.exportWay = 1;
@@ -71,6 +71,10 @@ TEST(BasicSettingsTest, CancelRestoresOnlyItsValues)
     fresh.load(store);
     EXPECT_EQ(fresh.exportWay, 0);
     EXPECT_EQ(fresh.listSeparator, ",");
+    store.writeText("sep", ","); // as an earlier version stored it
+    BasicSettings older;
+    older.load(store);
+    EXPECT_EQ(older.listSeparator, ",");
 
     StoreEntrySettings entry(store, b);
     EXPECT_EQ(entry.basicSettings().language, 1);

@@ -1,0 +1,240 @@
+// The hooks that the windows expose, as the application wires them: what the user sees happen when the
+// real program starts, applies the basic settings or uses the summary window's menu.
+#include "appcontext.h"
+#include "application.h"
+#include "datamodule.h"
+#include "engine.h"
+#include "installer.h"
+#include "installfiles.h"
+#include "messages.h"
+#include "paths.h"
+#include "settingscatalog.h"
+#include "settingsstore.h"
+#include "spreadsheetapp.h"
+#include "tfrmdaverevok.h"
+#include "tfrmkigyujt.h"
+
+#include <QAction>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <memory>
+
+using namespace dv;
+
+namespace {
+
+class RecordingSpreadsheetApp : public SpreadsheetApp
+{
+public:
+    bool open(const QString& file) override
+    {
+        opened << file;
+        return true;
+    }
+    bool mail(const QString&, const QString&) override { return true; }
+    bool startCalc(const QString& file) override
+    {
+        opened << file;
+        return true;
+    }
+    QStringList opened;
+};
+
+QAction* menuItem(QWidget* window, const QStringList& path)
+{
+    auto* bar = window->findChild<QMenuBar*>();
+    if (!bar) return nullptr;
+    QList<QAction*> actions = bar->actions();
+    QAction* found = nullptr;
+    for (const QString& caption : path) {
+        found = nullptr;
+        for (QAction* a : actions)
+            if (a->text() == caption) found = a;
+        if (!found) return nullptr;
+        actions = found->menu() ? found->menu()->actions() : QList<QAction*>{};
+    }
+    return found;
+}
+
+const QStringList kLayoutFiles{"Sracsr.txt", "Sracso.txt", "Sdracsr.txt", "Sdracso.txt"};
+
+} // namespace
+
+class ApplicationWiringTest : public QObject
+{
+    Q_OBJECT
+
+private:
+    QTemporaryDir m_home;
+    QString m_program;
+    Locations m_locations;
+    RecordingSpreadsheetApp m_spreadsheet;
+
+    // One run of the program on the test installation; the members live as long as the run.
+    struct Run {
+        Engine engine;
+        ScriptedMessages messages{false};
+        std::unique_ptr<DataModule> dm;
+        SettingsStore settings;
+        std::unique_ptr<AppContext> ctx;
+        std::unique_ptr<Application> app;
+    };
+
+    std::unique_ptr<Run> start()
+    {
+        auto run = std::make_unique<Run>();
+        m_locations.applyTo(run->engine);
+        run->dm = std::make_unique<DataModule>(run->engine, run->messages);
+        run->ctx = std::make_unique<AppContext>(
+            AppContext{run->engine, *run->dm, run->messages, run->settings, m_locations.paths()});
+        run->app = std::make_unique<Application>(*run->ctx);
+        run->app->setSpreadsheetApp(&m_spreadsheet);
+        if (!run->app->start(false)) return nullptr;
+        TFrmdaverevok* main = run->app->mainWindow();
+        QApplication::setActiveWindow(main);
+        if (!QTest::qWaitFor([main] { return main->firstActivationDone(); }, 10000)) return nullptr;
+        return run;
+    }
+
+    static void stop(std::unique_ptr<Run>& run)
+    {
+        run->app->mainWindow()->closeWithoutBackup();
+        run.reset();
+    }
+
+    QString layoutFile(const QString& name) const { return QDir(m_program).filePath(name); }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(m_home.isValid());
+        QApplication::setQuitOnLastWindowClosed(false);
+        for (const char* d : {"config", "data", "runtime"})
+            QDir().mkpath(m_home.filePath(QLatin1String(d)));
+        QFile::setPermissions(m_home.filePath("runtime"),
+                              QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        qputenv("XDG_CONFIG_HOME", m_home.filePath("config").toUtf8());
+        qputenv("XDG_DATA_HOME", m_home.filePath("data").toUtf8());
+        qputenv("XDG_RUNTIME_DIR", m_home.filePath("runtime").toUtf8());
+        m_program = m_home.filePath("data/daverev");
+        QVERIFY(Installer::install(m_program, [](const Paths& p) { writeInstallFiles(p); }));
+        m_locations = Locations::forProgramFolder(m_program);
+        m_locations.save();
+        SettingsStore store;
+        SettingsCatalog::install(store);
+    }
+
+    // The first start writes the four layout files; a later start with all of them keeps the language,
+    // and a start with one missing is a layout reset (language 3, order number `BSNR`).
+    void startWritesMissingLayoutsAndAMissingOneResetsTheLanguage()
+    {
+        auto run = start();
+        QVERIFY(run);
+        QCOMPARE(run->messages.shown(), QStringList());
+        for (const QString& f : kLayoutFiles)
+            QVERIFY2(QFile::exists(layoutFile(f)), qPrintable(f));
+        stop(run);
+
+        {
+            SettingsStore store;
+            store.writeInteger("nyelv", 1);
+            store.writeInteger("penz", 1);
+        }
+        run = start();
+        QVERIFY(run);
+        QCOMPARE(run->settings.readInteger("nyelv"), 1);
+        QCOMPARE(run->settings.readInteger("penz"), 1);
+        stop(run);
+
+        QVERIFY(QFile::remove(layoutFile("Sdracso.txt")));
+        run = start();
+        QVERIFY(run);
+        QVERIFY(QFile::exists(layoutFile("Sdracso.txt")));
+        QCOMPARE(run->settings.readInteger("nyelv"), 3);
+        QCOMPARE(run->settings.readInteger("penz"), 0);
+        stop(run);
+    }
+
+    // A layout file that cannot be read shows "Hiba" at start, and the start goes on.
+    void unreadableLayoutShowsHiba()
+    {
+        QFile f(layoutFile("Sracso.txt"));
+        QVERIFY(f.open(QIODevice::ReadWrite));
+        const QByteArray good = f.readAll();
+        f.resize(0);
+        f.write("no layout\n");
+        f.close();
+        auto run = start();
+        QVERIFY(run);
+        QCOMPARE(run->messages.shown(), QStringList{"Hiba"});
+        stop(run);
+        QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(good);
+        f.close();
+    }
+
+    // The start applies the basic settings as "Primena" does: the name lookups follow the stored
+    // language, the summary window's profile field names the profile, and the footnote file keeps its text.
+    void startAppliesTheBasicSettings()
+    {
+        {
+            SettingsStore store;
+            store.writeInteger("nyelv", 0);
+            store.writeInteger("profil", 2);
+        }
+        QFile note(m_locations.paths().data() + "/labj.txt");
+        QVERIFY(note.open(QIODevice::WriteOnly));
+        note.write("Napomena kupcu");
+        note.close();
+        auto run = start();
+        QVERIFY(run);
+        QCOMPARE(run->messages.shown(), QStringList());
+        QCOMPARE(run->dm->view("Tblkeszlet").definition().lookups.value(1).resultField, QString("BEZEICHN"));
+        QVERIFY(note.open(QIODevice::ReadOnly));
+        QCOMPARE(QString::fromUtf8(note.readAll()), QString("Napomena kupcu"));
+        note.close();
+        auto* profile = run->app->summaryWindow()->findChild<QLineEdit*>("Eprofil");
+        QVERIFY(profile);
+        QCOMPARE(profile->text(), QString("Veka Softline 70"));
+        stop(run);
+    }
+
+    // "Vracanje table" of the summary window switches the name lookups to Serbian.
+    void restoringTheLayoutsShowsSerbianNames()
+    {
+        {
+            SettingsStore store;
+            store.writeInteger("nyelv", 0);
+        }
+        auto run = start();
+        QVERIFY(run);
+        QCOMPARE(run->dm->view("Tblkeszlet").definition().lookups.value(1).resultField, QString("BEZEICHN"));
+        QAction* restore = menuItem(run->app->summaryWindow(), {"Podesavanja", "Vracanje table"});
+        QVERIFY(restore);
+        restore->trigger();
+        QCOMPARE(run->dm->view("Tblkeszlet").definition().lookups.value(1).resultField, QString("Szerb"));
+        QCOMPARE(run->dm->view("Tblrendel").definition().lookups.value(0).resultField, QString("Szerb"));
+        stop(run);
+    }
+
+    // The spreadsheet export ticks "Ar lathato" for good.
+    void spreadsheetExportTicksPricesVisible()
+    {
+        {
+            SettingsStore store;
+            store.writeFlag("arlat", false);
+        }
+        auto run = start();
+        QVERIFY(run);
+        run->app->summaryWindow()->exportExcel(1);
+        QVERIFY(run->settings.readFlag("arlat"));
+        stop(run);
+    }
+};
+
+QTEST_MAIN(ApplicationWiringTest)
+#include "applicationwiringtest.moc"
