@@ -4,10 +4,18 @@ namespace dv {
 
 int StockLedger::entryOf(const QString& bsnr) const
 {
-    for (int i = 0; i < stock.size(); ++i)
-        if (stock[i].bsnr == bsnr)
-            return i;
-    return -1;
+    if (stock.constData() != m_indexedData || stock.size() < m_indexedSize) {
+        m_index.clear();
+        m_indexedSize = 0;
+    }
+    for (; m_indexedSize < stock.size(); ++m_indexedSize) {
+        const QString& key = stock[m_indexedSize].bsnr;
+        if (!m_index.contains(key)) // the first row of a number is its stock row
+            m_index.insert(key, int(m_indexedSize));
+    }
+    m_indexedData = stock.constData();
+    const auto it = m_index.constFind(bsnr);
+    return it == m_index.constEnd() ? -1 : it.value();
 }
 
 int StockLedger::ensureEntry(const QString& bsnr)

@@ -2,6 +2,7 @@
 
 #include "stockrules.h"
 
+#include <QHash>
 #include <QString>
 #include <QVector>
 
@@ -44,6 +45,13 @@ public:
     void breakCartons();
     void withdraw();
     void add();
+
+private:
+    // Order number -> first stock row. Extended as rows are appended; built again when the rows were
+    // replaced or moved (another buffer), so callers may append to or assign `stock` freely.
+    mutable QHash<QString, int> m_index;
+    mutable const StockEntry* m_indexedData = nullptr;
+    mutable qsizetype m_indexedSize = 0;
 };
 
 } // namespace dv

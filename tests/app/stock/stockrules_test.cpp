@@ -69,4 +69,20 @@ TEST(StockLedger, PositionsSharingACartonTakeTurns)
     EXPECT_EQ(l.positions[1].inStock, 10);
 }
 
+// The row of a number is its first row, and lookups follow rows appended or replaced by the caller.
+TEST(StockLedger, EntryOfFollowsTheRows)
+{
+    StockLedger l;
+    l.stock = {{1, "A", 1, 1, false}, {2, "B", 2, 1, false}, {3, "A", 3, 1, false}};
+    EXPECT_EQ(l.entryOf("A"), 0);
+    EXPECT_EQ(l.entryOf("C"), -1);
+    l.stock.append({4, "C", 4, 1, false});
+    EXPECT_EQ(l.entryOf("C"), 3);
+    l.stock = {{5, "X", 1, 1, false}, {6, "Y", 1, 1, false}, {7, "Z", 1, 1, false}, {8, "C", 1, 1, false}};
+    EXPECT_EQ(l.entryOf("A"), -1);
+    EXPECT_EQ(l.entryOf("Y"), 1);
+    EXPECT_EQ(l.ensureEntry("N"), 4);
+    EXPECT_EQ(l.entryOf("N"), 4);
+}
+
 } // namespace
