@@ -199,6 +199,7 @@ void Application::createWindows(Tfrmnyito* splash)
     };
     m_basicController->hooks.localCurrency = [this](const QString& format) {
         m_reports->printing().report().setLocalCurrencyFormat(format);
+        m_picker->setLocalCurrencyFormat(format);
     };
     m_basicController->hooks.orderNumberForm = [this](bool carton) { m_summary->setOrderNumberForm(carton); };
     m_basicController->hooks.profileName = [this](const QString& name) { m_summary->setProfileName(name); };
