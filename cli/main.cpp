@@ -120,6 +120,11 @@ int main(int argc, char** argv)
             out().flush();
             err() << e.text() << "\n";
             return 1;
+        } catch (const std::exception& e) {
+            // any other failure (a settings file that cannot be written ...) is a message, not an abort
+            out().flush();
+            err() << QString::fromStdString(e.what()) << "\n";
+            return 1;
         }
     }
     err() << "Unknown command: " << name << "\n";

@@ -84,7 +84,8 @@ TFrmrabat::TFrmrabat(AppContext& ctx, DiscountOperations& ops, const BasicSettin
     m_groups = new QTableView(this);
     m_groups->setObjectName(QStringLiteral("DBGrid1"));
     m_groups->setModel(m_groupModel);
-    m_groups->horizontalHeader()->setStretchLastSection(true);
+    // the group names take the spare width: they are the longest texts of the grid
+    m_groups->horizontalHeader()->setSectionResizeMode(2, QHeaderView::Stretch);
     auto* shaded = new ShadedColumnDelegate(m_groups);
     for (int column = 0; column < 3; ++column)
         m_groups->setItemDelegateForColumn(column, shaded);

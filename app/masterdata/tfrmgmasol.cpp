@@ -42,6 +42,11 @@ Tfrmgmasol::Tfrmgmasol(AppContext& ctx, Maintenance& maintenance, QWidget* paren
     m_sourceType->setObjectName(QStringLiteral("DBLookupComboBox1"));
     m_targetType = new LookupCombo(m_types, QStringLiteral("Tipuskod"), QStringLiteral("Megnevezes"), this);
     m_targetType->setObjectName(QStringLiteral("DBLookupComboBox2"));
+    // wide enough for the type names ("Bukó-nyíló ablak, résszellőző"), which a narrow box cuts off
+    for (QComboBox* c : {static_cast<QComboBox*>(m_sourceType), static_cast<QComboBox*>(m_targetType)}) {
+        c->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+        c->setMinimumContentsLength(26);
+    }
     const QStringList materials = Maintenance::materials().mid(0, 3);
     auto makeBox = [this](const QString& name, const QStringList& items) {
         auto* c = new QComboBox(this);

@@ -4,9 +4,12 @@
 #include "reportprinter.h"
 #include "reportrenderer.h"
 
+#include <QGuiApplication>
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
+#include <QScreen>
+#include <QWidget>
 
 namespace dv {
 
@@ -41,6 +44,11 @@ void ReportDialogs::preview(const ReportDefinition& definition, const RowSource&
     ReportPrinter::prepare(printer, definition, store);
     QPrintPreviewDialog dialog(&printer, parent);
     if (!definition.documentTitle.isEmpty()) dialog.setWindowTitle(definition.documentTitle);
+    // most of the screen, so that a page is readable without zooming; the dialog's own size is a thumbnail
+    if (const QScreen* screen = parent ? parent->screen() : QGuiApplication::primaryScreen()) {
+        const QRect area = screen->availableGeometry();
+        dialog.resize(area.width() * 4 / 5, area.height() * 9 / 10);
+    }
     QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested, &dialog, [&](QPrinter* target) {
         target->setFullPage(true);
         ReportRenderer(definition, source).render(*target);

@@ -13,6 +13,11 @@
 #include <QFileInfo>
 #include <QStandardPaths>
 
+#include <cstdio>
+
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <memory>
 
 namespace dv {
@@ -22,6 +27,66 @@ namespace {
 QString joined(const QStringList& lines)
 {
     return lines.join(QLatin1Char('\n'));
+}
+
+// A copy that could not be written (a full disk, a read-only folder) fails the whole run.
+DataError copyFailed(const QString& folder, const QStringList& names)
+{
+    return DataError(QStringLiteral("The copy into %1 failed (%2): the disk may be full or the folder read-only. "
+                                    "Nothing was replaced.")
+                         .arg(QDir::toNativeSeparators(folder), names.join(QStringLiteral(", "))));
+}
+
+// The folder in which a new backup is built beside `folder`.
+QString nextFolderOf(const QString& folder)
+{
+    const QFileInfo fi(folder);
+    return fi.absolutePath() + QStringLiteral("/.") + fi.fileName() + QStringLiteral(".next");
+}
+
+// Hard links (copies where the file system refuses links) of every file below `from` into `to`, leaving
+// out the staging files of an interrupted run.
+bool linkTree(const QString& from, const QString& to)
+{
+    if (!QDir().mkpath(to))
+        return false;
+    const auto entries = QDir(from).entryInfoList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden);
+    for (const QFileInfo& e : entries) {
+        const QString target = to + QLatin1Char('/') + e.fileName();
+        if (e.isDir() && !e.isSymLink()) {
+            if (!linkTree(e.absoluteFilePath(), target))
+                return false;
+        } else if (!e.fileName().endsWith(QLatin1String(".dvpart"))
+                   && ::link(QFile::encodeName(e.absoluteFilePath()).constData(), QFile::encodeName(target).constData()) != 0
+                   && !QFile::copy(e.absoluteFilePath(), target)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// Moves every file below `from` into the same place below `to`, one by one.
+bool moveTree(const QString& from, const QString& to)
+{
+    bool ok = QDir().mkpath(to);
+    const auto entries = QDir(from).entryInfoList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden);
+    for (const QFileInfo& e : entries) {
+        const QString target = to + QLatin1Char('/') + e.fileName();
+        if (e.isDir() && !e.isSymLink())
+            ok = moveTree(e.absoluteFilePath(), target) && ok;
+        else
+            ok = ::rename(QFile::encodeName(e.absoluteFilePath()).constData(), QFile::encodeName(target).constData()) == 0 && ok;
+    }
+    return ok;
+}
+
+void syncFolder(const QString& folder)
+{
+    const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd >= 0) {
+        ::fsync(fd);
+        ::close(fd);
+    }
 }
 
 } // namespace
@@ -94,7 +159,20 @@ Backup::Result Backup::run(Direction direction)
 Backup::Result Backup::copyOut(const QStringList& files)
 {
     Result result;
+    QStringList failed;
     QDir().mkpath(m_backupFolder);
+    // The new backup is built whole beside the last one, starting from links to every file of the last
+    // one, and the two folders are exchanged in one rename: a run interrupted at any moment leaves the
+    // last backup or the new one, never a mixture. Where folders cannot be exchanged (a link, a mount
+    // point, a file system without the call) the files are moved into the backup folder one by one.
+    const QString next = nextFolderOf(m_backupFolder);
+    QDir(next).removeRecursively();
+    const bool whole = !QFileInfo(m_backupFolder).isSymLink() && linkTree(m_backupFolder, next);
+    const QString folder = whole ? next : m_backupFolder;
+    auto fileIn = [](const QString& dir, const QString& name) {
+        const QString found = Engine::findFile(dir, name);
+        return found.isEmpty() ? dir + QLatin1Char('/') + name : found;
+    };
     BackupCopier copier;
     {
         // Hold the engine's write lock on every listed table while reading them: nobody commits a change
@@ -116,13 +194,16 @@ Backup::Result Backup::copyOut(const QStringList& files)
         if (!tables.isEmpty() && tables.size() <= 10)
             snapshot = std::make_unique<Transaction>(m_engine, tables);
         for (const QString& name : files) {
-            const QString to = backupFile(name);
+            const QString to = fileIn(folder, name);
             if (copier.stage(dataFile(name), to))
-                result.copied.append(to);
+                result.copied.append(m_backupFolder + QLatin1Char('/') + QFileInfo(to).fileName());
+            else if (QFileInfo::exists(dataFile(name)))
+                failed.append(name);
             else
                 result.skipped.append(name);
         }
-        copier.stageFolder(m_paths.sub(QStringLiteral("rabat")), m_backupFolder + QStringLiteral("/rabat"));
+        if (copier.stageFolder(m_paths.sub(QStringLiteral("rabat")), folder + QStringLiteral("/rabat")) > 0)
+            failed.append(QStringLiteral("rabat"));
         if (snapshot)
             snapshot->rollback();
         snapshot.reset();
@@ -130,10 +211,27 @@ Backup::Result Backup::copyOut(const QStringList& files)
         for (const QString& name : std::as_const(tableNames))
             m_engine.closeTable(dataFile(name));
     }
-    const QStringList failed = copier.commit();
-    for (const QString& f : failed) {
-        result.copied.removeAll(f);
-        result.skipped.append(QFileInfo(f).fileName());
+    if (!failed.isEmpty()) {
+        copier.discard();
+        QDir(next).removeRecursively();
+        throw copyFailed(m_backupFolder, failed); // the last backup stays as it was
+    }
+    const QStringList notReplaced = copier.commit();
+    if (!notReplaced.isEmpty()) {
+        QDir(next).removeRecursively();
+        throw copyFailed(m_backupFolder, notReplaced);
+    }
+    if (whole) {
+        const QByteArray from = QFile::encodeName(next), to = QFile::encodeName(m_backupFolder);
+        syncFolder(next);
+        const bool exchanged = ::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), RENAME_EXCHANGE) == 0;
+        if (exchanged)
+            syncFolder(QFileInfo(m_backupFolder).absolutePath());
+        else if (!moveTree(next, m_backupFolder)) {
+            QDir(next).removeRecursively();
+            throw copyFailed(m_backupFolder, files);
+        }
+        QDir(next).removeRecursively(); // after the exchange: the last backup
     }
     return result;
 }
@@ -185,23 +283,30 @@ Backup::Result Backup::copyBack(const QStringList& files)
     }
 
     BackupCopier copier;
+    QStringList failed;
     for (const QString& name : std::as_const(present)) {
         const QString to = dataFile(name);
         if (copier.stage(backupFile(name), to))
             result.copied.append(to);
         else
-            result.skipped.append(name);
+            failed.append(name);
     }
-    copier.stageFolder(m_backupFolder + QStringLiteral("/rabat"), m_paths.sub(QStringLiteral("rabat")));
-    const QStringList failed = copier.commit();
-    for (const QString& f : failed) {
+    if (copier.stageFolder(m_backupFolder + QStringLiteral("/rabat"), m_paths.sub(QStringLiteral("rabat"))) > 0)
+        failed.append(QStringLiteral("rabat"));
+    if (!failed.isEmpty()) {
+        copier.discard();
+        releaseAll();
+        throw copyFailed(m_paths.data(), failed);
+    }
+    const QStringList notReplaced = copier.commit();
+    for (const QString& f : notReplaced)
         result.copied.removeAll(f);
-        result.skipped.append(QFileInfo(f).fileName());
-    }
     // a stale journal would be played back into the restored file
     for (const QString& f : std::as_const(result.copied))
         QFile::remove(f + QStringLiteral("-journal"));
     releaseAll();
+    if (!notReplaced.isEmpty())
+        throw copyFailed(m_paths.data(), notReplaced);
     return result;
 }
 

@@ -15,17 +15,18 @@ class Messages;
 // orders, stock) and the folder rabat, copied between the installation and the per-user backup folder.
 //
 // Copy out reads every listed table under one engine transaction, so the set is a consistent snapshot
-// even while another program writes, and stages all copies before any is renamed into place: an
-// interrupted backup leaves the previous one whole. Copy back replaces each data file whole, and only
+// even while another program writes, builds the new backup whole in a folder beside the last one and
+// exchanges the two folders in one rename: an interrupted or failed backup leaves the previous one whole. Copy back replaces each data file whole, and only
 // when no view of this program and no other program has the table open; otherwise nothing is restored.
-// Missing sources are skipped without a message.
+// Missing sources are skipped without a message; a copy that cannot be written (a full disk, a read-only
+// folder) fails the whole run with a DataError, and nothing is replaced.
 class Backup {
 public:
     enum class Direction { Out, Back };
 
     struct Result {
         QStringList copied;  // destination paths
-        QStringList skipped; // listed files without a readable source, or that could not be replaced
+        QStringList skipped; // listed files without a source
     };
 
     Backup(Engine& engine, DataModule& dm, const Paths& paths, const QString& backupFolder = defaultFolder());
@@ -40,7 +41,8 @@ public:
     // The file names of filenev.db, trimmed, blank rows left out.
     QStringList listedFiles();
 
-    // Copy out or copy back. Throws DataError (nothing copied back) when a table to be restored is in use.
+    // Copy out or copy back. Throws DataError, with nothing replaced, when a table to be restored is in use
+    // or a copy cannot be written.
     Result run(Direction direction);
 
     // Asks the confirmation; only Yes runs the copy. Returns whether it ran.

@@ -46,6 +46,7 @@ void SummaryReportWindows::attach(TFrmkigyujt& window)
                                      typePicture ? typePicture() : QImage());
     };
     window.previewLog = [this] { m_printing.previewLog(); };
+    window.previewDiscounts = [this] { m_discounts.preview(m_parent); };
     window.printerSetup = [this] { m_printing.setupSummaryPrinter(); };
 }
 

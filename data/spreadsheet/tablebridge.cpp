@@ -14,6 +14,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <fcntl.h>
 #include <limits>
 
 namespace dv {
@@ -198,15 +199,14 @@ int TableBridge::importTable(const QString& workbook, const QString& sheetOrName
         }
     }
 
-    // A replaced table is built beside the old one under a temporary name and renamed over it.
+    // The table is built beside its place under a temporary name and renamed into it only when complete:
+    // a run that is killed or fails leaves the old table (or none), never an empty or a partial one.
     TableDef built = def;
-    if (!existing.isEmpty())
-        built.fileName = QStringLiteral("~") + fileName;
+    built.fileName = QStringLiteral("~") + fileName;
     const QString path = QDir(folder).filePath(built.fileName);
-    if (!existing.isEmpty()) {
-        m_engine.closeTable(path);
-        QFile::remove(path);
-    }
+    m_engine.closeTable(path);
+    QFile::remove(path);
+    QFile::remove(path + QStringLiteral("-journal"));
     m_engine.createTableAt(folder, built);
     try {
         auto table = m_engine.tableAt(path);
@@ -226,28 +226,32 @@ int TableBridge::importTable(const QString& workbook, const QString& sheetOrName
             tx.exec(sql, values);
         }
         tx.commit();
-        table->touch();
     } catch (...) {
         m_engine.closeTable(path);
         QFile::remove(path);
-        if (!existing.isEmpty())
-            QFile::remove(path + QStringLiteral(".lck"));
+        QFile::remove(path + QStringLiteral(".lck"));
         throw;
     }
+    m_engine.closeTable(path);
     if (!existing.isEmpty()) {
-        m_engine.closeTable(path);
         if (!m_engine.closeTable(existing)) {
             QFile::remove(path);
             throw EngineError(EngineError::TableBusy, QStringLiteral("The table %1 is in use.").arg(fileName));
         }
+        // a journal left beside the old file would be played back into the new one
+        QFile::remove(existing + QStringLiteral("-journal"));
         // one rename replaces the old file: there is always one whole table under the name
         if (std::rename(QFile::encodeName(path).constData(), QFile::encodeName(existing).constData()) != 0) {
             QFile::remove(path);
             throw DataError(QStringLiteral("Cannot write %1").arg(QDir::toNativeSeparators(existing)));
         }
+    } else if (::renameat2(AT_FDCWD, QFile::encodeName(path).constData(), AT_FDCWD,
+                           QFile::encodeName(QDir(folder).filePath(fileName)).constData(), RENAME_NOREPLACE) != 0) {
+        // never over a table of the same name that appeared meanwhile
+        QFile::remove(path);
+        throw DataError(QStringLiteral("Cannot write %1").arg(QDir::toNativeSeparators(QDir(folder).filePath(fileName))));
     }
-    if (!existing.isEmpty())
-        QFile::remove(path + QStringLiteral(".lck"));
+    QFile::remove(path + QStringLiteral(".lck"));
     return int(source.rows.size());
 }
 

@@ -239,8 +239,55 @@ TEST_F(BackupTest, CopierNeverLeavesAHalfWrittenDestination)
     EXPECT_FALSE(QFile::exists(dir.filePath("other.bin")));
 }
 
-// A backup killed at any moment leaves the earlier backup readable and complete: every backup file is
-// either the earlier copy or the new one, whole.
+// A copy that cannot be written (here: its staging file is blocked by a folder, which even root cannot
+// overwrite) fails the whole run with an error in both directions, and nothing is replaced.
+TEST_F(BackupTest, ACopyThatCannotBeWrittenFailsTheRunAndReplacesNothing)
+{
+    backup().run(Backup::Direction::Out);
+    QMap<QString, QByteArray> earlier;
+    for (const QString& t : kProtected)
+        earlier[t] = fileHash(backupFolder + "/" + t);
+    tableio::loadCsv(engine, "diploma", "keszlet.DB", "Bsnr;Darab\nLATE;5\n");
+    const QMap<QString, QString> data = snapshot();
+
+    const QString blockedOut = BackupCopier::tempPathFor(backupFolder + "/rendeles.db");
+    ASSERT_TRUE(QDir().mkpath(blockedOut));
+    EXPECT_THROW(backup().run(Backup::Direction::Out), DataError);
+    for (const QString& t : kProtected)
+        EXPECT_EQ(fileHash(backupFolder + "/" + t), earlier[t]) << t.toStdString();
+    QDir(blockedOut).removeRecursively();
+
+    const QString blockedBack = BackupCopier::tempPathFor(Engine::findFile(paths.data(), "rendeles.db"));
+    ASSERT_TRUE(QDir().mkpath(blockedBack));
+    EXPECT_THROW(backup().run(Backup::Direction::Back), DataError);
+    EXPECT_EQ(snapshot(), data);
+    QDir(blockedBack).removeRecursively();
+    EXPECT_TRUE(dm->view("Tblkeszlet").isOpen());
+}
+
+// The new backup replaces the last one as a whole: when one file cannot take its place at the very end
+// (here a folder of its name), no other file of the last backup has been replaced either.
+TEST_F(BackupTest, AFileThatCannotTakeItsPlaceLeavesTheWholeLastBackup)
+{
+    backup().run(Backup::Direction::Out);
+    ASSERT_TRUE(QDir().mkpath(backupFolder + "/extra.db/blocked"));
+    QMap<QString, QByteArray> earlier;
+    for (const QString& t : kProtected)
+        earlier[t] = fileHash(backupFolder + "/" + t);
+    tableio::loadCsv(engine, "diploma", "filenev.db", "filenev\nextra.db\n");
+    writeFile(paths.data() + "/extra.db", "extra");
+    tableio::loadCsv(engine, "diploma", "keszlet.DB", "Bsnr;Darab\nLATE;5\n");
+    engine.releaseUnused();
+    EXPECT_THROW(backup().run(Backup::Direction::Out), DataError);
+    for (const QString& t : kProtected)
+        EXPECT_EQ(fileHash(backupFolder + "/" + t), earlier[t]) << t.toStdString();
+    QDir(backupFolder + "/extra.db").removeRecursively();
+    backup().run(Backup::Direction::Out);
+    EXPECT_EQ(fileHash(backupFolder + "/keszlet.DB"), fileHash(Engine::findFile(paths.data(), "keszlet.DB")));
+}
+
+// A backup killed at any moment leaves the earlier backup readable and complete: the backup files are
+// all the earlier copies or all the new ones, each whole.
 TEST_F(BackupTest, AKilledBackupLeavesTheEarlierOneWhole)
 {
     dm->closeAll();
@@ -284,12 +331,13 @@ TEST_F(BackupTest, AKilledBackupLeavesTheEarlierOneWhole)
         ::waitpid(pid, &status, 0);
         if (WIFSIGNALED(status))
             ++killedMidway;
+        QMap<QString, QByteArray> now;
         for (const QString& t : kProtected) {
             const QString path = backupFolder + "/" + t;
-            const QByteArray h = fileHash(path);
-            EXPECT_TRUE(h == earlier[t] || h == newer[t]) << t.toStdString() << " after " << delayUs << " us";
+            now[t] = fileHash(path);
             EXPECT_TRUE(sqliteIntact(path)) << t.toStdString();
         }
+        EXPECT_TRUE(now == earlier || now == newer) << "a mixture after " << delayUs << " us";
         // the next backup completes over whatever the killed one left
     }
     EXPECT_GT(killedMidway, 0);

@@ -15,6 +15,10 @@
 
 #include <gtest/gtest.h>
 
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 using namespace dv;
 
 namespace {
@@ -126,6 +130,53 @@ TEST_F(TableBridgeTest, EveryDemoTableRoundTrips)
                     << "row " << r << " " << before.columns[c].toStdString() << ": "
                     << before.rows[r][c].toString().toStdString() << " / " << after.rows[r][c].toString().toStdString();
     }
+}
+
+// An import killed at any moment leaves either no table or the whole one, never an empty or partial
+// table that would make the next try fail with "already exists".
+TEST_F(TableBridgeTest, AKilledImportLeavesNoTableOrTheWholeOne)
+{
+    const int rows = 60000;
+    {
+        TableDef def;
+        def.fileName = QStringLiteral("big.db");
+        def.fields = {FieldDef{}, FieldDef{}};
+        def.fields[0].name = QStringLiteral("Nev");
+        def.fields[0].type = FieldType::Text;
+        def.fields[1].name = QStringLiteral("Darab");
+        def.fields[1].type = FieldType::Integer;
+        engine.createTableAt(target, def);
+        auto t = engine.tableAt(QDir(target).filePath(QStringLiteral("big.db")));
+        t->exec(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1) "
+                               "INSERT INTO %2 (Nev, Darab) SELECT printf('Sor %d', i), i FROM n").arg(rows).arg(t->qualifiedName()));
+    }
+    TableBridge(engine).exportTable(target, QStringLiteral("big.db"), book, QStringLiteral("big"));
+    engine.releaseUnused();
+
+    int killedMidway = 0;
+    for (int delayUs : {0, 20000, 50000, 100000, 150000, 200000, 300000, 400000, 600000}) {
+        const QString into = dir.filePath(QStringLiteral("into%1").arg(delayUs));
+        QDir().mkpath(into);
+        const pid_t pid = ::fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            Engine childEngine;
+            TableBridge(childEngine).importTable(book, QStringLiteral("big"), into, QStringLiteral("copy"));
+            ::_exit(0);
+        }
+        ::usleep(delayUs);
+        ::kill(pid, SIGKILL);
+        int status = 0;
+        ::waitpid(pid, &status, 0);
+        if (WIFSIGNALED(status))
+            ++killedMidway;
+        const QString copy = Engine::findFile(into, QStringLiteral("copy.db"));
+        if (copy.isEmpty())
+            continue;
+        Engine check;
+        EXPECT_EQ(readAll(check, copy).rows.size(), rows) << "killed after " << delayUs << " us";
+    }
+    EXPECT_GT(killedMidway, 0);
 }
 
 // Accents, every field type, empty cells and dates keep their values and get a fitting type back.
