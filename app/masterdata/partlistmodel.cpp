@@ -1,5 +1,7 @@
 #include "partlistmodel.h"
 
+#include "displayformat.h"
+#include "errors.h"
 #include "view.h"
 
 #include <QBrush>
@@ -9,8 +11,21 @@ namespace dv {
 
 QVariant PartListModel::data(const QModelIndex& index, int role) const
 {
-    if (role != Qt::ForegroundRole && role != Qt::BackgroundRole) return ViewModel::data(index, role);
     const QString field = fields().value(index.column());
+    if (role == Qt::DisplayRole) {
+        const QString mask = m_masks.value(field.toLower());
+        const int fi = mask.isEmpty() ? -1 : fieldIndexOfColumn(index.column());
+        if (fi >= 0) {
+            try {
+                const QVariant v = view()->valueAt(index.row(), fi);
+                if (v.isNull()) return QString();
+                return formatFloat(v.toDouble(), mask);
+            } catch (const DataError&) {
+                return QVariant();
+            }
+        }
+    }
+    if (role != Qt::ForegroundRole && role != Qt::BackgroundRole) return ViewModel::data(index, role);
     const bool coloured = field.compare(QLatin1String("BSNR"), Qt::CaseInsensitive) == 0 ||
                           field.compare(QLatin1String("ARTIKEL"), Qt::CaseInsensitive) == 0 ||
                           field.compare(QLatin1String("BEZEICHN"), Qt::CaseInsensitive) == 0 ||
@@ -27,6 +42,16 @@ QVariant PartListModel::data(const QModelIndex& index, int role) const
         if (group == 100) return QBrush(Qt::yellow);
     }
     return ViewModel::data(index, role);
+}
+
+void PartListModel::setColumnFormat(const QString& field, const QString& mask)
+{
+    if (mask.isEmpty())
+        m_masks.remove(field.toLower());
+    else
+        m_masks.insert(field.toLower(), mask);
+    if (rowCount() > 0 && columnCount() > 0)
+        emit dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1), {Qt::DisplayRole});
 }
 
 } // namespace dv

@@ -13,6 +13,11 @@ class PartListModel : public ViewModel
 public:
     using ViewModel::ViewModel;
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+    // A display mask for the numbers of one column in place of the field's own (empty: the field's).
+    void setColumnFormat(const QString& field, const QString& mask);
+
+private:
+    QHash<QString, QString> m_masks; // lower-case field -> mask
 };
 
 } // namespace dv

@@ -295,6 +295,11 @@ void TFrmkeres::activate()
     showCurrent();
 }
 
+void TFrmkeres::setLocalCurrencyFormat(const QString& mask)
+{
+    m_model->setColumnFormat(QStringLiteral("ar"), mask);
+}
+
 void TFrmkeres::chooseSearchField(int fokus)
 {
     m_fokus = fokus;

@@ -33,6 +33,8 @@ public:
 
     // The search field the menu chose: 0 "Broj artikla", 1 "BSNR", 2 "Naziv" (the preference "fokus").
     void chooseSearchField(int fokus);
+    // The display mask of the local price column "Cena (Din)" (the local currency's format).
+    void setLocalCurrencyFormat(const QString& mask);
 
 protected:
     void showEvent(QShowEvent* event) override;

@@ -195,7 +195,13 @@ void Application::createWindows(Tfrmnyito* splash)
             m_ctx->messages.error(QStringLiteral("A modosítás nem lett végrehajtva!\nIsmeretlen hiba."));
         }
         setEntryLanguage(language);
+        m_summary->setLanguage(language);
     };
+    m_basicController->hooks.localCurrency = [this](const QString& format) {
+        m_reports->printing().report().setLocalCurrencyFormat(format);
+        m_picker->setLocalCurrencyFormat(format);
+    };
+    m_basicController->hooks.orderNumberForm = [this](bool carton) { m_summary->setOrderNumberForm(carton); };
     m_basicController->hooks.profileName = [this](const QString& name) { m_summary->setProfileName(name); };
     m_basicController->hooks.saveGridLayouts = [this] { m_summary->saveLayouts(); };
     m_basicController->hooks.summariesChanged = [this] { m_summary->recomputeTotals(); };

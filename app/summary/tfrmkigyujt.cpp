@@ -80,6 +80,31 @@ void bindCursor(View& view, QTableView* grid, ViewModel* model)
                      });
 }
 
+bool isNameField(const QString& field)
+{
+    for (const char* n : {"megnevezes", "nemet", "szerb"})
+        if (field.compare(QLatin1String(n), Qt::CaseInsensitive) == 0) return true;
+    return false;
+}
+
+QString nameFieldOf(int language)
+{
+    switch (language) {
+    case 0: return QStringLiteral("Megnevezes");
+    case 1: return QStringLiteral("nemet");
+    default: return QStringLiteral("szerb");
+    }
+}
+
+// The columns a stored layout may name: the designed ones and the name field of every language.
+QList<GridColumn> knownColumns()
+{
+    QList<GridColumn> known = GridLayout::designed();
+    for (int language : {0, 1, 3})
+        known.append({nameFieldOf(language), 0, QString()});
+    return known;
+}
+
 } // namespace
 
 TFrmkigyujt::TFrmkigyujt(AppContext& ctx, QWidget* parent)
@@ -147,7 +172,8 @@ QWidget* TFrmkigyujt::buildUpper()
     m_gridr = new QTableView(w);
     m_gridr->setObjectName(QStringLiteral("DBGridr"));
     m_modelr = new ViewModel(&m_partial, {}, this);
-    m_modelr->setColumnReadOnly(QStringLiteral("szerb"), true);
+    for (const char* name : {"Megnevezes", "nemet", "szerb"})
+        m_modelr->setColumnReadOnly(QLatin1String(name), true);
     m_modelr->setColumnReadOnly(QStringLiteral("pe"), true);
     m_gridr->setModel(m_modelr);
     m_gridr->installEventFilter(this);
@@ -224,7 +250,8 @@ QWidget* TFrmkigyujt::buildLower()
     m_grido = new QTableView(w);
     m_grido->setObjectName(QStringLiteral("DBGrido"));
     m_modelo = new ViewModel(&m_order, {}, this);
-    m_modelo->setColumnReadOnly(QStringLiteral("szerb"), true);
+    for (const char* name : {"Megnevezes", "nemet", "szerb"})
+        m_modelo->setColumnReadOnly(QLatin1String(name), true);
     m_modelo->setColumnReadOnly(QStringLiteral("BSNR"), true);
     m_grido->setModel(m_modelo);
     m_grido->installEventFilter(this);
@@ -436,7 +463,7 @@ bool TFrmkigyujt::loadLayouts()
 {
     bool loaded = true;
     for (auto [grid, model, file] : {std::tuple{m_gridr, m_modelr, kUpperLayout}, std::tuple{m_grido, m_modelo, kLowerLayout}}) {
-        const QList<GridColumn> columns = GridLayout::load(layoutPath(file), GridLayout::designed());
+        const QList<GridColumn> columns = GridLayout::load(layoutPath(file), knownColumns());
         loaded = loaded && !columns.isEmpty();
         applyLayout(grid, model, columns.isEmpty() ? GridLayout::designed() : columns);
     }
@@ -773,10 +800,13 @@ void TFrmkigyujt::restoreLayouts()
     } catch (...) {
     }
     if (restoreNames) run(restoreNames);
+    // the default layouts with the order number `BSNR` and the Serbian names, as the lookups have them
+    m_cartonNumbers = false;
+    m_language = 3;
     const QList<GridColumn> designed = GridLayout::designed();
     for (auto [grid, model, from, to] : {std::tuple{m_gridr, m_modelr, kUpperDefault, kUpperLayout},
                                          std::tuple{m_grido, m_modelo, kLowerDefault, kLowerLayout}}) {
-        QList<GridColumn> columns = GridLayout::load(layoutPath(from), designed);
+        QList<GridColumn> columns = GridLayout::load(layoutPath(from), knownColumns());
         if (columns.isEmpty()) columns = designed;
         applyLayout(grid, model, columns);
         GridLayout::save(layoutPath(to), columns);
@@ -794,8 +824,9 @@ QString TFrmkigyujt::layoutPath(const QString& file) const
 void TFrmkigyujt::applyLayout(QTableView* grid, ViewModel* model, const QList<GridColumn>& columns)
 {
     QStringList fields;
-    for (const GridColumn& c : columns)
-        fields.append(c.field);
+    for (int i = 0; i < columns.size(); ++i)
+        fields.append(m_language >= 0 && i < 6 && isNameField(columns[i].field) ? nameFieldOf(m_language)
+                                                                                 : columns[i].field);
     model->setFields(fields);
     for (const GridColumn& c : columns)
         model->setColumnCaption(c.field, c.title);
@@ -804,6 +835,35 @@ void TFrmkigyujt::applyLayout(QTableView* grid, ViewModel* model, const QList<Gr
         header->moveSection(header->visualIndex(i), i);
     for (int i = 0; i < columns.size(); ++i)
         if (columns[i].width > 0) grid->setColumnWidth(i, columns[i].width);
+    applyOrderNumberForm(grid, model);
+}
+
+void TFrmkigyujt::applyOrderNumberForm(QTableView* grid, ViewModel* model)
+{
+    const QHeaderView* header = grid->horizontalHeader();
+    const QStringList fields = model->fields();
+    for (int visual = 0; visual < std::min(5, header->count()); ++visual) {
+        const int logical = header->logicalIndex(visual);
+        const QString& field = fields.value(logical);
+        if (field.compare(QLatin1String("BSNR2"), Qt::CaseInsensitive) == 0)
+            grid->setColumnHidden(logical, !m_cartonNumbers);
+        else if (field.compare(QLatin1String("BSNR"), Qt::CaseInsensitive) == 0)
+            grid->setColumnHidden(logical, m_cartonNumbers);
+    }
+}
+
+void TFrmkigyujt::setOrderNumberForm(bool carton)
+{
+    m_cartonNumbers = carton;
+    applyOrderNumberForm(m_gridr, m_modelr);
+    applyOrderNumberForm(m_grido, m_modelo);
+}
+
+void TFrmkigyujt::setLanguage(int language)
+{
+    m_language = language;
+    for (auto [grid, model] : {std::pair{m_gridr, m_modelr}, std::pair{m_grido, m_modelo}})
+        applyLayout(grid, model, currentLayout(grid, model));
 }
 
 QList<GridColumn> TFrmkigyujt::currentLayout(QTableView* grid, ViewModel* model) const
@@ -821,7 +881,7 @@ QList<GridColumn> TFrmkigyujt::currentLayout(QTableView* grid, ViewModel* model)
 
 void TFrmkigyujt::loadLayout(QTableView* grid, ViewModel* model, const QString& file)
 {
-    QList<GridColumn> columns = GridLayout::load(layoutPath(file), GridLayout::designed());
+    QList<GridColumn> columns = GridLayout::load(layoutPath(file), knownColumns());
     if (columns.isEmpty()) columns = GridLayout::designed();
     applyLayout(grid, model, columns);
 }

@@ -65,6 +65,13 @@ public:
     bool loadLayouts();
     // Saves both grids' layouts into "Sracsr.txt" and "Sracso.txt".
     void saveLayouts();
+    // "BSNR kód/ár": among the first 5 columns of each grid, `carton` shows `BSNR2` and hides `BSNR`,
+    // otherwise the reverse. Kept across layout loads; a layout reset goes back to `BSNR`.
+    void setOrderNumberForm(bool carton);
+    bool cartonOrderNumbers() const { return m_cartonNumbers; }
+    // The language index (0 Hungarian, 1 German, other Serbian): every name column among the first 6
+    // of each grid shows that language's name field.
+    void setLanguage(int language);
     // The basic settings' profile name in the profile field.
     void setProfileName(const QString& name);
     // The wood replacement of the described window, after its partial summary was converted; nothing
@@ -125,6 +132,7 @@ private:
     void restoreLayouts();
 
     void applyLayout(QTableView* grid, ViewModel* model, const QList<GridColumn>& columns);
+    void applyOrderNumberForm(QTableView* grid, ViewModel* model);
     QList<GridColumn> currentLayout(QTableView* grid, ViewModel* model) const;
     void loadLayout(QTableView* grid, ViewModel* model, const QString& file);
     void saveLayout(QTableView* grid, ViewModel* model, const QString& file);
@@ -138,6 +146,8 @@ private:
     std::function<SummarySettings()> m_settings;
 
     bool m_descriptionAvailable = false;
+    bool m_cartonNumbers = false;
+    int m_language = -1; // -1: the name columns as the layouts have them
     bool m_conversionDue = false;
     bool m_logDue = false;
     bool m_converted = false;

@@ -250,6 +250,11 @@ void TFrmqrosszesit::setPriceColumn(int setting, bool mainWindowCaptions)
     column->mask = weight ? QStringLiteral("### ##0.000") : QStringLiteral("### ##0.00");
 }
 
+void TFrmqrosszesit::setLocalCurrencyFormat(const QString& mask)
+{
+    m_definition.element(QStringLiteral("QRDBText8"))->mask = mask;
+}
+
 void TFrmqrosszesit::setVersion(const QString& text)
 {
     setText(QStringLiteral("qver"), text);

@@ -47,6 +47,8 @@ public:
     void setInstallDate(const QDate& date);
     void setFootnote(const QString& text);
     void setDecimalSeparator(QChar separator);
+    // The display mask of the local price `ar2` of each line (the local currency's format).
+    void setLocalCurrencyFormat(const QString& mask);
     // Hidden prices print in the pale colour.
     void setPricesVisible(bool visible);
 

@@ -13,11 +13,14 @@
 #include "spreadsheetapp.h"
 #include "tfrmdaverevok.h"
 #include "tfrmkigyujt.h"
+#include "viewmodel.h"
 
 #include <QAction>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QHeaderView>
+#include <QTableView>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -58,6 +61,21 @@ QAction* menuItem(QWidget* window, const QStringList& path)
         actions = found->menu() ? found->menu()->actions() : QList<QAction*>{};
     }
     return found;
+}
+
+// The fields of a summary grid's shown columns, in the grid's order.
+QStringList shownFields(QWidget* window, const char* grid)
+{
+    auto* view = window->findChild<QTableView*>(QLatin1String(grid));
+    auto* model = view ? qobject_cast<ViewModel*>(view->model()) : nullptr;
+    if (!model) return {QStringLiteral("no grid")};
+    QStringList out;
+    const QStringList fields = model->fields();
+    for (int visual = 0; visual < view->horizontalHeader()->count(); ++visual) {
+        const int logical = view->horizontalHeader()->logicalIndex(visual);
+        if (!view->isColumnHidden(logical)) out << fields.value(logical);
+    }
+    return out;
 }
 
 const QStringList kLayoutFiles{"Sracsr.txt", "Sracso.txt", "Sdracsr.txt", "Sdracso.txt"};
@@ -218,6 +236,43 @@ private slots:
         restore->trigger();
         QCOMPARE(run->dm->view("Tblkeszlet").definition().lookups.value(1).resultField, QString("Szerb"));
         QCOMPARE(run->dm->view("Tblrendel").definition().lookups.value(0).resultField, QString("Szerb"));
+        stop(run);
+    }
+
+    // The stored "BSNR kod/ar" and language shape both summary grids at start: the carton number
+    // `BSNR2` instead of `BSNR`, the German names; "Vracanje table" goes back to `BSNR` and Serbian names,
+    // and a later start keeps the carton form even when the saved layout had hidden it.
+    void startShowsTheStoredOrderNumberFormAndLanguage()
+    {
+        {
+            SettingsStore store;
+            store.writeInteger("nyelv", 1);
+            store.writeInteger("penz", 1);
+        }
+        auto run = start();
+        QVERIFY(run);
+        QCOMPARE(run->messages.shown(), QStringList());
+        for (const char* grid : {"DBGridr", "DBGrido"})
+            QCOMPARE(shownFields(run->app->summaryWindow(), grid),
+                     (QStringList{"nemet", "BSNR2", "pe", "Darab", "ar"}));
+        QAction* restore = menuItem(run->app->summaryWindow(), {"Podesavanja", "Vracanje table"});
+        QVERIFY(restore);
+        restore->trigger();
+        for (const char* grid : {"DBGridr", "DBGrido"})
+            QCOMPARE(shownFields(run->app->summaryWindow(), grid),
+                     (QStringList{"szerb", "BSNR", "pe", "Darab", "ar"}));
+        stop(run);
+
+        {
+            SettingsStore store;
+            store.writeInteger("nyelv", 0);
+            store.writeInteger("penz", 1);
+        }
+        run = start();
+        QVERIFY(run);
+        for (const char* grid : {"DBGridr", "DBGrido"})
+            QCOMPARE(shownFields(run->app->summaryWindow(), grid),
+                     (QStringList{"Megnevezes", "BSNR2", "pe", "Darab", "ar"}));
         stop(run);
     }
 

@@ -2,6 +2,7 @@
 #include "installedsummary.h"
 
 #include "basicsettings.h"
+#include "formatfloat.h"
 #include "reportrenderer.h"
 #include "summaryprinting.h"
 
@@ -130,6 +131,27 @@ TEST_F(SummaryReports, WeightColumnFromTheMainWindow)
     basic.priceColumn = 0;
     printing->fromSummaryWindow(4, std::nullopt);
     EXPECT_TRUE(text().contains("Cena/St(€)"));
+}
+
+// The local currency's format reaches the line price `ar2` of the print: whole units for a large rate.
+TEST_F(SummaryReports, LocalPriceFollowsTheLocalCurrencyFormat)
+{
+    View& order = dm->view(QStringLiteral("tblkigyujt"));
+    if (!order.isOpen()) order.open();
+    order.first();
+    const double ar2 = order.field(QStringLiteral("ar2")).asFloat();
+    ASSERT_GT(ar2, 0);
+    const QString designed = formatFloat(QStringLiteral("# ### ###.00"), ar2);
+    const QString whole = formatFloat(QStringLiteral("### ###"), ar2);
+    ASSERT_NE(designed, whole);
+
+    printing->fromSummaryWindow(4, std::nullopt);
+    EXPECT_TRUE(text().contains(designed)) << text().toStdString();
+    printing->report().setLocalCurrencyFormat(BasicSettings::localCurrencyFormat(117.5));
+    printing->fromSummaryWindow(4, std::nullopt);
+    const QString t = text();
+    EXPECT_FALSE(t.contains(designed)) << t.toStdString();
+    EXPECT_TRUE(t.contains(whole)) << t.toStdString();
 }
 
 TEST_F(SummaryReports, ConditionCaptionsPrintWithoutValues)

@@ -1,6 +1,7 @@
 // The summary window and the part picker driven by their object names over a fresh installation.
 #include "appcontext.h"
 #include "datamodule.h"
+#include "displayformat.h"
 #include "engine.h"
 #include "entry.h"
 #include "installer.h"
@@ -16,6 +17,7 @@
 #include "tfrmkigyujt.h"
 #include "tfrmkival.h"
 #include "view.h"
+#include "viewmodel.h"
 
 #include <QAbstractItemModel>
 #include <QButtonGroup>
@@ -249,6 +251,35 @@ private slots:
                     ->data(grid->model()->index(current.row(), 2))
                     .toString()
                     .startsWith("Holzschraube"));
+    }
+
+    // The local currency's format shows in the picker's local price column, the designed mask before it.
+    void pickerLocalPriceFollowsTheLocalCurrencyFormat()
+    {
+        Installation inst;
+        TFrmkeres picker(*inst.ctx);
+        picker.setMode(TFrmkeres::PriceList);
+        picker.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&picker));
+        auto* grid = picker.findChild<QTableView*>("DBGrid1");
+        auto* model = qobject_cast<ViewModel*>(grid->model());
+        QVERIFY(model);
+        const int column = model->fields().indexOf("ar");
+        QVERIFY(column >= 0);
+        QCOMPARE(model->headerData(column, Qt::Horizontal).toString(), QStringLiteral("Cena (Din)"));
+        int row = -1;
+        double price = 0;
+        for (int r = 0; r < model->rowCount() && row < 0; ++r) {
+            price = model->view()->valueAt(r, model->fieldIndexOfColumn(column)).toDouble();
+            if (price > 0) row = r;
+        }
+        QVERIFY2(row >= 0, "a part with a local price");
+        const QString designed = formatFloat(price, QStringLiteral("### ### ###"));
+        const QString local = formatFloat(price, QStringLiteral("### ##0.00"));
+        QCOMPARE(model->data(model->index(row, column)).toString(), designed);
+        picker.setLocalCurrencyFormat(QStringLiteral("### ##0.00"));
+        QCOMPARE(model->data(model->index(row, column)).toString(), local);
+        QVERIFY(local != designed);
     }
 
     void priceListModeChangesNoTable()
