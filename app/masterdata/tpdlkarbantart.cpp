@@ -223,6 +223,7 @@ void TPDlkarbantart::bindEdit(QLineEdit* edit, View& view, const QString& field)
     };
     connect(&view, &View::currentChanged, edit, show);
     connect(&view, &View::rowsChanged, edit, show);
+    show(); // the view may already stand on a row
     connect(edit, &QLineEdit::editingFinished, this, [this, edit, &view, field] {
         if (!edit->isModified())
             return;
@@ -593,6 +594,7 @@ QWidget* TPDlkarbantart::makeModuleTab()
     };
     connect(&rows, &View::currentChanged, this, showRow);
     connect(&rows, &View::rowsChanged, this, showRow);
+    showRow();
     lay->addLayout(edits);
 
     auto* nav = new ViewNavigator(rows,

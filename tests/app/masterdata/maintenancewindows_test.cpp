@@ -167,6 +167,27 @@ TEST_F(MasterDataWindows, MaintenanceShowsTheChosenSetAndBreaksAGroup)
     EXPECT_TRUE(settings->exists("arlat"));
 }
 
+// The row boxes of the module tab show the row the module grid stands on from the start, not only
+// after the first move.
+TEST_F(MasterDataWindows, ModuleRowBoxesShowTheCurrentRowWhenOpened)
+{
+    addRow("Tblarlista", {{"BSNR", "ZZ00002"}, {"BSNR2", "ZZ00002"}, {"Grupp", 77}});
+    addRow("modul", {{"Modulkod", "9900001"}, {"BSNR", "ZZ00002"}, {"Min", 300}, {"Max", 900}});
+    View& tar = open("Tbltarol");
+    tar.edit();
+    tar.setValue("Modulkod", "9900001");
+    tar.post();
+    ASSERT_GT(open("Tblmodulkarb").recordCount(), 0);
+
+    TPDlkarbantart dlg(*ctx);
+    dlg.refreshProfile = [] {};
+    dlg.show();
+    child<QTabWidget>(dlg, "PageControl1")->setCurrentWidget(child<QWidget>(dlg, "tsModul"));
+    EXPECT_EQ(child<QLineEdit>(dlg, "DBEBSNR")->text(), QStringLiteral("ZZ00002"));
+    EXPECT_EQ(child<QLineEdit>(dlg, "DBEMin")->text(), QStringLiteral("300"));
+    dlg.reject();
+}
+
 TEST_F(MasterDataWindows, GroupQuerySelectsAndPrintsOnlyAfterYes)
 {
     TFrmsql dlg(*ctx);
