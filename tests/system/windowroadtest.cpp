@@ -1,6 +1,7 @@
 // The road of one window through the whole program, as a user walks it: the real windows, created and
 // wired by the application itself, driven through their object names; every message answered from a
 // script. After each step the tables and files are checked against what the user did.
+#include "applicationdriving.h"
 #include "appcontext.h"
 #include "application.h"
 #include "datamodule.h"
@@ -46,30 +47,10 @@
 #include <map>
 
 using namespace dv;
+using dv::apptest::RecordingSpreadsheetApp;
+using dv::apptest::menuItem;
 
 namespace {
-
-// The spreadsheet program of the desktop, replaced by a recorder: nothing is started.
-class RecordingSpreadsheetApp : public SpreadsheetApp
-{
-public:
-    bool open(const QString& file) override
-    {
-        opened << file;
-        return true;
-    }
-    bool mail(const QString& file, const QString&) override
-    {
-        mailed << file;
-        return true;
-    }
-    bool startCalc(const QString& file) override
-    {
-        calc << file;
-        return true;
-    }
-    QStringList opened, mailed, calc;
-};
 
 using Quantities = std::map<QString, int>; // part number -> quantity
 
@@ -82,22 +63,6 @@ void typeInto(QLineEdit* e, const QString& text)
     e->setFocus();
     e->selectAll();
     QTest::keyClicks(e, text);
-}
-
-QAction* menuItem(QWidget* window, const QStringList& path)
-{
-    auto* bar = window->findChild<QMenuBar*>();
-    if (!bar) return nullptr;
-    QList<QAction*> actions = bar->actions();
-    QAction* found = nullptr;
-    for (const QString& caption : path) {
-        found = nullptr;
-        for (QAction* a : actions)
-            if (a->text() == caption) found = a;
-        if (!found) return nullptr;
-        actions = found->menu() ? found->menu()->actions() : QList<QAction*>{};
-    }
-    return found;
 }
 
 double panelNumber(const QLabel* panel)

@@ -1,5 +1,6 @@
 // The hooks that the windows expose, as the application wires them: what the user sees happen when the
 // real program starts, applies the basic settings or uses the summary window's menu.
+#include "applicationdriving.h"
 #include "appcontext.h"
 #include "application.h"
 #include "datamodule.h"
@@ -27,41 +28,10 @@
 #include <memory>
 
 using namespace dv;
+using dv::apptest::RecordingSpreadsheetApp;
+using dv::apptest::menuItem;
 
 namespace {
-
-class RecordingSpreadsheetApp : public SpreadsheetApp
-{
-public:
-    bool open(const QString& file) override
-    {
-        opened << file;
-        return true;
-    }
-    bool mail(const QString&, const QString&) override { return true; }
-    bool startCalc(const QString& file) override
-    {
-        opened << file;
-        return true;
-    }
-    QStringList opened;
-};
-
-QAction* menuItem(QWidget* window, const QStringList& path)
-{
-    auto* bar = window->findChild<QMenuBar*>();
-    if (!bar) return nullptr;
-    QList<QAction*> actions = bar->actions();
-    QAction* found = nullptr;
-    for (const QString& caption : path) {
-        found = nullptr;
-        for (QAction* a : actions)
-            if (a->text() == caption) found = a;
-        if (!found) return nullptr;
-        actions = found->menu() ? found->menu()->actions() : QList<QAction*>{};
-    }
-    return found;
-}
 
 // The fields of a summary grid's shown columns, in the grid's order.
 QStringList shownFields(QWidget* window, const char* grid)
