@@ -250,9 +250,9 @@ private:
 
     // "Tbltarol.Arfolyam=1.5": a field of the first record of a view of the data module;
     // "Tblrabat[PG=12].Rab=5": of the first record whose field PG holds 12.
-    View& viewOf(const QString& spec)
+    View& viewOf(const QString& path)
     {
-        const QString name = spec.section(QLatin1Char('.'), 0, 0);
+        const QString name = path.section(QLatin1Char('.'), 0, 0);
         View& v = m_app->context().dm.view(name.section(QLatin1Char('['), 0, 0));
         if (!v.isOpen())
             v.open();
@@ -265,19 +265,19 @@ private:
         return v;
     }
 
-    void setField(const QString& spec)
+    void setField(const QString& path)
     {
-        View& v = viewOf(spec);
-        const QString field = spec.section(QLatin1Char('.'), 1).section(QLatin1Char('='), 0, 0);
+        View& v = viewOf(path);
+        const QString field = path.section(QLatin1Char('.'), 1).section(QLatin1Char('='), 0, 0);
         v.edit();
-        v.field(field).setFromUser(spec.section(QLatin1Char('='), -1));
+        v.field(field).setFromUser(path.section(QLatin1Char('='), -1));
         v.post();
     }
 
-    QString fieldText(const QString& spec)
+    QString fieldText(const QString& path)
     {
-        View& v = viewOf(spec);
-        return v.value(spec.section(QLatin1Char('.'), 1).section(QLatin1Char('='), 0, 0)).toString();
+        View& v = viewOf(path);
+        return v.value(path.section(QLatin1Char('.'), 1).section(QLatin1Char('='), 0, 0)).toString();
     }
 
 private slots:
