@@ -78,13 +78,26 @@ TEST_F(ReportRendererTest, LongListSpansPagesWithPageNumbersAndSumsOnTheLastPage
     }
     EXPECT_EQ(expected, 121);
     // Numbers come out right-aligned: on each page the price column ends in the same place on every line.
-    static const QRegularExpression prices(QStringLiteral("Part \\d+.*?(\\d+,\\d\\d)\\s+[\\d ]+,\\d\\d$"));
-    for (const QString& page : pages) {
-        QSet<qsizetype> ends;
-        for (const QString& text : page.split(u'\n'))
-            if (const auto m = prices.match(text); m.hasMatch()) ends.insert(m.capturedEnd(1));
-        EXPECT_EQ(ends.size(), 1);
+    // The first amount of a detail line (a word "d,dd" right of its "B-n") is the price.
+    static const QRegularExpression amount(QStringLiteral("^\\d+,\\d\\d$"));
+    const auto words = test::pdfWords(dir.filePath(QStringLiteral("report.pdf")));
+    ASSERT_EQ(words.size(), n);
+    int prices = 0;
+    for (const auto& page : words) {
+        QList<double> ends;
+        for (qsizetype i = 0; i < page.size(); ++i) {
+            if (!page[i].text.startsWith(QLatin1String("B-"))) continue;
+            for (qsizetype j = i + 1; j < page.size() && qAbs(page[j].yMin - page[i].yMin) < 1.0; ++j)
+                if (amount.match(page[j].text).hasMatch()) {
+                    ends.append(page[j].xMax);
+                    break;
+                }
+        }
+        ASSERT_FALSE(ends.isEmpty());
+        prices += int(ends.size());
+        for (double end : ends) EXPECT_NEAR(end, ends.first(), 0.5);
     }
+    EXPECT_EQ(prices, 120);
 }
 
 TEST_F(ReportRendererTest, EmptyReportPrintsHeadersSummaryAndFooter)

@@ -2,6 +2,8 @@
 
 #include <QGuiApplication>
 #include <QProcess>
+#include <QRegularExpression>
+#include <QXmlStreamReader>
 
 namespace dv::test {
 
@@ -23,6 +25,32 @@ QStringList pdfPages(const QString& path)
     if (!p.waitForFinished(30000) || p.exitCode() != 0) return {};
     QStringList pages = QString::fromUtf8(p.readAllStandardOutput()).split(u'\f');
     if (!pages.isEmpty() && pages.last().trimmed().isEmpty()) pages.removeLast();
+    return pages;
+}
+
+QList<QList<PdfWord>> pdfWords(const QString& path)
+{
+    QProcess p;
+    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), QStringLiteral("-enc"), QStringLiteral("UTF-8"),
+                                          path, QStringLiteral("-")});
+    if (!p.waitForFinished(30000) || p.exitCode() != 0) return {};
+    QList<QList<PdfWord>> pages;
+    QXmlStreamReader xml(p.readAllStandardOutput());
+    while (!xml.atEnd()) {
+        if (!xml.readNextStartElement()) continue;
+        if (xml.name() == QLatin1String("page")) {
+            pages.append(QList<PdfWord>());
+        } else if (xml.name() == QLatin1String("word") && !pages.isEmpty()) {
+            const auto a = xml.attributes();
+            PdfWord w;
+            w.xMin = a.value(QLatin1String("xMin")).toDouble();
+            w.yMin = a.value(QLatin1String("yMin")).toDouble();
+            w.xMax = a.value(QLatin1String("xMax")).toDouble();
+            w.yMax = a.value(QLatin1String("yMax")).toDouble();
+            w.text = xml.readElementText();
+            pages.last().append(w);
+        }
+    }
     return pages;
 }
 
