@@ -7,6 +7,8 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include <csignal>
+
 namespace dv::cli {
 
 QList<Command>& Registry::all()
@@ -76,7 +78,9 @@ bool openInstallation(dv::cli::Context& ctx)
         err() << "The data folder " << ctx.locations.diploma << " does not exist.\n";
         return false;
     }
-    ctx.locations.applyTo(ctx.engine);
+    for (const QString& line : ctx.locations.applyTo(ctx.engine))
+        err() << line << "\n";
+    err().flush();
     return true;
 }
 
@@ -84,6 +88,8 @@ bool openInstallation(dv::cli::Context& ctx)
 
 int main(int argc, char** argv)
 {
+    // a file-size limit is a write error with a message, as a full disk is, not a silent death
+    std::signal(SIGXFSZ, SIG_IGN);
     // pictures are painted by some commands: a GUI application without a screen
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");

@@ -16,11 +16,14 @@ int importParadox(Context& ctx, QStringList args)
         ctx.err << "No folder " << folder << "\n";
         return 1;
     }
-    const QStringList done = convertParadoxFolder(folder);
+    QStringList failed;
+    const QStringList done = convertParadoxFolder(folder, &failed);
     for (const QString& f : done)
         ctx.out << f << "\n";
     ctx.out << done.size() << " Paradox tables converted; the originals are kept as *.paradox\n";
-    return 0;
+    for (const QString& f : failed)
+        ctx.err << "Not converted: " << f << "\n";
+    return failed.isEmpty() ? 0 : 1;
 }
 
 } // namespace

@@ -14,6 +14,7 @@
 #include "summarysettings.h"
 #include "tableentry.h"
 #include "windowdescription.h"
+#include "workinglock.h"
 
 #include <QLocale>
 
@@ -113,22 +114,43 @@ Specified specify(Context& ctx, const QStringList& args, const CliSettings& sett
     return s;
 }
 
+// The window a log line describes, as the working lock keeps it between the explosion and the Zbir.
+QString describedWindow(const LogLine& l)
+{
+    return QStringList{l.tpus, QString::number(l.szel), QString::number(l.mag), QString::number(l.erab),
+                       QString::number(l.darab), l.anyag, l.pant, l.eckband, l.szin, l.nyitas, l.profil, l.ts, l.rzar}
+        .join(QLatin1Char(';'));
+}
+
+// The working tables are this process's from here to the end of the command (see WorkingLock).
+WorkingLock workingLock(Context& ctx)
+{
+    return WorkingLock(ctx.engine.locationFolder(QStringLiteral("data")));
+}
+
 int explode(Context& ctx, QStringList args)
 {
     const CliSettings settings = readSettings();
     const Specified s = specify(ctx, args, settings);
     if (!s.entry) return s.exitCode;
-    {
+    WorkingLock lock = workingLock(ctx);
+    // noted before the parts are written: a Zbir never takes them for another window's
+    const QString previous = lock.explodedWindow();
+    lock.setExplodedWindow(describedWindow(s.description->logLine(false, {})));
+    StreamMessages messages(ctx.err);
+    try {
         Transaction tx(ctx.engine, {{QStringLiteral("diploma"), QStringLiteral("tarolo.DB")}});
         tx.exec(QStringLiteral("UPDATE %1 SET Kod = ?, KR = 1")
                     .arg(tx.name(QStringLiteral("diploma"), QStringLiteral("tarolo.DB"))),
                 {s.entry->type});
         tx.commit();
+        ExplosionStore(ctx.engine)
+            .explode(ExplosionInput::fromEntry(*s.entry, settings.summary.handles, settings.summary.hoppeHandles),
+                     &messages);
+    } catch (...) {
+        lock.setExplodedWindow(previous); // the partial summary still holds the window it held
+        throw;
     }
-    StreamMessages messages(ctx.err);
-    ExplosionStore(ctx.engine)
-        .explode(ExplosionInput::fromEntry(*s.entry, settings.summary.handles, settings.summary.hoppeHandles),
-                 &messages);
     return printPriced(ctx, SummaryList::Partial);
 }
 
@@ -140,7 +162,20 @@ int zbir(Context& ctx, QStringList args)
         if (!s.entry) return s.exitCode;
         line = s.description->logLine(false, {});
     }
-    SummaryOperations(ctx.engine).zbir(line);
+    WorkingLock lock = workingLock(ctx);
+    // the partial summary must hold the parts of the window this Zbir describes, not those of a window
+    // that another program exploded meanwhile
+    const QString exploded = lock.explodedWindow();
+    if (line && !exploded.isEmpty() && exploded != describedWindow(*line)) {
+        ctx.err << "reszosszesit.db holds the parts of another window (" << exploded
+                << "), exploded meanwhile by another program: nothing was added to the order.\n";
+        return 1;
+    }
+    if (!SummaryOperations(ctx.engine).zbir(line)) {
+        ctx.err << "The partial summary (reszosszesit.db) holds no parts: nothing to add to the order.\n";
+        return 3;
+    }
+    lock.setExplodedWindow(QString());
     return printPriced(ctx, SummaryList::Order);
 }
 

@@ -6,9 +6,17 @@
 #include "tablefile.h"
 #include "tables.h"
 
+#include "filereplace.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QTemporaryDir>
+
+#include <errno.h>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
 
 namespace dv {
 
@@ -26,16 +34,78 @@ static FieldType typeOf(ParadoxFieldKind k)
     return FieldType::Text;
 }
 
+namespace {
+
+// One conversion at a time in a folder, across processes: an advisory lock on the folder itself, held
+// until the converted table is in place.
+class FolderLock {
+public:
+    explicit FolderLock(const QString& folder)
+        : m_fd(::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC))
+    {
+        if (m_fd < 0)
+            throw DataError(QStringLiteral("The folder %1 cannot be read.").arg(QDir::toNativeSeparators(folder)));
+        while (::flock(m_fd, LOCK_EX) != 0 && errno == EINTR) {
+        }
+    }
+    ~FolderLock() { ::close(m_fd); }
+    FolderLock(const FolderLock&) = delete;
+    FolderLock& operator=(const FolderLock&) = delete;
+
+private:
+    int m_fd;
+};
+
+const QString StagingMark = QStringLiteral(".converting-");
+
+// Keeps the original under `kept` without touching it: a hard link (a synced copy where the file system
+// has none) written under a temporary name and renamed into place.
+void keepOriginal(const QString& path, const QString& kept)
+{
+    const QString temp = kept + QStringLiteral(".dvpart");
+    QFile::remove(temp);
+    if (::link(QFile::encodeName(path).constData(), QFile::encodeName(temp).constData()) != 0
+        && !(QFile::copy(path, temp) && syncFile(temp))) {
+        QFile::remove(temp);
+        throw DataError(QStringLiteral("%1: the original cannot be kept as %2.").arg(path, kept));
+    }
+    if (!replaceFile(temp, kept)) {
+        QFile::remove(temp);
+        throw DataError(QStringLiteral("%1: the original cannot be kept as %2.").arg(path, kept));
+    }
+}
+
+bool isSqliteFile(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) && f.read(16) == QByteArray("SQLite format 3\0", 16);
+}
+
+} // namespace
+
 void convertParadoxTable(const QString& path)
 {
+    const QFileInfo info(path);
+    const QString folder = info.absolutePath();
+    FolderLock lock(folder);
+    // another process may have converted it while this one waited
+    if (!ParadoxTable::isParadoxFile(path)) {
+        if (isSqliteFile(path))
+            return;
+        if (!info.exists())
+            throw DataError(QStringLiteral("Table does not exist: %1").arg(path));
+    }
+    // staging folders of conversions that were killed (nobody else converts here: the folder is locked)
+    for (const QString& stale : QDir(folder).entryList({QStringLiteral(".*") + StagingMark + QLatin1Char('*')},
+                                                       QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot))
+        QDir(QDir(folder).filePath(stale)).removeRecursively();
+
     ParadoxTable px;
     try {
         px = ParadoxTable::read(path);
     } catch (const ParadoxError& e) {
         throw DataError(QStringLiteral("%1: %2").arg(path, QString::fromUtf8(e.what())));
     }
-    const QFileInfo info(path);
-    const QString folder = info.absolutePath();
     TableDef def;
     if (const TableDef* known = tables::find(info.fileName())) {
         def = *known;
@@ -51,11 +121,13 @@ void convertParadoxTable(const QString& path)
         }
     }
     def.fileName = info.fileName();
-    // build the new table beside the original, then swap the files
-    const QString staging = QDir(folder).filePath(QStringLiteral(".%1.converting").arg(info.fileName()));
-    QDir(staging).removeRecursively();
-    QDir().mkpath(staging);
-    {
+    // the new table is built in a folder of this process beside the original, which stays untouched
+    // until the converted table takes its name in one rename
+    QTemporaryDir stagingDir(QDir(folder).filePath(QLatin1Char('.') + info.fileName() + StagingMark + QStringLiteral("XXXXXX")));
+    if (!stagingDir.isValid())
+        throw DataError(QStringLiteral("%1: the folder cannot be written.").arg(path));
+    const QString staging = stagingDir.path();
+    try {
         Engine engine;
         engine.setLocation(QStringLiteral("t"), staging);
         engine.createTable(QStringLiteral("t"), def);
@@ -89,29 +161,41 @@ void convertParadoxTable(const QString& path)
             tx.exec(sql, values);
         }
         tx.commit();
+    } catch (const DataError& e) {
+        throw DataError(QStringLiteral("%1: %2").arg(path, e.text()));
     }
     const QString converted = Engine::findFile(staging, def.fileName);
-    const QString kept = path + QStringLiteral(".paradox");
-    QFile::remove(kept);
-    if (!QFile::rename(path, kept) || !QFile::rename(converted, path)) {
-        QFile::rename(kept, path);
-        QDir(staging).removeRecursively();
+    if (converted.isEmpty() || !syncFile(converted))
+        throw DataError(QStringLiteral("%1: the converted table cannot be written.").arg(path));
+    keepOriginal(path, path + QStringLiteral(".paradox"));
+    if (!replaceFile(converted, path))
         throw DataError(QStringLiteral("%1: the converted table cannot take the file's place.").arg(path));
-    }
-    QDir(staging).removeRecursively();
+    syncFolder(folder);
 }
 
-QStringList convertParadoxFolder(const QString& folder)
+QStringList convertParadoxFolder(const QString& folder, QStringList* notConverted)
 {
-    QStringList done;
+    QStringList done, failed;
     const QStringList files = QDir(folder).entryList({QStringLiteral("*.db")}, QDir::Files, QDir::Name | QDir::IgnoreCase);
     for (const QString& f : files) {
         const QString path = QDir(folder).filePath(f);
-        if (!ParadoxTable::isParadoxFile(path))
+        if (isSqliteFile(path))
+            continue; // one of ours already
+        if (!ParadoxTable::isParadoxFile(path)) {
+            failed.append(QStringLiteral("%1: neither a Paradox table nor a table of ours").arg(path));
             continue;
-        convertParadoxTable(path);
-        done.append(f);
+        }
+        try {
+            convertParadoxTable(path);
+            done.append(f);
+        } catch (const DataError& e) {
+            failed.append(e.text());
+        }
     }
+    if (notConverted)
+        *notConverted = failed;
+    else if (!failed.isEmpty())
+        throw DataError(QStringLiteral("Not converted: %1").arg(failed.join(QStringLiteral("; "))));
     return done;
 }
 

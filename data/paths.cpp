@@ -1,5 +1,7 @@
 #include "paths.h"
 
+#include "replacejournal.h"
+
 #include "engine.h"
 #include "paradoxconversion.h"
 
@@ -78,12 +80,17 @@ Paths Locations::paths() const
     return Paths::fromLocations(diploma, data, preis);
 }
 
-void Locations::applyTo(Engine& engine) const
+QStringList Locations::applyTo(Engine& engine) const
 {
+    QStringList recovered;
+    const QString program = paths().program;
+    if (!program.isEmpty() && QFileInfo(program).isDir())
+        recovered = ReplaceJournal::recover(program);
     installParadoxConversion(engine);
     engine.setLocation(QStringLiteral("diploma"), diploma);
     engine.setLocation(QStringLiteral("preis"), preis);
     engine.setLocation(QStringLiteral("data"), data.isEmpty() ? diploma : data);
+    return recovered;
 }
 
 } // namespace dv

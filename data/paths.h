@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 namespace dv {
 
@@ -40,7 +41,10 @@ public:
     // Locations of a program folder laid out as the installation lays it out.
     static Locations forProgramFolder(const QString& programFolder, const QString& dataName = QStringLiteral("adatok"));
     Paths paths() const;
-    void applyTo(Engine& engine) const;
+    // Points the engine at the locations. Before any table is read, what a killed process left half done
+    // in the installation is completed or undone (ReplaceJournal::recover); returns one line per
+    // recovery, for the user.
+    QStringList applyTo(Engine& engine) const;
 };
 
 } // namespace dv

@@ -2,6 +2,7 @@
 
 #include "customercode.h"
 #include "datamodule.h"
+#include "filereplace.h"
 #include "settingsstore.h"
 #include "tablebridge.h"
 #include "tablefile.h"
@@ -400,14 +401,22 @@ void DiscountOperations::saveWithCustomer(const QString& customerCode, const QSt
     }
 
     if (QFileInfo::exists(path) &&
-        m_messages.askYesNo(customerName +
-                            QStringLiteral(" vevőnek már létezik rögzített kondíciója\n\nFelülírja?")))
-        QFile::remove(path);
-    if (QFileInfo::exists(path)) return;
+        !m_messages.askYesNo(customerName +
+                             QStringLiteral(" vevőnek már létezik rögzített kondíciója\n\nFelülírja?")))
+        return;
+    // The new workbook is written whole beside the saved one and then renamed over it: a failure or a
+    // kill at any moment leaves the saved conditions readable, old or new.
+    const QString fresh = QFileInfo(path).absolutePath() + QStringLiteral("/.") + QFileInfo(path).fileName()
+                          + QStringLiteral(".new");
+    QFile::remove(fresh);
     try {
-        TableBridge(engine).exportTableOf(kDiploma, exc, path, QStringLiteral("rabat"));
+        TableBridge(engine).exportTableOf(kDiploma, exc, fresh, QStringLiteral("rabat"));
+        if (!replaceFile(fresh, path))
+            throw DataError(QStringLiteral("Cannot replace %1").arg(path));
+        syncFolder(QFileInfo(path).absolutePath());
         m_messages.inform(QStringLiteral("Az mentés sikeresen befejeződött!"));
     } catch (const std::exception&) {
+        QFile::remove(fresh);
         m_messages.error(kExportFailed + QStringLiteral("..\\daverevok\\Rabat  könyvtár!"));
     }
 }

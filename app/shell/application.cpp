@@ -52,6 +52,8 @@
 #include "tfrmfrisscont.h"
 #include "updateservice.h"
 
+#include <cstdio>
+
 #include <QDesktopServices>
 
 #include <QProgressBar>
@@ -106,7 +108,8 @@ bool Application::start(bool withSplash)
 {
     if (!m_ctx) {
         m_engine = std::make_unique<Engine>();
-        m_locations.applyTo(*m_engine);
+        for (const QString& line : m_locations.applyTo(*m_engine))
+            std::fprintf(stderr, "%s\n", qPrintable(line));
         m_messages = std::make_unique<MessageBoxes>();
         m_settings = std::make_unique<SettingsStore>();
         m_dm = std::make_unique<DataModule>(*m_engine, *m_messages);

@@ -160,14 +160,17 @@ Backup::Result Backup::copyOut(const QStringList& files)
 {
     Result result;
     QStringList failed;
+    // the backup holds the customers, orders and stock: readable by the user alone
     QDir().mkpath(m_backupFolder);
+    QFile::setPermissions(m_backupFolder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     // The new backup is built whole beside the last one, starting from links to every file of the last
     // one, and the two folders are exchanged in one rename: a run interrupted at any moment leaves the
     // last backup or the new one, never a mixture. Where folders cannot be exchanged (a link, a mount
     // point, a file system without the call) the files are moved into the backup folder one by one.
     const QString next = nextFolderOf(m_backupFolder);
     QDir(next).removeRecursively();
-    const bool whole = !QFileInfo(m_backupFolder).isSymLink() && linkTree(m_backupFolder, next);
+    const bool whole = !QFileInfo(m_backupFolder).isSymLink() && linkTree(m_backupFolder, next)
+                       && QFile::setPermissions(next, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     const QString folder = whole ? next : m_backupFolder;
     auto fileIn = [](const QString& dir, const QString& name) {
         const QString found = Engine::findFile(dir, name);
@@ -282,7 +285,8 @@ Backup::Result Backup::copyBack(const QStringList& files)
         throw;
     }
 
-    BackupCopier copier;
+    // the files are replaced all or none, even across a kill (the next opening completes the restore)
+    BackupCopier copier(m_paths.program, QStringLiteral("restore"));
     QStringList failed;
     for (const QString& name : std::as_const(present)) {
         const QString to = dataFile(name);

@@ -1,5 +1,8 @@
 #include "backupcopier.h"
 
+#include "filereplace.h"
+#include "replacejournal.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -16,18 +19,14 @@ bool syncFile(QFile& f)
     return f.flush() && ::fsync(f.handle()) == 0;
 }
 
-void syncFolder(const QString& folder)
-{
-    const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd >= 0) {
-        ::fsync(fd);
-        ::close(fd);
-    }
-}
-
 } // namespace
 
 BackupCopier::BackupCopier() = default;
+
+BackupCopier::BackupCopier(const QString& journalFolder, const QString& intent)
+    : m_journal(std::make_unique<ReplaceJournal>(journalFolder, intent))
+{
+}
 
 BackupCopier::~BackupCopier()
 {
@@ -37,7 +36,7 @@ BackupCopier::~BackupCopier()
 QString BackupCopier::tempPathFor(const QString& to)
 {
     const QFileInfo fi(to);
-    return fi.absolutePath() + QStringLiteral("/.") + fi.fileName() + QStringLiteral(".dvpart");
+    return ReplaceJournal::stagingPathFor(to);
 }
 
 bool BackupCopier::stage(const QString& from, const QString& to)
@@ -47,6 +46,8 @@ bool BackupCopier::stage(const QString& from, const QString& to)
         return false;
     const QString temp = tempPathFor(to);
     if (!QDir().mkpath(QFileInfo(temp).absolutePath()))
+        return false;
+    if (m_journal && !m_journal->add(temp, to))
         return false;
     QFile out(temp);
     if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
@@ -90,10 +91,16 @@ int BackupCopier::stageFolder(const QString& from, const QString& to)
 
 QStringList BackupCopier::commit()
 {
+    if (m_journal) {
+        const QStringList failed = m_journal->commit();
+        m_staged.clear();
+        m_sources.clear();
+        return failed;
+    }
     QStringList failed;
     QStringList folders;
     for (const Staged& s : std::as_const(m_staged)) {
-        if (::rename(QFile::encodeName(s.temp).constData(), QFile::encodeName(s.target).constData()) != 0) {
+        if (!replaceFile(s.temp, s.target)) {
             QFile::remove(s.temp);
             failed.append(s.target);
             continue;
@@ -111,6 +118,8 @@ QStringList BackupCopier::commit()
 
 void BackupCopier::discard()
 {
+    if (m_journal)
+        m_journal->rollback();
     for (const Staged& s : std::as_const(m_staged))
         QFile::remove(s.temp);
     m_staged.clear();

@@ -9,11 +9,18 @@
 class QFile;
 
 namespace dv {
+class ReplaceJournal;
+}
+
+namespace dv {
 
 // Copies files so that no destination is ever half-written: every copy is first written in full to a
 // hidden temporary file beside its destination and synced, and only commit() renames the staged files
 // into place. A process killed or a disk that fills up while staging leaves every destination as it was;
 // the temporary files of an interrupted run are overwritten by the next one.
+//
+// With a journal folder (the program folder) the renames of commit() happen all or none across a kill:
+// see ReplaceJournal.
 //
 // The sources stay open until commit() (or destruction), so the locks that the table engine holds on
 // them while a backup reads them are not dropped early (closing any descriptor of a file releases the
@@ -21,6 +28,8 @@ namespace dv {
 class BackupCopier {
 public:
     BackupCopier();
+    // Journaled in `journalFolder`; `intent` names the operation in the report of a recovery.
+    BackupCopier(const QString& journalFolder, const QString& intent);
     ~BackupCopier(); // removes staged files that were not committed
     BackupCopier(const BackupCopier&) = delete;
     BackupCopier& operator=(const BackupCopier&) = delete;
@@ -48,6 +57,7 @@ private:
         QString target;
     };
     QList<Staged> m_staged;
+    std::unique_ptr<ReplaceJournal> m_journal;
     QList<std::shared_ptr<QFile>> m_sources;
 };
 

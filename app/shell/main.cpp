@@ -11,8 +11,12 @@
 #include <QMessageBox>
 #include <QTimer>
 
+#include <csignal>
+
 int main(int argc, char** argv)
 {
+    // a file-size limit is a write error with a message, as a full disk is, not a silent death
+    std::signal(SIGXFSZ, SIG_IGN);
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("daverev"));
     QApplication::setApplicationDisplayName(QStringLiteral("Tv-rozor"));

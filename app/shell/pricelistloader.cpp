@@ -11,6 +11,7 @@
 #include <QFile>
 
 #include <algorithm>
+#include <optional>
 #include <vector>
 
 namespace dv {
@@ -47,6 +48,85 @@ qint64 countRows(Transaction& tx, const QString& table)
         return false;
     });
     return n;
+}
+
+// The numbers a delivery may bring: anything else (text, a value outside the range, a fraction in a
+// whole-number field) stops the load before anything changes.
+struct NumberRule {
+    const char* column;
+    bool whole;
+    double min, max;
+};
+constexpr NumberRule NumberRules[] = {
+    {"PREIS", false, 0, 1e9},   {"Epreis", false, 0, 1e9}, {"Kpreis", false, 0, 1e6},
+    {"PE", true, 0, 1e6},       {"Kpe", true, 0, 1e6},     {"Grupp", true, -1e6, 1e6},
+};
+
+QString partName(sqlite3_stmt* st, int column)
+{
+    const QString part = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, column))).trimmed();
+    return part.isEmpty() ? QStringLiteral("(without BSNR)") : part;
+}
+
+// Throws DataError naming the first row (by its BSNR) and the field that the load cannot take.
+void validateDelivery(Transaction& tx, const QString& d, const QString& a, const RefreshChoices& c, const QString& file)
+{
+    auto refuse = [&](const QString& what) {
+        throw DataError(QStringLiteral("The delivery %1 cannot be loaded: %2. Nothing was changed.")
+                            .arg(QDir::toNativeSeparators(file), what));
+    };
+    std::optional<QString> found;
+    auto first = [&](const QString& sql) {
+        found.reset();
+        tx.query(sql, {}, [&](sqlite3_stmt* st) {
+            found = partName(st, 0) + QLatin1Char('\x1f')
+                    + QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 1)));
+            return false;
+        });
+        return found.has_value();
+    };
+    if (first(QStringLiteral("SELECT '', rowid FROM %1 WHERE %2 IS NULL OR %2 = '' LIMIT 1").arg(d, trimmed(QStringLiteral("BSNR")))))
+        refuse(QStringLiteral("field 'BSNR' must have a value (row %1)").arg(found->section(QLatin1Char('\x1f'), 1)));
+    for (const NumberRule& rule : NumberRules) {
+        const QString f = quoteIdent(QString::fromLatin1(rule.column));
+        if (first(QStringLiteral("SELECT BSNR, %1 FROM %2 WHERE typeof(%1) IN ('text', 'blob') ORDER BY BSNR LIMIT 1").arg(f, d)))
+            refuse(QStringLiteral("field '%1' of part %2 holds '%3', which is not a number")
+                       .arg(QLatin1String(rule.column), found->section(QLatin1Char('\x1f'), 0, 0), found->section(QLatin1Char('\x1f'), 1)));
+        const QString outside = QStringLiteral("typeof(%1) IN ('integer', 'real') AND (%1 < %2 OR %1 > %3%4)")
+                                    .arg(f, QString::number(rule.min, 'g', 17), QString::number(rule.max, 'g', 17),
+                                         rule.whole ? QStringLiteral(" OR %1 <> CAST(%1 AS INTEGER)").arg(f) : QString());
+        if (first(QStringLiteral("SELECT BSNR, %1 FROM %2 WHERE %3 ORDER BY BSNR LIMIT 1").arg(f, d, outside)))
+            refuse(QStringLiteral("field '%1' of part %2 holds %3, outside %4 to %5%6")
+                       .arg(QLatin1String(rule.column), found->section(QLatin1Char('\x1f'), 0, 0), found->section(QLatin1Char('\x1f'), 1))
+                       .arg(rule.min)
+                       .arg(rule.max)
+                       .arg(rule.whole ? QStringLiteral(" (whole numbers)") : QString()));
+    }
+    // Required values: a new part takes every column of its row; a known part the columns chosen.
+    struct Required {
+        QString column, dl;
+        bool always;
+    };
+    const QList<Required> required{
+        {QStringLiteral("BSNR2"), QStringLiteral("bsnr2"), true},
+        {QStringLiteral("ARTIKEL"), QStringLiteral("artikel"), true},
+        {QStringLiteral("BEZEICHN"), QStringLiteral("bezeichn"), c.nameHungarian},
+        {QStringLiteral("Nemet"), QStringLiteral("nemet"), c.nameGerman},
+        {QStringLiteral("Szerb"), QStringLiteral("szerb"), c.nameSerbian},
+        {QStringLiteral("PE"), QStringLiteral("pe"), c.packingUnit},
+        {QStringLiteral("Kpe"), QStringLiteral("kpe"), c.packingUnit},
+        {QStringLiteral("PREIS"), QStringLiteral("preis"), c.price || c.fixedPriceEffective()},
+        {QStringLiteral("Kpreis"), QStringLiteral("kpreis"), c.weight},
+        {QStringLiteral("Grupp"), QStringLiteral("grupp"), c.group || c.fixedPriceEffective()},
+    };
+    const QString isNew = QStringLiteral("NOT EXISTS (SELECT 1 FROM %1 WHERE BSNR = dl.k)").arg(a);
+    for (const Required& r : required) {
+        QString when = r.always ? QStringLiteral("1") : QStringLiteral("0");
+        if (c.newParts)
+            when += QStringLiteral(" OR ") + isNew;
+        if (first(QStringLiteral("SELECT k, '' FROM temp.dl WHERE %1 IS NULL AND (%2) ORDER BY rn LIMIT 1").arg(r.dl, when)))
+            refuse(QStringLiteral("field '%1' must have a value (part %2)").arg(r.column, found->section(QLatin1Char('\x1f'), 0, 0)));
+    }
 }
 
 } // namespace
@@ -133,6 +213,12 @@ PriceListLoader::Result PriceListLoader::load(const RefreshChoices& c)
     tx.exec(QStringLiteral("UPDATE temp.dl SET last = 0 WHERE EXISTS (SELECT 1 FROM temp.dl p WHERE p.k = dl.k AND p.rn > dl.rn)"));
 
     r.delivered = int(countRows(tx, QStringLiteral("temp.dl")));
+    // Nothing changes unless the whole delivery can be taken: an empty one would mark every part as no
+    // longer delivered.
+    if (r.delivered == 0)
+        throw DataError(QStringLiteral("The delivery %1 holds no parts: nothing was loaded.")
+                            .arg(QDir::toNativeSeparators(delivery->path())));
+    validateDelivery(tx, d, a, c, delivery->path());
     const qint64 workingRows = countRows(tx, a);
     const qint64 total = r.delivered + (c.saleStatus ? workingRows : 0);
     qint64 counter = 0;

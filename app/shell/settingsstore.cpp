@@ -9,6 +9,9 @@
 #include <QStandardPaths>
 #include <QStringDecoder>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <cmath>
 
 namespace dv {
@@ -74,6 +77,14 @@ SettingsStore::SettingsStore(const QString& path, OpenMode mode) : m_path(path)
     }
     if (looksDamaged(path))
         throw SettingsError::open();
+    // The store holds password hashes: readable by the user alone. A file made before is tightened; a new
+    // one is created so, and the rewrites of QSettings keep the permissions of the file they replace.
+    if (fi.exists()) {
+        QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    } else if (const int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+               fd >= 0) {
+        ::close(fd);
+    }
     m_settings = std::make_unique<QSettings>(path, QSettings::IniFormat);
     if (m_settings->status() != QSettings::NoError || !m_settings->isWritable())
         throw SettingsError::open();

@@ -63,7 +63,7 @@ void SummaryRepair::run()
     BackupViewGuard closed(m_dm, paths);
     auto reopenViews = [&] { closed.reopen(); };
 
-    BackupCopier copier;
+    BackupCopier copier(m_paths.program, QStringLiteral("summary repair"));
     for (const Target& t : targets) {
         const QString target = fileIn(t.folder, t.templateName);
         if (!m_engine.closeTable(target)) {

@@ -38,12 +38,21 @@ struct PartSums
 
 } // namespace
 
-void SummaryOperations::zbir(const std::optional<LogLine>& line, const Progress& progress)
+bool SummaryOperations::zbir(const std::optional<LogLine>& line, const Progress& progress)
 {
     Transaction tx(m_engine, {{kLoc, kPartial}, {kLoc, kOrder}, {kLoc, kNaplo}, {kLoc, kTarolo}});
     const QString p = tx.name(kLoc, kPartial);
     const QString o = tx.name(kLoc, kOrder);
     const QString t = tx.name(kLoc, kTarolo);
+    bool any = false;
+    tx.query(QStringLiteral("SELECT 1 FROM %1 LIMIT 1").arg(p), {}, [&](sqlite3_stmt*) {
+        any = true;
+        return false;
+    });
+    if (!any) {
+        tx.rollback();
+        return false;
+    }
     tx.exec(QStringLiteral("UPDATE %1 SET KR = 1, Konv = 0 WHERE KR IS NULL OR KR = 0").arg(t));
     tx.exec(
         QStringLiteral(
@@ -68,6 +77,7 @@ void SummaryOperations::zbir(const std::optional<LogLine>& line, const Progress&
              line->eckband, line->szin, line->nyitas, line->profil, line->ts, line->rzar});
     tx.commit();
     if (progress) progress(100);
+    return true;
 }
 
 void SummaryOperations::cartonSplit(const Progress& progress)

@@ -22,8 +22,9 @@ public:
 
     // "&Zbir": adds every partial position with a quantity other than 0 into the order (a sum of 0
     // removes the order row; `Keszet` becomes 0), empties the partial summary, sets `KR` true and
-    // `Konv` false when `KR` was false, and appends `line` to `naplo` when given.
-    void zbir(const std::optional<LogLine>& line, const Progress& progress = {});
+    // `Konv` false when `KR` was false, and appends `line` to `naplo` when given. An empty partial summary
+    // is refused: nothing changes, no log line is written, and the result is false.
+    bool zbir(const std::optional<LogLine>& line, const Progress& progress = {});
 
     // "Preoblikovati B0/B1": the order split into carton (`BSNR2`) and single-piece numbers, written
     // into the emptied partial summary; `KR` becomes false. The order is not changed.

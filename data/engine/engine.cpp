@@ -210,6 +210,34 @@ void endTxConnection(Engine& engine, const QStringList& paths, sqlite3* db)
         closeTxConnection(engine, c.kept.takeFirst().db);
 }
 
+// The table that another connection holds when a transaction on `db` is refused as busy: each file
+// attached to the connection (a reused connection may hold more than the transaction asked for) is tried
+// on a connection of its own without waiting, only on this failure path. `fallback` when none can be told.
+QString heldTableOf(sqlite3* db, const QString& fallback, bool readersToo)
+{
+    QStringList files;
+    sqlite3_stmt* st = nullptr;
+    if (sqlite3_prepare_v2(db, "PRAGMA database_list", -1, &st, nullptr) == SQLITE_OK)
+        while (sqlite3_step(st) == SQLITE_ROW)
+            if (const auto* f = reinterpret_cast<const char*>(sqlite3_column_text(st, 2)); f && *f)
+                files.append(QFile::decodeName(f));
+    sqlite3_finalize(st);
+    for (const QString& path : files) {
+        sqlite3* probe = nullptr;
+        if (sqlite3_open_v2(QFile::encodeName(path).constData(), &probe, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
+            sqlite3_close(probe);
+            continue;
+        }
+        sqlite3_busy_timeout(probe, 0);
+        const int rc = sqlite3_exec(probe, readersToo ? "BEGIN EXCLUSIVE" : "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+        sqlite3_exec(probe, "ROLLBACK", nullptr, nullptr, nullptr);
+        sqlite3_close(probe);
+        if ((rc & 0xff) == SQLITE_BUSY || (rc & 0xff) == SQLITE_LOCKED)
+            return QFileInfo(path).fileName();
+    }
+    return fallback;
+}
+
 } // namespace
 
 Engine::Engine() = default;
@@ -617,7 +645,8 @@ void Transaction::begin(const QList<std::shared_ptr<TableFile>>& tablesIn)
         }
         const int rc = sqlite3_exec(m_db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
         if (rc != SQLITE_OK)
-            throw sqliteError(m_db, rc, tables.first()->fileName());
+            throw sqliteError(m_db, rc, (rc & 0xff) == SQLITE_BUSY ? heldTableOf(m_db, tables.first()->fileName(), false)
+                                                       : tables.first()->fileName());
     } catch (...) {
         engineCaches()[&m_engine].running.remove(m_db);
         engineCaches()[&m_engine].spoiled.remove(m_db);
@@ -653,6 +682,8 @@ void Transaction::commit()
     if (rc != SQLITE_OK) {
         EngineError e = sqliteError(m_db, rc, m_tables.first()->fileName());
         sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
+        if ((rc & 0xff) == SQLITE_BUSY) // told once this connection holds nothing any more
+            e = sqliteError(nullptr, rc, heldTableOf(m_db, m_tables.first()->fileName(), true));
         engineCaches()[&m_engine].spoiled.insert(m_db); // not kept after a failed commit
         m_done = false;
         rollback();

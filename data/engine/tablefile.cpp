@@ -30,8 +30,13 @@ EngineError sqliteError(sqlite3* db, int rc, const QString& what)
     case SQLITE_CONSTRAINT_PRIMARYKEY:
     case SQLITE_CONSTRAINT_UNIQUE:
         return EngineError(EngineError::KeyViolation, QStringLiteral("Key violation."));
-    case SQLITE_CONSTRAINT_NOTNULL:
-        return EngineError(EngineError::RequiredMissing, QStringLiteral("Field value required."));
+    case SQLITE_CONSTRAINT_NOTNULL: {
+        // "NOT NULL constraint failed: table.column"
+        const QString field = msg.section(QLatin1Char(':'), 1).trimmed().section(QLatin1Char('.'), -1);
+        return EngineError(EngineError::RequiredMissing,
+                           field.isEmpty() ? QStringLiteral("Field value required.")
+                                           : QStringLiteral("Field '%1' must have a value (%2).").arg(field, what));
+    }
     default:
         break;
     }
@@ -42,6 +47,11 @@ EngineError sqliteError(sqlite3* db, int rc, const QString& what)
                            QStringLiteral("%1: the table is in use by another program.").arg(what));
     case SQLITE_FULL:
         return EngineError(EngineError::General, QStringLiteral("%1: the disk is full.").arg(what));
+    case SQLITE_IOERR:
+        // a file-size limit (EFBIG) stops a write as a full disk does, and is told the same way
+        if (db && (sqlite3_system_errno(db) == EFBIG || sqlite3_system_errno(db) == ENOSPC))
+            return EngineError(EngineError::General, QStringLiteral("%1: the disk is full.").arg(what));
+        return EngineError(EngineError::General, QStringLiteral("%1: %2").arg(what, msg));
     case SQLITE_READONLY:
         return EngineError(EngineError::General, QStringLiteral("%1: the table is read-only.").arg(what));
     default:

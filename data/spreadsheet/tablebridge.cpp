@@ -21,8 +21,33 @@ namespace dv {
 
 namespace {
 
+// A table name given by a user becomes a file name in a table folder: it may hold letters, digits and
+// '_' (as the installation's own tables do), with one extension of letters ("kupci" or "kupci.db").
+// Anything else (an empty name, a path, dots, blanks, control characters) is refused.
+bool isTableName(const QString& name)
+{
+    const QStringList parts = name.split(QLatin1Char('.'));
+    if (parts.size() > 2 || parts[0].isEmpty() || name.size() > 64)
+        return false;
+    for (const QChar c : parts[0])
+        if (!c.isLetterOrNumber() && c != QLatin1Char('_'))
+            return false;
+    if (parts.size() == 2) {
+        if (parts[1].isEmpty())
+            return false;
+        for (const QChar c : parts[1])
+            if (!c.isLetter())
+                return false;
+    }
+    return true;
+}
+
 QString tableFileName(const QString& name)
 {
+    if (!isTableName(name))
+        throw DataError(QStringLiteral("\"%1\" is not a table name: a table name holds letters, digits and '_', "
+                                       "and may end with an extension such as .db.")
+                            .arg(name));
     return QFileInfo(name).suffix().isEmpty() ? name + QStringLiteral(".db") : name;
 }
 
@@ -207,8 +232,8 @@ int TableBridge::importTable(const QString& workbook, const QString& sheetOrName
     m_engine.closeTable(path);
     QFile::remove(path);
     QFile::remove(path + QStringLiteral("-journal"));
-    m_engine.createTableAt(folder, built);
     try {
+        m_engine.createTableAt(folder, built);
         auto table = m_engine.tableAt(path);
         QStringList cols, marks;
         for (const FieldDef& f : def.fields) {
@@ -229,6 +254,7 @@ int TableBridge::importTable(const QString& workbook, const QString& sheetOrName
     } catch (...) {
         m_engine.closeTable(path);
         QFile::remove(path);
+        QFile::remove(path + QStringLiteral("-journal"));
         QFile::remove(path + QStringLiteral(".lck"));
         throw;
     }

@@ -8,6 +8,8 @@
 #include <QApplication>
 #include <QMessageBox>
 
+#include <csignal>
+
 namespace {
 class Boxes : public dv::Messages {
 public:
@@ -23,6 +25,8 @@ public:
 
 int main(int argc, char** argv)
 {
+    // a file-size limit is a write error with a message, as a full disk is, not a silent death
+    std::signal(SIGXFSZ, SIG_IGN);
     QApplication app(argc, argv);
     dv::Engine engine;
     dv::installParadoxConversion(engine);

@@ -8,6 +8,8 @@
 #include <QMessageBox>
 #include <QProcess>
 
+#include <csignal>
+
 namespace {
 // Message boxes for this small program (the main program's implementation brings all its windows).
 class Boxes : public dv::Messages {
@@ -24,6 +26,8 @@ public:
 
 int main(int argc, char** argv)
 {
+    // a file-size limit is a write error with a message, as a full disk is, not a silent death
+    std::signal(SIGXFSZ, SIG_IGN);
     QApplication app(argc, argv);
     dv::DataPathSetup setup(QDir::currentPath());
     Boxes messages;

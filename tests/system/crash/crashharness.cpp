@@ -7,9 +7,14 @@
 // Every run works on a fresh copy of one prepared temporary installation (the demo data plus generated
 // parts, summary lines, stock rows and orders, so that each operation takes long enough to be hit in
 // the middle). The operations are those of daverev-cli (zbir, orders-save, load-pricelist, import-xls of the
-// parts workbook into a new table, backup), and for stock booking and the replacing import of the price
-// list from text/arlista.xls ("Import Excel" of the maintenance window) this program's own "op" commands,
-// which run the same core code.
+// parts workbook into a new table, backup, restore, the summary repair, import-paradox of an old
+// installation's Paradox tables, the price-list loading of a Paradox delivery converted on first use, the
+// overwriting discount save), and for stock booking and the replacing import of the price list from
+// text/arlista.xls ("Import Excel" of the maintenance window) this program's own "op" commands, which run
+// the same core code. After a kill, the program is opened once ("tables"), as the user's next start would:
+// that completes or undoes a replacement of several files that the kill interrupted.
+//
+// ctest runs a short round of it (dv_crash_short); the long run stays a command of its own.
 #include "datamodule.h"
 #include "engine.h"
 #include "generatedinstallation.h"
@@ -17,7 +22,13 @@
 #include "masterdataimport.h"
 #include "messages.h"
 #include "paths.h"
+#include "paradoxconversion.h"
+#include "paradoxtable.h"
+#include "paradoxwriter.h"
 #include "stockkeeping.h"
+#include "tablefile.h"
+
+#include <sqlite3.h>
 
 #include <QCoreApplication>
 #include <QDir>
@@ -25,6 +36,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <QRegularExpression>
 #include <QTextStream>
 
 #include <algorithm>
@@ -51,6 +63,74 @@ QTextStream& out()
 
 // ---- the operations this program runs itself (child processes) ----------------------------------------
 
+const QList<dv::ParadoxField> kDeliveryFields{
+    {QStringLiteral("BSNR"), dv::ParadoxFieldKind::Text, 15},     {QStringLiteral("BSNR2"), dv::ParadoxFieldKind::Text, 15},
+    {QStringLiteral("ARTIKEL"), dv::ParadoxFieldKind::Text, 20},  {QStringLiteral("BEZEICHN"), dv::ParadoxFieldKind::Text, 50},
+    {QStringLiteral("Nemet"), dv::ParadoxFieldKind::Text, 50},    {QStringLiteral("PREIS"), dv::ParadoxFieldKind::Number},
+    {QStringLiteral("Kpreis"), dv::ParadoxFieldKind::Number},     {QStringLiteral("PE"), dv::ParadoxFieldKind::Integer},
+    {QStringLiteral("Kpe"), dv::ParadoxFieldKind::Integer},       {QStringLiteral("Szerb"), dv::ParadoxFieldKind::Text, 50},
+    {QStringLiteral("Grupp"), dv::ParadoxFieldKind::Integer},     {QStringLiteral("Epreis"), dv::ParadoxFieldKind::Number}};
+
+bool paradoxDelivery(dv::Engine& engine)
+{
+    const QString path = dv::Engine::findFile(engine.locationFolder(QStringLiteral("preis")), QStringLiteral("Arlista.db"));
+    QList<QVariantList> rows;
+    {
+        auto table = engine.tableAt(path);
+        QStringList cols;
+        for (const dv::ParadoxField& f : kDeliveryFields)
+            cols.append(dv::quoteIdent(f.name));
+        table->exec(QStringLiteral("SELECT %1 FROM %2 ORDER BY BSNR").arg(cols.join(QLatin1Char(',')), table->qualifiedName()), {},
+                    [&](sqlite3_stmt* st) {
+                        QVariantList row;
+                        for (int c = 0; c < kDeliveryFields.size(); ++c) {
+                            if (sqlite3_column_type(st, c) == SQLITE_NULL)
+                                row.append(QVariant());
+                            else if (kDeliveryFields[c].kind == dv::ParadoxFieldKind::Text)
+                                row.append(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, c))));
+                            else if (kDeliveryFields[c].kind == dv::ParadoxFieldKind::Number)
+                                row.append(sqlite3_column_double(st, c));
+                            else
+                                row.append(sqlite3_column_int(st, c));
+                        }
+                        rows.append(row);
+                        return true;
+                    });
+    }
+    engine.closeTable(path);
+    QFile::remove(path);
+    dv::ParadoxWriter::write(path, kDeliveryFields, rows, {1250, 1, false});
+    return dv::ParadoxTable::isParadoxFile(path);
+}
+
+// Tables of an old installation, as Paradox files in regi/ of the installation.
+void oldParadoxTables(const QString& programFolder, int rows)
+{
+    const QString folder = programFolder + QStringLiteral("/regi");
+    QDir().mkpath(folder);
+    const QList<dv::ParadoxField> fields{{QStringLiteral("Kod"), dv::ParadoxFieldKind::Text, 12},
+                                         {QStringLiteral("Nev"), dv::ParadoxFieldKind::Text, 40},
+                                         {QStringLiteral("Ar"), dv::ParadoxFieldKind::Number},
+                                         {QStringLiteral("Db"), dv::ParadoxFieldKind::Integer}};
+    for (int t = 0; t < 4; ++t) {
+        QList<QVariantList> list;
+        for (int i = 0; i < rows; ++i)
+            list.append({QStringLiteral("K%1-%2").arg(t).arg(i, 6, 10, QLatin1Char('0')), QStringLiteral("Régi tétel %1").arg(i),
+                         i * 0.5, i});
+        dv::ParadoxWriter::write(QStringLiteral("%1/regi%2.db").arg(folder).arg(t), fields, list, {1250, 1, false});
+    }
+}
+
+// One statement on a table file of the installation (outside the program).
+bool sqlOn(const QString& path, const QString& text)
+{
+    sqlite3* db = nullptr;
+    const bool ok = sqlite3_open(QFile::encodeName(path).constData(), &db) == SQLITE_OK
+                    && sqlite3_exec(db, text.toUtf8().constData(), nullptr, nullptr, nullptr) == SQLITE_OK;
+    sqlite3_close(db);
+    return ok;
+}
+
 int runOp(const QString& op, const QString& programFolder)
 {
     const dv::Locations loc = dv::Locations::forProgramFolder(programFolder);
@@ -73,6 +153,18 @@ int runOp(const QString& op, const QString& programFolder)
                 for (const QString& m : messages.shown())
                     std::fprintf(stderr, "%s\n", qPrintable(m));
             return ok ? 0 : 1;
+        }
+        // the delivery as the maker sends it: preis/Arlista.db rewritten as a Paradox table
+        if (op == QLatin1String("paradox-delivery"))
+            return paradoxDelivery(engine) ? 0 : 1;
+        // the first n Paradox tables of the old installation's folder converted (the whole states of import-paradox)
+        if (op.startsWith(QLatin1String("paradox-first-"))) {
+            const QString folder = programFolder + QStringLiteral("/regi");
+            const QStringList files = QDir(folder).entryList({QStringLiteral("*.db")}, QDir::Files, QDir::Name | QDir::IgnoreCase);
+            const int n = op.mid(14).toInt();
+            for (int i = 0; i < n && i < files.size(); ++i)
+                dv::convertParadoxTable(QDir(folder).filePath(files[i]));
+            return 0;
         }
     } catch (const dv::DataError& e) {
         std::fprintf(stderr, "%s\n", qPrintable(e.text()));
@@ -184,6 +276,13 @@ bool prepare(const QString& cli, const QString& self, const Trial& t, int parts)
         out() << error << "\n";
         return false;
     }
+    oldParadoxTables(t.prog(), parts / 4);
+    // a saved discount workbook of the first customer, and changed discounts that the next save carries
+    const QString customer = dv::crash::GeneratedInstallation::firstCustomer(t.prog());
+    if (runToEnd(t, {cli, QStringLiteral("--program-folder"), QStringLiteral("%P"), QStringLiteral("discounts-save"), customer}) != 0
+        || !sqlOn(dv::Engine::findFile(t.prog() + QStringLiteral("/adatok"), QStringLiteral("rabat.db")),
+                  QStringLiteral("UPDATE rabat SET Rab = Rab + 7 WHERE PG BETWEEN 1 AND 199")))
+        return false;
     return runToEnd(t, {self, QStringLiteral("op"), QStringLiteral("export-excel"), QStringLiteral("%P")}) == 0;
 }
 
@@ -193,7 +292,8 @@ struct Operation {
     QString name;
     QStringList command;
     QList<QStringList> between; // commands whose end states are whole states inside the operation
-    QStringList lastStep;       // tables that a last transaction of its own changes (after the others)
+    QStringList lastStep;       // tables that a last transaction of its own changes (after the others); "x/*": a folder
+    QStringList setup = {};     // run on every fresh trial of the operation before it starts
 };
 
 struct Tally {
@@ -260,6 +360,19 @@ int main(int argc, char** argv)
         {QStringLiteral("import-xls"), {cli, cliPf, P, QStringLiteral("import-xls"), QStringLiteral("%P/text/arlista.xls"),
                                         QStringLiteral("arlista"), QStringLiteral("imported.db")}, {}, {}},
         {QStringLiteral("backup"), {cli, cliPf, P, QStringLiteral("backup"), QStringLiteral("--backup-folder"), QStringLiteral("%B")}, {}, {}},
+        {QStringLiteral("restore"), {cli, cliPf, P, QStringLiteral("restore"), QStringLiteral("--backup-folder"), QStringLiteral("%B")}, {}, {}},
+        {QStringLiteral("repair"), {cli, cliPf, P, QStringLiteral("repair")}, {}, {}},
+        {QStringLiteral("import-paradox"), {cli, QStringLiteral("import-paradox"), QStringLiteral("%P/regi")},
+         {{self, QStringLiteral("op"), QStringLiteral("paradox-first-1"), P},
+          {self, QStringLiteral("op"), QStringLiteral("paradox-first-2"), P},
+          {self, QStringLiteral("op"), QStringLiteral("paradox-first-3"), P}},
+         {}},
+        {QStringLiteral("first-use"), {cli, cliPf, P, QStringLiteral("load-pricelist"), QStringLiteral("--prices")},
+         {{cli, cliPf, P, QStringLiteral("dump"), QStringLiteral("Arlista.db"), QStringLiteral("--location"), QStringLiteral("preis")}},
+         {QStringLiteral("adatok/rabat.db")},
+         {self, QStringLiteral("op"), QStringLiteral("paradox-delivery"), P}},
+        {QStringLiteral("discounts-save"), {cli, cliPf, P, QStringLiteral("discounts-save"), QStringLiteral("%CUSTOMER"), QStringLiteral("--overwrite")},
+         {}, {QStringLiteral("rabat/*")}},
     };
 
     QTemporaryDir work;
@@ -275,9 +388,13 @@ int main(int argc, char** argv)
 
     std::mt19937 random(seed);
     int serial = 0;
+    const QStringList openOnce{cli, QStringLiteral("--program-folder"), QStringLiteral("%P"), QStringLiteral("tables")};
+    const QStringList* setup = nullptr; // of the operation under test
     auto fresh = [&] {
         Trial t{work.path() + QStringLiteral("/t%1").arg(++serial)};
         copyTree(base.root, t.root);
+        if (setup && !setup->isEmpty())
+            runToEnd(t, *setup);
         return t;
     };
     auto drop = [&](const Trial& t) { QDir(t.root).removeRecursively(); };
@@ -287,6 +404,7 @@ int main(int argc, char** argv)
         if (!only.isEmpty() && !only.contains(op.name))
             continue;
         op.command.replaceInStrings(QStringLiteral("%CUSTOMER"), customer);
+        setup = &op.setup;
         Tally tally;
         // the undisturbed run: its states before and after, and its duration
         const Trial ref = fresh();
@@ -305,8 +423,20 @@ int main(int argc, char** argv)
         drop(ref);
         if (!op.lastStep.isEmpty()) {
             InstallationState beforeLast = after;
-            for (const QString& key : std::as_const(op.lastStep))
-                beforeLast.digests[key] = before.digests.value(key);
+            for (const QString& key : std::as_const(op.lastStep)) {
+                QStringList keys{key};
+                if (key.endsWith(QLatin1Char('*'))) {
+                    keys = (before.digests.keys() + after.digests.keys()).filter(QRegularExpression(
+                        QLatin1Char('^') + QRegularExpression::escape(key.chopped(1))));
+                    keys.removeDuplicates();
+                }
+                for (const QString& k : std::as_const(keys)) {
+                    if (before.digests.contains(k))
+                        beforeLast.digests[k] = before.digests.value(k);
+                    else
+                        beforeLast.digests.remove(k);
+                }
+            }
             between.append(beforeLast);
         }
         if (rc != 0 || after.sameAs(before) || !before.problems.isEmpty() || !after.problems.isEmpty()) {
@@ -337,6 +467,9 @@ int main(int argc, char** argv)
             }
             ++tally.runs;
             ++(running ? tally.killed : tally.finished);
+            // the next start of the program completes or undoes what the kill interrupted
+            if (running)
+                runToEnd(t, openOnce);
             const InstallationState s = InstallationState::read(t.prog(), t.backup());
             if (!s.leftovers.isEmpty())
                 ++tally.leftovers;

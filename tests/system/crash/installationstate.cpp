@@ -2,6 +2,7 @@
 
 #include "engine.h"
 #include "errors.h"
+#include "paradoxtable.h"
 #include "tablefile.h"
 
 #include <QCryptographicHash>
@@ -11,6 +12,8 @@
 #include <QFileInfo>
 
 #include <sqlite3.h>
+
+#include <algorithm>
 
 namespace dv::crash {
 
@@ -24,6 +27,22 @@ QString relativeKey(const QString& root, const QString& path, const QString& pre
 bool isTemporary(const QString& fileName)
 {
     return fileName.startsWith(QLatin1Char('~')) || fileName.startsWith(QLatin1Char('.'));
+}
+
+// A file below a hidden folder (the private staging folder of a conversion) is temporary too.
+bool isTemporaryPath(const QString& root, const QString& path)
+{
+    const QStringList parts = QDir(root).relativeFilePath(path).split(QLatin1Char('/'));
+    return std::any_of(parts.begin(), parts.end(), [](const QString& p) { return isTemporary(p); });
+}
+
+bool isParadoxFile(const QString& path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray head = f.read(16);
+    return !head.startsWith(QByteArray("SQLite format 3\0", 16)) && ParadoxTable::isParadoxFile(path);
 }
 
 // Opens the table as the program does and reads it whole; empty when it works.
@@ -125,8 +144,13 @@ InstallationState InstallationState::read(const QString& programFolder, const QS
     tables.sort();
     for (const QString& path : std::as_const(tables)) {
         const QString key = relativeKey(programFolder, path, {});
-        if (isTemporary(QFileInfo(path).fileName())) {
+        if (isTemporaryPath(programFolder, path)) {
             s.leftovers.append(key);
+            continue;
+        }
+        // a Paradox table not yet converted counts by its bytes
+        if (isParadoxFile(path)) {
+            s.digests.insert(key, fileDigest(path));
             continue;
         }
         QString problem = engineProblem(path);
@@ -137,6 +161,19 @@ InstallationState InstallationState::read(const QString& programFolder, const QS
         if (!problem.isEmpty())
             s.problems.append(key + QStringLiteral(": ") + problem);
         s.digests.insert(key, digest);
+    }
+    // the original of a converted Paradox table (while the table itself is still the Paradox file, a kept
+    // copy is not yet part of any state), and the saved customer condition workbooks
+    QDirIterator kept(programFolder, {QStringLiteral("*.paradox"), QStringLiteral("*.xls")}, QDir::Files | QDir::Hidden,
+                      QDirIterator::Subdirectories);
+    while (kept.hasNext()) {
+        const QString path = kept.next();
+        const QString key = relativeKey(programFolder, path, {});
+        if (isTemporaryPath(programFolder, path))
+            s.leftovers.append(key);
+        else if (path.endsWith(QLatin1String(".paradox")) ? !isParadoxFile(path.chopped(8))
+                                                           : key.startsWith(QLatin1String("rabat/")))
+            s.digests.insert(key, fileDigest(path));
     }
     if (!backupFolder.isEmpty() && QFileInfo(backupFolder).isDir()) {
         QDirIterator files(backupFolder, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
