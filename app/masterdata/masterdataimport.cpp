@@ -257,13 +257,13 @@ bool MasterDataImport::updatePrices(bool groups, PriceUpdate* result)
     m_engine.releaseUnused();
     if (result)
         *result = r;
-    QString text = QStringLiteral("%1 pozíció találat!\n%2 ár frissítve.\n%3 árucsoport frissítve.")
+    QString shown = QStringLiteral("%1 pozíció találat!\n%2 ár frissítve.\n%3 árucsoport frissítve.")
                        .arg(r.matched)
                        .arg(r.prices)
                        .arg(r.groups);
     if (r.skipped > 0)
-        text += QStringLiteral("\n%1 sor kihagyva: üres vagy hibás ár.").arg(r.skipped);
-    m_messages.inform(text);
+        shown += QStringLiteral("\n%1 sor kihagyva: üres vagy hibás ár.").arg(r.skipped);
+    m_messages.inform(shown);
     return true;
 }
 

@@ -56,6 +56,16 @@ ActualFill::Result ActualFill::fillCurrent(DataModule& dm)
     }
 }
 
+void ActualFill::report(const Result& result, Messages& messages)
+{
+    report(result, messages, profileWindowTexts());
+}
+
+ActualFill::Result ActualFill::refreshCurrentProfile(AppContext& ctx)
+{
+    return refreshCurrentProfile(ctx, profileWindowTexts());
+}
+
 void ActualFill::report(const Result& result, Messages& messages, const Texts& texts)
 {
     for (int i = 0; i < result.mismatches; ++i)

@@ -31,9 +31,10 @@ public:
     // What a refresh shows for a mismatch and for a failure: the profile window's texts, or those of the
     // basic settings' "Primena".
     struct Texts {
-        QString mismatch = sheetErrorText();
-        QString failure = loadErrorText();
+        QString mismatch;
+        QString failure;
     };
+    static Texts profileWindowTexts() { return {sheetErrorText(), loadErrorText()}; }
     static Texts basicSettingsTexts()
     {
         return {QStringLiteral("Az profil adatlap betöltés sorszám\negyenlőségi hiba lépett fel!!"),
@@ -46,12 +47,14 @@ public:
     static Result fillCurrent(DataModule& dm);
 
     // The messages of a result: one "Hiba az adatlapon!!" per mismatch, then the load error on failure.
-    static void report(const Result& result, Messages& messages, const Texts& texts = {});
+    static void report(const Result& result, Messages& messages);
+    static void report(const Result& result, Messages& messages, const Texts& texts);
 
     // The current-profile refresh: the stored profile (setting "profil") becomes the current profile,
     // the fill runs, and the views of the sheets, the reference table and the profile names are reopened.
     // Reports its messages through ctx.messages.
-    static Result refreshCurrentProfile(AppContext& ctx, const Texts& texts = {});
+    static Result refreshCurrentProfile(AppContext& ctx);
+    static Result refreshCurrentProfile(AppContext& ctx, const Texts& texts);
 };
 
 } // namespace dv
