@@ -55,13 +55,7 @@ void MasterDataHooks::install(TPDlkarbantart& dialog, AppContext& ctx)
     };
     dialog.refreshPrices = [&dialog, tool, parts] {
         whileDisabled(dialog, "BtnArFrissit", true, [&] {
-            tool().updatePrices(false);
-            refreshIfOpen(parts());
-        });
-    };
-    dialog.refreshGroupPrices = [&dialog, tool, parts] {
-        whileDisabled(dialog, "BtnCsopFrissit", true, [&] {
-            tool().updatePrices(true);
+            tool().updatePrices(dialog.groupsWithPrices());
             refreshIfOpen(parts());
         });
     };

@@ -17,6 +17,7 @@
 
 #include <cmath>
 #include <exception>
+#include <optional>
 
 namespace dv {
 
@@ -42,6 +43,26 @@ QByteArray cp1250(const QString& text)
 {
     CodePage cp(1250);
     return cp.encode(text);
+}
+
+// A price cell: a number, or a text that reads as one; empty otherwise.
+std::optional<double> priceOf(sqlite3_stmt* st, int col)
+{
+    switch (sqlite3_column_type(st, col)) {
+    case SQLITE_INTEGER:
+    case SQLITE_FLOAT:
+        return sqlite3_column_double(st, col);
+    case SQLITE_TEXT: {
+        bool ok = false;
+        const double v =
+            QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, col))).trimmed().toDouble(&ok);
+        if (ok && std::isfinite(v))
+            return v;
+        return std::nullopt;
+    }
+    default:
+        return std::nullopt;
+    }
 }
 
 QString cellText(const QVariant& v)
@@ -165,8 +186,14 @@ bool MasterDataImport::updatePrices(bool groups, PriceUpdate* result)
         auto ar = m_engine.table(Preis, QStringLiteral("ar.db"));
         ar->exec(QStringLiteral("SELECT BSNR, ar, grupp FROM %1 ORDER BY rowid").arg(ar->qualifiedName()), {},
                  [&](sqlite3_stmt* st) {
-                     rows.append({columnVariant(st, 0, FieldType::Text).toString().trimmed(),
-                                  sqlite3_column_double(st, 1), columnVariant(st, 2, FieldType::Integer)});
+                     // a blank or non-numeric price is no price: the row changes nothing and is counted apart
+                     const auto price = priceOf(st, 1);
+                     if (!price) {
+                         ++r.skipped;
+                         return true;
+                     }
+                     rows.append({columnVariant(st, 0, FieldType::Text).toString().trimmed(), *price,
+                                  columnVariant(st, 2, FieldType::Integer)});
                      return true;
                  });
 
@@ -230,10 +257,13 @@ bool MasterDataImport::updatePrices(bool groups, PriceUpdate* result)
     m_engine.releaseUnused();
     if (result)
         *result = r;
-    m_messages.inform(QStringLiteral("%1 pozíció találat!\n%2 ár frissítve.\n%3 árucsoport frissítve.")
-                          .arg(r.matched)
-                          .arg(r.prices)
-                          .arg(r.groups));
+    QString shown = QStringLiteral("%1 pozíció találat!\n%2 ár frissítve.\n%3 árucsoport frissítve.")
+                       .arg(r.matched)
+                       .arg(r.prices)
+                       .arg(r.groups);
+    if (r.skipped > 0)
+        shown += QStringLiteral("\n%1 sor kihagyva: üres vagy hibás ár.").arg(r.skipped);
+    m_messages.inform(shown);
     return true;
 }
 
@@ -300,21 +330,30 @@ int MasterDataImport::updateWeights(View& shown)
 bool MasterDataImport::replaceFrom(const QString& target, const QString& source, const QStringList& columns)
 {
     try {
-        Transaction tx(m_engine, {{Diploma, target}, {Diploma, source}});
+        // Every column is checked against both tables before any SQL is built: a copy by position needs
+        // the field in both, a copy by name the column in both (an unknown double-quoted name would be
+        // read by SQLite as a text constant and fill every row with it).
         QStringList cols, from;
-        auto t = m_engine.table(Diploma, target);
-        auto s = m_engine.table(Diploma, source);
-        for (int i = 0; i < columns.size(); ++i) {
-            // "#n": the n-th column of each table, copied by position
-            if (columns[i].startsWith(QLatin1Char('#'))) {
-                const int n = columns[i].mid(1).toInt();
-                cols.append(quoteIdent(t->columns().at(n).name));
-                from.append(quoteIdent(s->columns().at(n).name));
-            } else {
-                cols.append(quoteIdent(columns[i]));
-                from.append(quoteIdent(columns[i]));
+        {
+            auto t = m_engine.table(Diploma, target);
+            auto s = m_engine.table(Diploma, source);
+            for (const QString& column : columns) {
+                if (column.startsWith(QLatin1Char('#'))) { // "#n": the n-th column of each table
+                    const int n = column.mid(1).toInt();
+                    if (n >= t->columns().size() || n >= s->columns().size())
+                        throw DataError(QStringLiteral("%1 has no field %2").arg(source).arg(n + 1));
+                    cols.append(quoteIdent(t->columns().at(n).name));
+                    from.append(quoteIdent(s->columns().at(n).name));
+                } else {
+                    const int ti = t->columnIndex(column), si = s->columnIndex(column);
+                    if (ti < 0 || si < 0)
+                        throw DataError(QStringLiteral("%1 has no column %2").arg(ti < 0 ? target : source, column));
+                    cols.append(quoteIdent(t->columns().at(ti).name));
+                    from.append(quoteIdent(s->columns().at(si).name));
+                }
             }
         }
+        Transaction tx(m_engine, {{Diploma, target}, {Diploma, source}});
         tx.exec(QStringLiteral("DELETE FROM %1").arg(tx.name(Diploma, target)));
         tx.exec(QStringLiteral("INSERT INTO %1 (%2) SELECT %3 FROM %4 ORDER BY rowid")
                     .arg(tx.name(Diploma, target), cols.join(QLatin1Char(',')), from.join(QLatin1Char(',')),
@@ -355,8 +394,11 @@ bool MasterDataImport::mergeModuleNames()
         Transaction tx(m_engine, {{Diploma, target}, {Diploma, source}});
         auto t = m_engine.table(Diploma, target);
         auto s = m_engine.table(Diploma, source);
+        // every field is copied by position: a source with fewer fields is not a module-name table
+        if (s->columns().size() < t->columns().size())
+            throw DataError(QStringLiteral("%1 has too few fields").arg(source));
         const QString tn = tx.name(Diploma, target), sn = tx.name(Diploma, source);
-        const int n = int(std::min(t->columns().size(), s->columns().size()));
+        const int n = int(t->columns().size());
         const QString tKey = quoteIdent(t->columns().at(0).name), sKey = quoteIdent(s->columns().at(0).name);
         QStringList set, tCols, sCols;
         for (int i = 0; i < n; ++i) {

@@ -22,6 +22,7 @@ public:
         int matched = 0;
         int prices = 0;
         int groups = 0;
+        int skipped = 0; // rows whose price cell is blank or not a number: they change nothing
     };
 
     MasterDataImport(Engine& engine, Messages& messages, Paths paths, QChar decimalSeparator = QLatin1Char(','));

@@ -167,13 +167,9 @@ void TFrmsql::select()
         h->setTextAlignment(Qt::AlignCenter);
         m_model->setHorizontalHeaderItem(c, h);
     }
-    const int widths[] = {50, -1, 200, 200, 200, 43, 43};
-    for (int c = 0; c < 7; ++c) {
-        if (widths[c] > 0)
-            m_grid->setColumnWidth(c, widths[c]);
-        else
-            m_grid->resizeColumnToContents(c);
-    }
+    // every column as wide as its title and its longest value: a part number is never cut
+    for (int c = 0; c < titles.size(); ++c)
+        m_grid->resizeColumnToContents(c);
     m_status2->setText(QStringLiteral("Kiválasztott recordok száma: ") + QString::number(m_rows.size()));
 }
 

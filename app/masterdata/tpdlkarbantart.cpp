@@ -807,18 +807,22 @@ QWidget* TPDlkarbantart::makePartsTab()
         m_priceVisible->setChecked(true);
     }
     tools->addWidget(m_priceVisible, 0, 0);
+    // "Ár frissít" also updates the part groups while this is ticked
+    m_groupsWithPrices = new QCheckBox(QStringLiteral("Á.csop frisités árral"), page);
+    m_groupsWithPrices->setObjectName(QStringLiteral("CheckBoxCsopFrissit"));
+    tools->addWidget(m_groupsWithPrices, 0, 1, 1, 2);
     const struct {
         const char* caption;
         const char* name;
         std::function<void()> TPDlkarbantart::*hook;
-    } hooks[] = {{"Á.csop frisités árral", "BtnCsopFrissit", &TPDlkarbantart::refreshGroupPrices},
-                 {"&Export Excel", "BtnExportExcel", &TPDlkarbantart::exportExcel},
+    } hooks[] = {{"&Export Excel", "BtnExportExcel", &TPDlkarbantart::exportExcel},
                  {"&Import Excel", "BtnImportExcel", &TPDlkarbantart::importExcel},
                  {"Export csv", "BtnExportCsv", &TPDlkarbantart::exportCsv},
                  {"Ár frissít", "BtnArFrissit", &TPDlkarbantart::refreshPrices},
                  {"Súly frissít", "BtnSulyFrissit", &TPDlkarbantart::refreshWeights},
                  {"&Idegen alk.", "BtnIdegen", &TPDlkarbantart::openForeignParts}};
-    int i = 1;
+    // the check boxes above one row of buttons, below the search and part-group boxes
+    int i = 0;
     for (const auto& h : hooks) {
         auto* b = new QPushButton(QString::fromUtf8(h.caption), page);
         b->setObjectName(QString::fromLatin1(h.name));
@@ -827,12 +831,11 @@ QWidget* TPDlkarbantart::makePartsTab()
             if (this->*member)
                 (this->*member)();
         });
-        tools->addWidget(b, i / 4, i % 4);
-        ++i;
+        tools->addWidget(b, 1, i++);
     }
-    tools->addWidget(makeCloseButton(page), i / 4, i % 4);
-    lower->addLayout(tools, 2);
+    tools->addWidget(makeCloseButton(page), 1, i);
     lay->addLayout(lower);
+    lay->addLayout(tools);
     return page;
 }
 
@@ -930,6 +933,11 @@ void TPDlkarbantart::setProfilePage(QWidget* page)
 bool TPDlkarbantart::pricesVisible() const
 {
     return m_priceVisible->isChecked();
+}
+
+bool TPDlkarbantart::groupsWithPrices() const
+{
+    return m_groupsWithPrices->isChecked();
 }
 
 void TPDlkarbantart::focusMoved(QWidget* now)

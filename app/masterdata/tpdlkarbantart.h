@@ -37,15 +37,17 @@ public:
 
     // "Import" of a tab; the argument names the tab: "tipus", "garnitura", "modul", "modulnev".
     std::function<void(const QString& tab)> importRequested;
-    // The spreadsheet buttons of the "&Törzsadat" tab and "&Idegen alk.".
-    std::function<void()> exportExcel, importExcel, exportCsv, refreshPrices, refreshWeights,
-        refreshGroupPrices, openForeignParts;
+    // The spreadsheet buttons of the "&Törzsadat" tab and "&Idegen alk."; "Ár frissít" reads
+    // groupsWithPrices() for whether the part groups are updated too.
+    std::function<void()> exportExcel, importExcel, exportCsv, refreshPrices, refreshWeights, openForeignParts;
     // Closing: the current-profile refresh (a thrown error shows "Hiba a profil betöltésnél!!" and the
     // closing goes on) and the settings apply of the basic settings.
     std::function<void()> refreshProfile, applySettings;
 
     // The price-visibility flag "Ár látható".
     bool pricesVisible() const;
+    // The check box "Á.csop frisités árral".
+    bool groupsWithPrices() const;
 
 public slots:
     void done(int result) override;
@@ -111,6 +113,7 @@ private:
     QCheckBox* m_aliasFilter = nullptr;
     QCheckBox* m_askDelete = nullptr;
     QCheckBox* m_priceVisible = nullptr;
+    QCheckBox* m_groupsWithPrices = nullptr;
     int m_partsTab = -1;
     // Modulnév tab
     QRadioButton* m_orderByCode = nullptr;

@@ -58,13 +58,23 @@ ActualFill::Result ActualFill::fillCurrent(DataModule& dm)
 
 void ActualFill::report(const Result& result, Messages& messages)
 {
-    for (int i = 0; i < result.mismatches; ++i)
-        messages.inform(sheetErrorText());
-    if (result.failed)
-        messages.inform(loadErrorText());
+    report(result, messages, profileWindowTexts());
 }
 
 ActualFill::Result ActualFill::refreshCurrentProfile(AppContext& ctx)
+{
+    return refreshCurrentProfile(ctx, profileWindowTexts());
+}
+
+void ActualFill::report(const Result& result, Messages& messages, const Texts& texts)
+{
+    for (int i = 0; i < result.mismatches; ++i)
+        messages.inform(texts.mismatch);
+    if (result.failed)
+        messages.inform(texts.failure);
+}
+
+ActualFill::Result ActualFill::refreshCurrentProfile(AppContext& ctx, const Texts& texts)
 {
     Result result;
     View* reference = ctx.dm.findView(QStringLiteral("Tblprofil"));
@@ -78,7 +88,7 @@ ActualFill::Result ActualFill::refreshCurrentProfile(AppContext& ctx)
     } catch (const std::exception& e) {
         result = Result{0, true, QString::fromLocal8Bit(e.what())};
     }
-    report(result, ctx.messages);
+    report(result, ctx.messages, texts);
     if (reference)
         reference->enableControls();
     for (const char* name : {"tblprofildat", "Tblprofil", "Tblprofineve"}) {

@@ -28,6 +28,19 @@ public:
     static QString sheetErrorText() { return QStringLiteral("Hiba az adatlapon!!"); }
     static QString loadErrorText() { return QStringLiteral("Hiba a profil betöltésnél!!"); }
 
+    // What a refresh shows for a mismatch and for a failure: the profile window's texts, or those of the
+    // basic settings' "Primena".
+    struct Texts {
+        QString mismatch;
+        QString failure;
+    };
+    static Texts profileWindowTexts() { return {sheetErrorText(), loadErrorText()}; }
+    static Texts basicSettingsTexts()
+    {
+        return {QStringLiteral("Az profil adatlap betöltés sorszám\negyenlőségi hiba lépett fel!!"),
+                QStringLiteral("Hiba az adatlap betőltésnél!!")};
+    }
+
     // Fills `ACTUAL` from the sheet of `profile`. Throws DataError when the tables cannot be read or written.
     static Result fill(Engine& engine, int profile);
     // As fill, for the current profile (`Profil` of `tarolo`); never throws: a failure is in the result.
@@ -35,11 +48,13 @@ public:
 
     // The messages of a result: one "Hiba az adatlapon!!" per mismatch, then the load error on failure.
     static void report(const Result& result, Messages& messages);
+    static void report(const Result& result, Messages& messages, const Texts& texts);
 
     // The current-profile refresh: the stored profile (setting "profil") becomes the current profile,
     // the fill runs, and the views of the sheets, the reference table and the profile names are reopened.
     // Reports its messages through ctx.messages.
     static Result refreshCurrentProfile(AppContext& ctx);
+    static Result refreshCurrentProfile(AppContext& ctx, const Texts& texts);
 };
 
 } // namespace dv

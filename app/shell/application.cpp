@@ -84,6 +84,7 @@ void Application::setSpreadsheetApp(SpreadsheetApp* app)
 Application::~Application()
 {
     // windows first (their views), then the data module
+    m_maintenance.reset();
     m_reports.reset();
     m_stock.reset();
     m_stockKeeping.reset();
@@ -123,6 +124,12 @@ bool Application::start(bool withSplash)
     }
     const Paths paths = m_ctx->paths;
     QDir::setCurrent(paths.program); // relative paths of the program are relative to its folder
+    // the start-up file repairs come before any view opens: the data module opens `rabat.db` at creation
+    try {
+        Startup(*m_ctx).activation();
+    } catch (...) {
+        // each repair is silent; the first use of a table still missing reports it
+    }
 
     m_main = std::make_unique<TFrmdaverevok>(*m_ctx);
     std::unique_ptr<Tfrmnyito> splash;
@@ -190,7 +197,10 @@ void Application::createWindows(Tfrmnyito* splash)
     m_reports = std::make_unique<SummaryReportWindows>(ctx, *m_basic, m_printers.get(), m_main.get());
     step();
 
-    m_basicController->hooks.refreshCurrentProfile = [this] { ActualFill::refreshCurrentProfile(*m_ctx); };
+    // "Primena" reports the refresh in its own words
+    m_basicController->hooks.refreshCurrentProfile = [this] {
+        ActualFill::refreshCurrentProfile(*m_ctx, ActualFill::basicSettingsTexts());
+    };
     m_basicController->hooks.language = [this](int language) {
         try {
             setNameLookups(m_ctx->dm, language);
@@ -269,6 +279,29 @@ void Application::backup()
     }
 }
 
+TPDlkarbantart* Application::maintenanceDialog()
+{
+    // made at its first opening and kept for the run: the tab last shown stays, and the price and weight
+    // updates stay spent once they have run
+    if (m_maintenance)
+        return m_maintenance.get();
+    m_maintenance = std::make_unique<TPDlkarbantart>(*m_ctx, m_main.get());
+    TPDlkarbantart& maintenance = *m_maintenance;
+    auto* tab = new ProfileTab(*m_ctx);
+    maintenance.setProfilePage(tab);
+    MasterDataHooks::install(maintenance, *m_ctx);
+    QObject::connect(tab, &ProfileTab::closeRequested, &maintenance, &QDialog::reject);
+    // closing: the current-profile refresh, then "Primena" with "BSNR kod/ar" on its first item
+    // and "Ar lathato" as the dialog leaves it
+    maintenance.refreshProfile = [this] { ActualFill::refreshCurrentProfile(*m_ctx); }; // reports itself
+    maintenance.applySettings = [this] {
+        m_basic->orderNumberForm = 0;
+        m_basic->pricesVisible = m_maintenance->pricesVisible();
+        applyBasicSettings();
+    };
+    return m_maintenance.get();
+}
+
 void Application::openMaintenance(int tag)
 {
     View& sets = m_ctx->dm.view(QStringLiteral("Tblgarnitur"));
@@ -280,20 +313,7 @@ void Application::openMaintenance(int tag)
     TPasswordDlg password(*m_ctx, tag, m_main.get());
     if (password.exec() == QDialog::Accepted) {
         if (tag == 1) {
-            TPDlkarbantart maintenance(*m_ctx, m_main.get());
-            auto* tab = new ProfileTab(*m_ctx);
-            maintenance.setProfilePage(tab);
-            MasterDataHooks::install(maintenance, *m_ctx);
-            QObject::connect(tab, &ProfileTab::closeRequested, &maintenance, &QDialog::reject);
-            // closing: the current-profile refresh, then "Primena" with "BSNR kod/ar" on its first item
-            // and "Ar lathato" as the dialog leaves it
-            maintenance.refreshProfile = [this] { ActualFill::refreshCurrentProfile(*m_ctx); }; // reports itself
-            maintenance.applySettings = [this, &maintenance] {
-                m_basic->orderNumberForm = 0;
-                m_basic->pricesVisible = maintenance.pricesVisible();
-                applyBasicSettings();
-            };
-            maintenance.exec();
+            maintenanceDialog()->exec();
         } else {
             m_profile->setEditMode(true);
             m_profile->exec();

@@ -30,6 +30,7 @@ class TFrmrabat;
 class TFrmraktar;
 class TFrmsql;
 class TFrmvevok;
+class TPDlkarbantart;
 class Tfrmconvertal;
 class Tfrmkeszlet;
 class Tfrmkival;
@@ -60,6 +61,8 @@ public:
     Tfrmkival* entryDialog() const { return m_entryDialog.get(); }
     TFrmkigyujt* summaryWindow() const { return m_summary.get(); }
     SummaryReportWindows* reports() const { return m_reports.get(); }
+    // The maintenance dialog, made at its first use and kept for the whole run.
+    TPDlkarbantart* maintenanceDialog();
 
 private:
     void createWindows(Tfrmnyito* splash);
@@ -106,6 +109,7 @@ private:
     std::unique_ptr<TFrmraktar> m_stock;
     std::unique_ptr<SettingsPrinterChoices> m_printers;
     std::unique_ptr<SummaryReportWindows> m_reports;
+    std::unique_ptr<TPDlkarbantart> m_maintenance;
 };
 
 } // namespace dv

@@ -2,12 +2,18 @@
 #include "application.h"
 #include "installer.h"
 #include "installfiles.h"
+#include "logonupdate.h"
+#include "messageboxes.h"
 #include "settingscatalog.h"
 #include "settingserror.h"
 #include "settingsstore.h"
 #include "singlecopy.h"
+#include "updateservice.h"
 
 #include <QApplication>
+#include <QDesktopServices>
+#include <QFileInfo>
+#include <QUrl>
 #include <QMessageBox>
 #include <QTimer>
 
@@ -20,6 +26,23 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("daverev"));
     QApplication::setApplicationDisplayName(QStringLiteral("Tv-rozor"));
+
+    // the update at logon: check, offer the download, end; the program itself is not started
+    if (app.arguments().contains(dv::LogonUpdate::option())) {
+        dv::Locations locations;
+        if (!locations.load())
+            return 0; // no installation yet: nothing to update
+        try {
+            dv::SettingsStore settings;
+            dv::MessageBoxes messages;
+            dv::UpdateService::updateAtLogon(settings, locations.paths(), messages, [](const QString& file) {
+                QDesktopServices::openUrl(QUrl::fromLocalFile(QFileInfo(file).absolutePath()));
+            });
+        } catch (const std::exception&) {
+            return 1;
+        }
+        return 0;
+    }
 
     dv::SingleCopy single;
     if (!single.acquire())

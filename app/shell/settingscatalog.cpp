@@ -61,7 +61,7 @@ const QList<SettingsCatalog::Entry>& SettingsCatalog::entries()
             entry("rb2", K::Flag, {}, true),
             entry("brel", K::Flag, {}, false),
             entry("nyelv", K::Integer, {}, 3),
-            entry("profil", K::Integer, {}, 0),
+            entry("profil", K::Integer, {}, 1), // the demo's first profile: 0 names none
             entry("enged", K::Flag, {}, false),
             entry("pauto", K::Flag, {}, false),
             entry("suly", K::Integer, {}, 0),

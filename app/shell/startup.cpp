@@ -2,6 +2,7 @@
 
 #include "appcontext.h"
 #include "datamodule.h"
+#include "logonupdate.h"
 #include "settingscatalog.h"
 #include "settingserror.h"
 #include "settingsstore.h"
@@ -214,18 +215,12 @@ void setNameLookups(DataModule& dm, int language)
 
 QString Startup::logonUpdatePath()
 {
-    return UpdateService::autostartFile();
-}
-
-QString Startup::mainCommand()
-{
-    const QString app = QCoreApplication::applicationFilePath();
-    return app.isEmpty() ? QStringLiteral("daverev") : app;
+    return LogonUpdate::entryFile();
 }
 
 void Startup::setLogonUpdate(bool on)
 {
-    UpdateService::applyLogonUpdate(on, mainCommand(), false);
+    LogonUpdate::apply(on);
 }
 
 } // namespace dv

@@ -60,7 +60,6 @@ public:
     static void setLogonUpdate(bool on);
     static QString logonUpdatePath();
     static QString backupFolder();
-    static QString mainCommand(); // how the update entry starts the program
 
 private:
     void openViews(const FirstActivationHooks& hooks);

@@ -72,7 +72,8 @@ bool TableExport::run()
 {
     QDir().mkpath(m_paths.sub(QStringLiteral("text")));
     QFile::remove(workbookPath());
-    const QString source = m_paths.sub(QStringLiteral("adatok"));
+    // the chosen data folder, as the start-up repairs and the backup read it
+    const QString source = m_paths.data();
     TableBridge bridge(m_dm.engine());
     try {
         for (const Sheet& s : sheets())

@@ -12,8 +12,7 @@ namespace dv {
 class DataModule;
 class Messages;
 
-// "Table export (Excel)": the master data of the folder adatok of the program folder (always that
-// name), one sheet per table, into a fresh "text/tablak.xls". On a failure the sheets written before
+// "Table export (Excel)": the master data of the chosen data folder, one sheet per table, into a fresh "text/tablak.xls". On a failure the sheets written before
 // it stay, `Tblimport` and `tbltipus` get their case-insensitive indexes "artik" and "nev", and the
 // user is asked to repeat the export.
 class TableExport {

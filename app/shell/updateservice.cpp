@@ -5,6 +5,8 @@
 #include "settingsstore.h"
 
 #include <QCoreApplication>
+#include <QCryptographicHash>
+#include <QRegularExpression>
 #include <QDir>
 #include <QEventLoop>
 #include <QFile>
@@ -16,6 +18,8 @@
 #include <QSaveFile>
 #include <QStandardPaths>
 #include <QTimer>
+
+#include <algorithm>
 
 namespace dv {
 
@@ -106,48 +110,90 @@ bool UpdateService::testUpdateIndex(SettingsStore& settings, const Paths& paths,
     return true;
 }
 
-QString UpdateService::autostartFile()
+std::optional<UpdateService::UpdateIndex> UpdateService::parseUpdateIndex(const QByteArray& text)
 {
-    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation)
-           + QStringLiteral("/autostart/daverev-update.desktop");
+    UpdateIndex index;
+    for (const QByteArray& raw : text.split('\n')) {
+        const QByteArray line = raw.trimmed();
+        const int eq = line.indexOf('=');
+        if (eq <= 0)
+            continue;
+        const QByteArray key = line.left(eq).trimmed().toLower();
+        const QByteArray value = line.mid(eq + 1).trimmed();
+        if (key == "version")
+            index.version = QString::fromLatin1(value);
+        else if (key == "sha256")
+            index.sha256 = value.toLower();
+    }
+    static const QRegularExpression version(QStringLiteral("^[0-9]+(\\.[0-9]+)*$"));
+    static const QRegularExpression hex(QStringLiteral("^[0-9a-f]{64}$"));
+    if (!version.match(index.version).hasMatch() || !hex.match(QString::fromLatin1(index.sha256)).hasMatch())
+        return std::nullopt;
+    return index;
 }
 
-QString UpdateService::defaultUpdateCommand()
+bool UpdateService::isNewer(const QString& offered, const QString& running)
 {
-    return programBeside(QStringLiteral("daverev-update"));
+    const QStringList a = offered.split(QLatin1Char('.')), b = running.split(QLatin1Char('.'));
+    for (int i = 0; i < std::max(a.size(), b.size()); ++i) {
+        const qlonglong x = a.value(i).toLongLong(), y = b.value(i).toLongLong();
+        if (x != y)
+            return x > y;
+    }
+    return false;
 }
 
-void UpdateService::applyLogonUpdate(bool enabled, const QString& command, bool onlyWhenChanged)
+QString UpdateService::runningVersion()
 {
-    const QString path = autostartFile();
-    if (!enabled) {
-        QFile::remove(path);
-        return;
+    return QStringLiteral(DV_VERSION);
+}
+
+QString UpdateService::installerFile(SettingsStore& settings, const Paths& paths)
+{
+    return paths.file(QStringLiteral("text"), installerUrl(settings).fileName());
+}
+
+UpdateService::LogonOutcome UpdateService::updateAtLogon(SettingsStore& settings, const Paths& paths,
+                                                         Messages& messages,
+                                                         const std::function<void(const QString&)>& reveal,
+                                                         const QString& running)
+{
+    // no network or no index at logon: nothing to say, the next logon tries again
+    if (!download(updateIndexUrl(settings), updateIndexFile(paths)))
+        return LogonOutcome::NoIndex;
+    QFile indexFile(updateIndexFile(paths));
+    if (!indexFile.open(QIODevice::ReadOnly))
+        return LogonOutcome::NoIndex;
+    const std::optional<UpdateIndex> index = parseUpdateIndex(indexFile.readAll());
+    if (!index)
+        return LogonOutcome::NoIndex;
+    if (!isNewer(index->version, running))
+        return LogonOutcome::UpToDate;
+    if (!messages.askYesNo(QStringLiteral("Új programverzió érhető el: %1\nLetölti a telepítőt?").arg(index->version)))
+        return LogonOutcome::Declined;
+
+    const QString target = installerFile(settings, paths);
+    const QString partial = target + QStringLiteral(".part");
+    QFile::remove(partial);
+    bool ok = download(installerUrl(settings), partial, 600000);
+    if (ok) {
+        QFile f(partial);
+        QCryptographicHash hash(QCryptographicHash::Sha256);
+        ok = f.open(QIODevice::ReadOnly) && hash.addData(&f) && hash.result().toHex() == index->sha256;
     }
-    if (onlyWhenChanged && QFileInfo::exists(path))
-        return;
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QSaveFile f(path);
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Text))
-        return;
-    // Exec quoting of the desktop entry format: the program in double quotes (with \\ " ` $ escaped,
-    // and the backslash doubled again by the string escape), % doubled, then the argument.
-    QString program;
-    for (const QChar c : command) {
-        if (c == QLatin1Char('\\'))
-            program += QStringLiteral("\\\\\\\\");
-        else if (c == QLatin1Char('"') || c == QLatin1Char('`') || c == QLatin1Char('$'))
-            program += QStringLiteral("\\\\") + c;
-        else if (c == QLatin1Char('%'))
-            program += QStringLiteral("%%");
-        else
-            program += c;
+    // a download whose checksum is not the index's is never kept, let alone offered
+    if (!ok || (QFile::exists(target) && !QFile::remove(target)) || !QFile::rename(partial, target)) {
+        QFile::remove(partial);
+        messages.error(QStringLiteral("A frissítés letöltése vagy ellenőrzése nem sikerült!"));
+        return LogonOutcome::Refused;
     }
-    const QString entry = QStringLiteral("[Desktop Entry]\nType=Application\nName=Daverev update\n"
-                                         "Exec=\"%1\" /update\nX-GNOME-Autostart-enabled=true\n")
-                              .arg(program);
-    f.write(entry.toUtf8());
-    f.commit();
+    // the installer is only shown: the user starts it after closing the program
+    QFile::setPermissions(target, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    messages.inform(QStringLiteral("A telepítő letöltve (%1):\n%2\nZárja be a programot, majd indítsa el a telepítőt.")
+                        .arg(index->version, QDir::toNativeSeparators(target)));
+    if (reveal)
+        reveal(target);
+    return LogonOutcome::Offered;
 }
 
 QString UpdateService::programBeside(const QString& name)

@@ -3,7 +3,10 @@
 #include <QString>
 #include <QUrl>
 
+#include <QByteArray>
+
 #include <functional>
+#include <optional>
 
 namespace dv {
 
@@ -42,12 +45,25 @@ public:
                                 const std::function<void(const QString& file)>& open);
     static QString updateIndexFile(const Paths& paths);
 
-    // The update at next logon, an XDG autostart entry running `command` with "/update".
-    static QString autostartFile(); // $XDG_CONFIG_HOME/autostart/daverev-update.desktop
-    static QString defaultUpdateCommand(); // "daverev-update" beside the running program
-    // Written when `enabled` and missing (always when not `onlyWhenChanged`), removed otherwise.
-    static void applyLogonUpdate(bool enabled, const QString& command = defaultUpdateCommand(),
-                                 bool onlyWhenChanged = true);
+    // The update run at logon (the main program started with LogonUpdate::option()). The update index
+    // is a text of "key=value" lines; it must name the offered `version` and the installer's `sha256`.
+    struct UpdateIndex {
+        QString version;
+        QByteArray sha256; // lower-case hex
+    };
+    static std::optional<UpdateIndex> parseUpdateIndex(const QByteArray& text);
+    // Whether the dotted version `offered` is later than `running` ("26.12.10" after "26.12.9").
+    static bool isNewer(const QString& offered, const QString& running);
+    static QString runningVersion(); // the version of this build
+    static QString installerFile(SettingsStore& settings, const Paths& paths); // text/<installer name>
+
+    enum class LogonOutcome { NoIndex, UpToDate, Declined, Refused, Offered };
+    // Downloads the index; when it offers a newer version, asks whether to download it; downloads the
+    // installer and keeps it only when its SHA-256 is the one the index names; then shows where it lies
+    // and hands it to `reveal` (the desktop's file manager). The installer is never run from here.
+    static LogonOutcome updateAtLogon(SettingsStore& settings, const Paths& paths, Messages& messages,
+                                      const std::function<void(const QString& file)>& reveal,
+                                      const QString& running = runningVersion());
 
     // A companion program ("Dirsel_S", "bezar", "daverev") installed beside the running program.
     static QString programBeside(const QString& name);

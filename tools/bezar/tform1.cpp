@@ -51,14 +51,14 @@ void TForm1::Button1Click()
         dv::SettingsStore settings(dv::SettingsStore::defaultPath(), dv::SettingsStore::OpenMode::Existing);
         const auto outcome = dv::UpdateCloser::run(settings, dv::ProcessTable::snapshot(),
                                                    [](const QString& name) { dv::ProcessTable::terminate(name); });
-        notify(outcome.balloons.last());
+        notify(outcome.balloons);
     } catch (const dv::SettingsError& e) {
         QMessageBox::critical(this, QStringLiteral("Bezár"), e.text());
         finish();
     }
 }
 
-void TForm1::notify(const dv::UpdateCloser::Balloon& b)
+void TForm1::notify(const QList<dv::UpdateCloser::Balloon>& balloons)
 {
     if (QSystemTrayIcon::isSystemTrayAvailable()) {
         if (!m_tray) {
@@ -67,16 +67,31 @@ void TForm1::notify(const dv::UpdateCloser::Balloon& b)
             if (!m_tray->isVisible())
                 QMessageBox::warning(this, QStringLiteral("Bezár"), QStringLiteral("add fail"));
         }
-        m_tray->showMessage(b.title, b.text, QSystemTrayIcon::Information, kBalloonMs);
-        QTimer::singleShot(kBalloonMs, this, &TForm1::finish);
+        // a balloon replaces the one before it: each is shown for its full time, one after another
+        for (int i = 0; i < balloons.size(); ++i) {
+            const dv::UpdateCloser::Balloon b = balloons[i];
+            QTimer::singleShot(i * kBalloonMs, this, [this, b] {
+                m_tray->showMessage(b.title, b.text, QSystemTrayIcon::Information, kBalloonMs);
+            });
+        }
+        QTimer::singleShot(int(balloons.size()) * kBalloonMs, this, &TForm1::finish);
         return;
     }
-    // No tray: a plain message that closes itself with the program.
-    auto* box = new QMessageBox(QMessageBox::Information, b.title.trimmed().isEmpty() ? QStringLiteral("Bezár") : b.title,
-                                b.text, QMessageBox::Ok, this);
-    box->setModal(false);
-    connect(box, &QMessageBox::finished, this, &TForm1::finish);
-    box->show();
+    // No tray: one plain message per notification, all shown; they close with the program.
+    int open = 0;
+    for (const dv::UpdateCloser::Balloon& b : balloons) {
+        auto* box = new QMessageBox(QMessageBox::Information,
+                                    b.title.trimmed().isEmpty() ? QStringLiteral("Bezár") : b.title, b.text,
+                                    QMessageBox::Ok, this);
+        box->setObjectName(QStringLiteral("Balloon%1").arg(++open));
+        box->setModal(false);
+        connect(box, &QMessageBox::finished, this, [this] {
+            if (--m_openBoxes == 0)
+                finish();
+        });
+        box->show();
+    }
+    m_openBoxes = open;
     QTimer::singleShot(kBalloonMs, this, &TForm1::finish);
 }
 

@@ -15,14 +15,17 @@ public:
     ~TForm1() override;
 
     void Button1Click();
+    // Shows every notification: in the tray one after another, each for its full time, else as plain
+    // messages side by side; the program ends after the last.
+    void notify(const QList<dv::UpdateCloser::Balloon>& balloons);
 
 protected:
     void showEvent(QShowEvent* event) override;
 
 private:
-    void notify(const dv::UpdateCloser::Balloon& balloon);
     void finish();
 
     QSystemTrayIcon* m_tray = nullptr;
     bool m_ran = false;
+    int m_openBoxes = 0;
 };

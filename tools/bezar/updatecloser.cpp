@@ -78,15 +78,18 @@ UpdateCloser::Outcome UpdateCloser::run(SettingsStore& settings, const QList<Pro
 
     Outcome out;
     Balloon current;
+    QStringList ended; // names already ended: every copy of a name goes with its first entry
     for (const ProcessTable::Entry& p : processes) {
         const QString edition = editionOf(p.name);
-        if (edition.isEmpty())
+        if (edition.isEmpty() || ended.contains(p.name, Qt::CaseInsensitive))
             continue;
         out.found = true;
+        ended.append(p.name);
         current = foundTexts(edition, nyelv, current);
         if (terminate)
             terminate(p.name);
-        out.balloons.append(current);
+        if (!out.balloons.contains(current)) // the same notification is shown once
+            out.balloons.append(current);
     }
     if (!out.found)
         out.balloons.append(idleTexts(verzio, nyelv));

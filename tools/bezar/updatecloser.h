@@ -23,7 +23,9 @@ public:
     };
     struct Outcome {
         bool found = false;
-        QList<Balloon> balloons; // one per matching process entry, or one when none was found
+        // the distinct notifications in the order met: one per edition found running (every copy of a
+        // program ends with its first entry), or one when none was found
+        QList<Balloon> balloons;
     };
 
     // The three edition file names and the Linux executable name.
@@ -39,7 +41,7 @@ public:
 
     // Reads the settings (a missing `nyelv` throws SettingsError before anything is terminated), walks
     // the snapshot and terminates each main program it meets through `terminate` (given the process's
-    // own name).
+    // own name, once per name).
     static Outcome run(SettingsStore& settings, const QList<ProcessTable::Entry>& processes,
                        const std::function<void(const QString&)>& terminate);
 };

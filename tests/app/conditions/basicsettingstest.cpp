@@ -98,7 +98,7 @@ TEST(BasicSettingsTest, UpdateSwitchAddsAndRemovesTheLogonStart)
     BasicSettingsController::setUpdateAtLogon(true);
     QFile f(file);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-    EXPECT_TRUE(f.readAll().contains("/update"));
+    EXPECT_TRUE(f.readAll().contains("\" --update\n")) << "the main program's update option";
     f.close();
     BasicSettingsController::setUpdateAtLogon(false);
     EXPECT_FALSE(QFile::exists(file));

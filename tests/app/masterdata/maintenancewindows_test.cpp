@@ -9,8 +9,10 @@
 #include "tpdlkarbantart.h"
 
 #include <QApplication>
+#include <QAbstractButton>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -188,6 +190,32 @@ TEST_F(MasterDataWindows, ModuleRowBoxesShowTheCurrentRowWhenOpened)
     dlg.reject();
 }
 
+// At the dialog's fixed size every label, entry box, check box and button of every tab gets at least the room
+// its text needs: nothing is drawn over a neighbour or cut.
+TEST_F(MasterDataWindows, MaintenanceControlsShowTheirTextWhole)
+{
+    TPDlkarbantart dlg(*ctx);
+    dlg.refreshProfile = [] {};
+    dlg.show();
+    auto* tabs = child<QTabWidget>(dlg, "PageControl1");
+    for (int t = 0; t < tabs->count() - 1; ++t) { // the "Profil" page is the profile window's
+        tabs->setCurrentIndex(t);
+        QApplication::processEvents();
+        for (QWidget* w : tabs->widget(t)->findChildren<QWidget*>()) {
+            if (!w->isVisible() || qobject_cast<QComboBox*>(w->parentWidget()) || // a combo box's own edit
+                (!qobject_cast<QLabel*>(w) && !qobject_cast<QAbstractButton*>(w) && !qobject_cast<QLineEdit*>(w)))
+                continue;
+            const QSize need = w->minimumSizeHint();
+            const std::string what = tabs->tabText(t).toStdString() + " " + w->metaObject()->className() + " " +
+                                     w->objectName().toStdString() + " \"" + w->property("text").toString().toStdString() +
+                                     "\" in " + w->parentWidget()->metaObject()->className();
+            EXPECT_GE(w->width(), need.width()) << what;
+            EXPECT_GE(w->height(), need.height()) << what;
+        }
+    }
+    dlg.reject();
+}
+
 TEST_F(MasterDataWindows, GroupQuerySelectsAndPrintsOnlyAfterYes)
 {
     TFrmsql dlg(*ctx);
@@ -204,6 +232,11 @@ TEST_F(MasterDataWindows, GroupQuerySelectsAndPrintsOnlyAfterYes)
     for (int r = 0; r < rows; ++r)
         EXPECT_EQ(grid->model()->index(r, 5).data().toInt(), 12);
     EXPECT_EQ(grid->model()->headerData(0, Qt::Horizontal).toString(), QStringLiteral("BSNR"));
+    // every column shows its title and its values whole: the part number is never cut to "1801..."
+    for (int c = 0; c < grid->model()->columnCount(); ++c) {
+        EXPECT_GE(grid->columnWidth(c), static_cast<QAbstractItemView*>(grid)->sizeHintForColumn(c)) << c;
+        EXPECT_GE(grid->columnWidth(c), grid->horizontalHeader()->sectionSizeHint(c)) << c;
+    }
 
     addRow("Tblreszossz", {{"BSNR", "KEEP001"}, {"Darab", 3}});
     messages.answer(false);

@@ -1,6 +1,8 @@
 #include "pricelisttestbase.h"
 
 #include "codepage.h"
+#include "tablefile.h"
+#include "tables.h"
 #include "masterdataimport.h"
 #include "messages.h"
 #include "view.h"
@@ -228,5 +230,87 @@ INSTANTIATE_TEST_SUITE_P(Tables, ReplaceImport,
                          ::testing::Values(ReplaceCase{"tipus.DB", "tipus1.DB", &MasterDataImport::replaceTypes},
                                            ReplaceCase{"garnitura.DB", "garnitur1.DB", &MasterDataImport::replaceSets},
                                            ReplaceCase{"modul.DB", "modul1.DB", &MasterDataImport::replaceModuleRows}));
+
+// A source table that lacks fields or columns of its target: the import is refused and the target stays
+// byte for byte; no row is filled with a column's name.
+struct ShortSourceCase {
+    const char* target;
+    const char* source;
+    QStringList drop; // fields of the target the source lacks; empty: it has only the first five
+    bool (MasterDataImport::*run)();
+};
+
+class ShortSourceImport : public MasterDataImportTest, public ::testing::WithParamInterface<ShortSourceCase> {};
+
+TEST_P(ShortSourceImport, IsRefusedAndReplacesNothing)
+{
+    const ShortSourceCase& c = GetParam();
+    const TableDef* layout = tables::find(QString::fromLatin1(c.target));
+    ASSERT_NE(layout, nullptr);
+    TableDef def = *layout;
+    def.fileName = QString::fromLatin1(c.source);
+    def.indexes.clear();
+    def.dependents.clear();
+    if (c.drop.isEmpty())
+        def.fields = def.fields.mid(0, 5);
+    for (const QString& f : c.drop)
+        def.fields.removeIf([&](const FieldDef& d) { return d.name.compare(f, Qt::CaseInsensitive) == 0; });
+    engine.deleteTable("diploma", def.fileName);
+    engine.createTableAt(locations.diploma, def);
+    {
+        // one row copied from the target, in the source's columns
+        Transaction tx(engine, {{"diploma", c.target}, {"diploma", c.source}});
+        QStringList cols;
+        for (const FieldDef& f : def.fields)
+            cols.append(quoteIdent(f.name));
+        tx.exec(QStringLiteral("INSERT INTO %1 (%2) SELECT %2 FROM %3 LIMIT 1")
+                    .arg(tx.name("diploma", c.source), cols.join(','), tx.name("diploma", c.target)));
+        tx.commit();
+    }
+    engine.releaseUnused();
+    const QString targetFile = Engine::findFile(locations.diploma, c.target);
+    auto bytes = [&] {
+        engine.releaseUnused();
+        QFile f(targetFile);
+        EXPECT_TRUE(f.open(QIODevice::ReadOnly));
+        return f.readAll();
+    };
+    const QByteArray before = bytes();
+
+    MasterDataImport t = tool();
+    EXPECT_FALSE((t.*c.run)());
+    EXPECT_EQ(messages.shown(), QStringList{QStringLiteral("Hiba az importálásban!")});
+    EXPECT_EQ(bytes(), before) << c.target << " is left as it was";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Tables, ShortSourceImport,
+    ::testing::Values(ShortSourceCase{"tipus.DB", "tipus1.DB", {}, &MasterDataImport::replaceTypes},
+                      ShortSourceCase{"garnitura.DB", "garnitur1.DB", {"Getriebe"}, &MasterDataImport::replaceSets},
+                      ShortSourceCase{"modul.DB", "modul1.DB", {"TSBSNR"}, &MasterDataImport::replaceModuleRows},
+                      ShortSourceCase{"modulnev.db", "modulnev1.DB", {"ModulnevD"},
+                                      &MasterDataImport::mergeModuleNames}));
+
+// A blank or non-numeric price leaves the part's price alone and is counted apart.
+TEST_F(MasterDataImportTest, PriceUpdateSkipsBlankAndNonNumericPrices)
+{
+    working({{QStringLiteral("A"), 12, 4.5, QStringLiteral("H"), 4.5},
+             {QStringLiteral("B"), 12, 7.25, QStringLiteral("H"), 7.25},
+             {QStringLiteral("C"), 12, 1.0, QStringLiteral("H"), 1.0}});
+    workbook(QStringLiteral("ar.xls"), {"BSNR", "ar", "grupp"},
+             {{"A", QVariant(), 20}, {"B", QStringLiteral("n/a"), 20}, {"C", 2.0, 12}});
+    MasterDataImport::PriceUpdate r;
+    ASSERT_TRUE(tool().updatePrices(true, &r)) << messages.last().toStdString();
+    EXPECT_EQ(part("A")["PREIS"].toDouble(), 4.5);
+    EXPECT_EQ(part("A")["Grupp"].toInt(), 12) << "a row without a price changes nothing";
+    EXPECT_EQ(part("B")["PREIS"].toDouble(), 7.25);
+    EXPECT_EQ(part("C")["PREIS"].toDouble(), 2.0);
+    EXPECT_EQ(r.matched, 1);
+    EXPECT_EQ(r.prices, 1);
+    EXPECT_EQ(r.skipped, 2);
+    EXPECT_EQ(messages.last(), QStringLiteral("1 pozíció találat!\n1 ár frissítve.\n0 árucsoport frissítve.\n"
+                                              "2 sor kihagyva: üres vagy hibás ár."));
+    EXPECT_EQ(read1250(QStringLiteral("dif.csv")), QStringLiteral("C;1;2\r\n"));
+}
 
 } // namespace

@@ -69,6 +69,7 @@ TEST(SettingsCatalog, InstalledStoreReadsTheWholeStartUpBlock)
     }
     EXPECT_EQ(store.readInteger(QStringLiteral("nyelv")), 3);
     EXPECT_TRUE(store.readFlag(QStringLiteral("rb2")));
+    EXPECT_EQ(store.readInteger(QStringLiteral("profil")), 1) << "a profile the demo data holds";
     EXPECT_EQ(store.readText(QStringLiteral("form1")), QStringLiteral("wsNormal"));
     EXPECT_FALSE(store.exists(QStringLiteral("inst"))) << "the first run is still to come";
     EXPECT_FALSE(store.exists(QStringLiteral("verzio"))) << "only bezar creates it";

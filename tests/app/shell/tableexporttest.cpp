@@ -76,6 +76,31 @@ TEST_F(TableExportTest, FailureKeepsEarlierSheetsAndAddsTheIndexes)
     EXPECT_EQ(messages.last(), QStringLiteral("Hiba az exportálásban!\nIsmételje meg újra!"));
 }
 
+TEST_F(TableExportTest, ExportsTheChosenDataFolderNotAdatok)
+{
+    // another data folder chosen with Dirsel_S: its own tables, while adatok keeps the stale ones
+    const QString other = dir.filePath("adat10");
+    ASSERT_TRUE(QDir().mkpath(other));
+    for (const QString& f : QDir(paths.data()).entryList(QDir::Files))
+        ASSERT_TRUE(QFile::copy(QDir(paths.data()).filePath(f), QDir(other).filePath(f)));
+    Engine otherEngine;
+    const Locations l = Locations::forProgramFolder(dir.path(), "adat10");
+    l.applyTo(otherEngine);
+    {
+        Transaction tx(otherEngine, {{"diploma", "tipus.DB"}});
+        tx.exec(QStringLiteral("DELETE FROM %1 WHERE rowid > 1").arg(tx.name("diploma", "tipus.DB")));
+        tx.commit();
+    }
+    DataModule otherDm(otherEngine, messages);
+    otherDm.openAtCreation();
+    TableExport e(otherDm, l.paths(), messages);
+    ASSERT_TRUE(e.run());
+    EXPECT_EQ(XlsReader(e.workbookPath()).readTable("tipus").rows.size(), 1) << "the tables of adat10";
+
+    QFile::remove(Engine::findFile(other, "csoport.db"));
+    EXPECT_FALSE(e.run()) << "a table missing in the chosen folder fails though adatok has it";
+}
+
 } // namespace
 
 TEST(SavedOrdersExportTest, ButtonsEnabledAgainHoweverTheWindowEnds)

@@ -1,9 +1,12 @@
+#include "logonupdate.h"
 #include "messages.h"
 #include "paths.h"
 #include "settingsstore.h"
 #include "updateservice.h"
 
 #include <QCoreApplication>
+#include <QCryptographicHash>
+#include <QFileInfo>
 #include <QDir>
 #include <QFile>
 #include <QTcpServer>
@@ -137,18 +140,116 @@ TEST_F(UpdateServiceTest, AddressesAreTheHostSettingsWithTheFixedPaths)
               "https://sheets.example/de/service/portal#/downloads/165583/165603?filter=profile_sheet");
 }
 
-TEST_F(UpdateServiceTest, TheLogonUpdateIsWrittenAndRemoved)
+TEST_F(UpdateServiceTest, TheLogonUpdateIsWrittenRepairedAndRemoved)
 {
-    const QString file = UpdateService::autostartFile();
+    const QString file = LogonUpdate::entryFile();
     EXPECT_TRUE(file.startsWith(dir.filePath("config")));
-    UpdateService::applyLogonUpdate(true, "/opt/daverev/daverev-update");
-    QFile f(file);
-    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-    EXPECT_TRUE(f.readAll().contains("Exec=\"/opt/daverev/daverev-update\" /update\n"));
-    f.close();
-    UpdateService::applyLogonUpdate(false);
+    auto read = [&] {
+        QFile f(file);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+    };
+    LogonUpdate::apply(true, "/opt/daverev/daverev");
+    EXPECT_TRUE(read().contains("\nExec=\"/opt/daverev/daverev\" --update\n")) << read().toStdString();
+    // an entry of an earlier version (the old argument nobody read) is put right
+    {
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("[Desktop Entry]\nType=Application\nExec=/opt/daverev/daverev /update\n");
+    }
+    LogonUpdate::apply(true, "/opt/daverev/daverev");
+    EXPECT_TRUE(read().contains("--update"));
+    LogonUpdate::apply(false);
     EXPECT_FALSE(QFile::exists(file));
-    UpdateService::applyLogonUpdate(false); // nothing to remove: no error
+    LogonUpdate::apply(false); // nothing to remove: no error
+}
+
+// Exec of the desktop-entry format: the program in double quotes, " ` $ \\ escaped and the escape doubled
+// by the string type, % doubled.
+TEST(LogonUpdateEntry, ExecIsQuotedAsTheDesktopEntryFormatAsks)
+{
+    const std::pair<QString, QString> cases[] = {
+        {"/opt/daverev/daverev", "Exec=\"/opt/daverev/daverev\" --update"},
+        {"/home/a b/daverev", "Exec=\"/home/a b/daverev\" --update"},
+        {"/x/a\"b$c`d/daverev", "Exec=\"/x/a\\\\\"b\\\\$c\\\\`d/daverev\" --update"},
+        {"/x/back\\slash/daverev", "Exec=\"/x/back\\\\\\\\slash/daverev\" --update"},
+        {"/x/100%/daverev", "Exec=\"/x/100%%/daverev\" --update"},
+    };
+    for (const auto& [program, exec] : cases) {
+        const QStringList lines = LogonUpdate::entryText(program).split('\n');
+        EXPECT_TRUE(lines.contains(exec)) << program.toStdString() << "\n" << lines.join('\n').toStdString();
+    }
+}
+
+// The update at logon: the index names a version and the installer's checksum; only a newer version is
+// offered, only on Yes is it downloaded, and only a download with that checksum is kept and shown.
+struct LogonCase {
+    const char* name;
+    QByteArray index;
+    QByteArray installer;
+    bool answer;
+    UpdateService::LogonOutcome outcome;
+    bool kept;
+    bool asked;
+};
+
+class LogonUpdateRun : public UpdateServiceTest, public ::testing::WithParamInterface<LogonCase> {};
+
+TEST_P(LogonUpdateRun, ChecksOffersAndKeepsOnlyACheckedDownload)
+{
+    const LogonCase& c = GetParam();
+    LocalHttpServer index("200 OK", c.index);
+    LocalHttpServer installer("200 OK", c.installer);
+    settings->writeText(UpdateService::indexHostSetting(), index.host());
+    settings->writeText(UpdateService::installerHostSetting(), installer.host());
+    messages.answer(c.answer);
+    QString revealed;
+    const auto outcome = UpdateService::updateAtLogon(*settings, paths, messages,
+                                                      [&](const QString& f) { revealed = f; }, "26.12.1");
+    EXPECT_EQ(outcome, c.outcome);
+    const QString file = UpdateService::installerFile(*settings, paths);
+    EXPECT_EQ(file, paths.program + "text/szerb.exe");
+    EXPECT_EQ(QFile::exists(file), c.kept);
+    EXPECT_FALSE(QFile::exists(file + ".part"));
+    EXPECT_EQ(revealed, c.kept ? file : QString());
+    EXPECT_EQ(!messages.shown().isEmpty() && messages.shown().first().startsWith("Új programverzió érhető el: 26.12.2"),
+              c.asked)
+        << messages.shown().join('|').toStdString();
+    if (c.kept) {
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        EXPECT_EQ(f.readAll(), c.installer);
+        EXPECT_FALSE(QFileInfo(file).isExecutable()) << "the download is shown, never run";
+    }
+    if (c.outcome == UpdateService::LogonOutcome::Refused)
+        EXPECT_EQ(messages.last(), "A frissítés letöltése vagy ellenőrzése nem sikerült!");
+    EXPECT_EQ(!installer.request().isEmpty(), c.outcome == UpdateService::LogonOutcome::Offered ||
+                                                  c.outcome == UpdateService::LogonOutcome::Refused);
+}
+
+const QByteArray kInstaller = "installer bytes";
+const QByteArray kSum = QCryptographicHash::hash(kInstaller, QCryptographicHash::Sha256).toHex();
+using O = UpdateService::LogonOutcome;
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, LogonUpdateRun,
+    ::testing::Values(LogonCase{"Offered", "version=26.12.2\nsha256=" + kSum + "\n", kInstaller, true, O::Offered, true, true},
+                      LogonCase{"WrongChecksum", "version=26.12.2\nsha256=" + QByteArray(64, 'a') + "\n", kInstaller,
+                                true, O::Refused, false, true},
+                      LogonCase{"Declined", "version=26.12.2\nsha256=" + kSum + "\n", kInstaller, false, O::Declined,
+                                false, true},
+                      LogonCase{"SameVersion", "version=26.12.1\nsha256=" + kSum + "\n", kInstaller, true, O::UpToDate,
+                                false, false},
+                      LogonCase{"NoChecksum", "version=26.12.2\n", kInstaller, true, O::NoIndex, false, false},
+                      LogonCase{"NotAnIndex", "daverev 26.12.2\n", kInstaller, true, O::NoIndex, false, false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(UpdateVersions, LaterNumbersAreNewer)
+{
+    EXPECT_TRUE(UpdateService::isNewer("26.12.10", "26.12.9"));
+    EXPECT_TRUE(UpdateService::isNewer("27", "26.12.1"));
+    EXPECT_FALSE(UpdateService::isNewer("26.12.1", "26.12.1"));
+    EXPECT_FALSE(UpdateService::isNewer("26.12", "26.12.1"));
+    EXPECT_EQ(UpdateService::runningVersion(), "26.12.1");
 }
 
 } // namespace

@@ -722,6 +722,9 @@ TEST(DemoData, CurrentEntryRecordStartsOnAValidSet)
     EXPECT_EQ(vezkod % 100, kod) << "Vezkod belongs to the type";
     EXPECT_TRUE(reachable(kod).count({(vezkod / 100) % 10, vezkod / 1000})) << "Vezkod " << vezkod;
     EXPECT_TRUE(valueSet(QStringLiteral("garnitura.csv"), QStringLiteral("Garkod")).contains(QString::number(vezkod)));
+    // the maintenance dialog and the set print open on the first hinge side and material of the type
+    EXPECT_TRUE(valueSet(QStringLiteral("garnitura.csv"), QStringLiteral("Garkod")).contains(QString::number(kod)))
+        << "no set " << kod << " to show when they open";
 
     const QString profil = t.value(0, QStringLiteral("Profil"));
     EXPECT_TRUE(profil == u"0" || valueSet(QStringLiteral("profilnev.csv"), QStringLiteral("Sorsz")).contains(profil));

@@ -116,20 +116,31 @@ TEST_F(UpdateCloserRun, WritesTheVersionWhenMissingAndChoosesTheIdleTexts)
     EXPECT_EQ(out.balloons.first(), (Balloon{}));
 }
 
-TEST_F(UpdateCloserRun, EveryMatchingEntryTerminatesAndNotifies)
+TEST_F(UpdateCloserRun, EveryProgramEndsOnceAndEachNotificationShowsOnce)
 {
-    SettingsStore settings(settingsPath());
-    settings.writeInteger("nyelv", 1);
-    settings.writeInteger("verzio", 2);
-    QStringList terminated;
-    const QList<ProcessTable::Entry> procs{
-        {10, "rozor.exe", {}}, {11, "bash", {}}, {12, "Rozor.exe", {}}, {13, "Daverev.exe", {}}};
-    const auto out = UpdateCloser::run(settings, procs, [&](const QString& n) { terminated << n; });
-    EXPECT_TRUE(out.found);
-    EXPECT_EQ(terminated, (QStringList{"rozor.exe", "Rozor.exe", "Daverev.exe"}));
-    ASSERT_EQ(out.balloons.size(), 3);
-    // nyelv 1 leaves the title of the Serbian match in place for the Hungarian one.
-    EXPECT_EQ(out.balloons.last(), (Balloon{" Ažuriranje hardverskog programa. Aplikacija se zatvara!", "Update...."}));
+    struct Case {
+        int nyelv;
+        QList<Balloon> balloons;
+    };
+    const Balloon serbian{" Ažuriranje hardverskog programa. Aplikacija se zatvara!", "Update...."};
+    // nyelv 1 leaves the title of the Serbian match in place for the Hungarian one: the same notification
+    const Case cases[] = {
+        {0, {serbian, {" Daverev program frissítése. Az alkalmazás bezáródik!", "Frissítés...."}}},
+        {1, {serbian}},
+    };
+    for (const Case& c : cases) {
+        SettingsStore settings(settingsPath());
+        settings.writeInteger("nyelv", c.nyelv);
+        settings.writeInteger("verzio", 2);
+        QStringList terminated;
+        // two copies of the Serbian edition: the first entry ends both, the second is not met again
+        const QList<ProcessTable::Entry> procs{
+            {10, "rozor.exe", {}}, {11, "bash", {}}, {12, "Rozor.exe", {}}, {13, "Daverev.exe", {}}};
+        const auto out = UpdateCloser::run(settings, procs, [&](const QString& n) { terminated << n; });
+        EXPECT_TRUE(out.found);
+        EXPECT_EQ(terminated, (QStringList{"rozor.exe", "Daverev.exe"})) << c.nyelv;
+        EXPECT_EQ(out.balloons, c.balloons) << c.nyelv;
+    }
 }
 
 TEST_F(UpdateCloserRun, FindsAndEndsARunningMainProgram)
