@@ -1,6 +1,7 @@
 #include "basicsettingscontroller.h"
 
 #include "datamodule.h"
+#include "logonstart.h"
 #include "settingsstore.h"
 #include "view.h"
 
@@ -151,27 +152,15 @@ void BasicSettingsController::closed()
 
 QString BasicSettingsController::autostartFile()
 {
-    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
-           QStringLiteral("/autostart/daverev-update.desktop");
+    return logonstart::entryFile();
 }
 
 void BasicSettingsController::setUpdateAtLogon(bool on)
 {
-    const QString path = autostartFile();
-    if (!on) {
-        QFile::remove(path);
-        return;
-    }
-    if (QFile::exists(path)) return;
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QSaveFile f(path);
-    if (!f.open(QIODevice::WriteOnly)) return;
-    const QString program = QCoreApplication::applicationFilePath();
-    f.write(QStringLiteral("[Desktop Entry]\nType=Application\nName=daverev update\nExec=\"%1\" /update\n"
-                           "X-GNOME-Autostart-enabled=true\n")
-                .arg(program)
-                .toUtf8());
-    f.commit();
+    if (on)
+        logonstart::set(QCoreApplication::applicationFilePath(), true);
+    else
+        logonstart::remove();
 }
 
 } // namespace dv

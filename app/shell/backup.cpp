@@ -98,7 +98,7 @@ Backup::Backup(Engine& engine, DataModule& dm, const Paths& paths, const QString
 
 QString Backup::defaultFolder()
 {
-    return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + QStringLiteral("/TV-BREL");
+    return Locations::backupFolder();
 }
 
 QString Backup::confirmation(Direction direction)

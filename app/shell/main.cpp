@@ -16,6 +16,7 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("daverev"));
     QApplication::setApplicationDisplayName(QStringLiteral("Tv-rozor"));
+    QGuiApplication::setDesktopFileName(QStringLiteral("hu.daverev.daverev"));
 
     dv::SingleCopy single;
     if (!single.acquire())

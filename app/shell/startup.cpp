@@ -2,6 +2,7 @@
 
 #include "appcontext.h"
 #include "datamodule.h"
+#include "paths.h"
 #include "settingscatalog.h"
 #include "settingserror.h"
 #include "settingsstore.h"
@@ -40,7 +41,7 @@ QString positionNameField(int language)
 
 QString Startup::backupFolder()
 {
-    return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + QStringLiteral("/TV-BREL");
+    return Locations::backupFolder();
 }
 
 void Startup::activation()

@@ -1,5 +1,6 @@
 #include "updateservice.h"
 
+#include "logonstart.h"
 #include "messages.h"
 #include "paths.h"
 #include "programlayout.h"
@@ -109,8 +110,7 @@ bool UpdateService::testUpdateIndex(SettingsStore& settings, const Paths& paths,
 
 QString UpdateService::autostartFile()
 {
-    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation)
-           + QStringLiteral("/autostart/daverev-update.desktop");
+    return logonstart::entryFile();
 }
 
 QString UpdateService::defaultUpdateCommand()
@@ -120,35 +120,10 @@ QString UpdateService::defaultUpdateCommand()
 
 void UpdateService::applyLogonUpdate(bool enabled, const QString& command, bool onlyWhenChanged)
 {
-    const QString path = autostartFile();
-    if (!enabled) {
-        QFile::remove(path);
-        return;
-    }
-    if (onlyWhenChanged && QFileInfo::exists(path))
-        return;
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QSaveFile f(path);
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Text))
-        return;
-    // Exec quoting of the desktop entry format: the program in double quotes (with \\ " ` $ escaped,
-    // and the backslash doubled again by the string escape), % doubled, then the argument.
-    QString program;
-    for (const QChar c : command) {
-        if (c == QLatin1Char('\\'))
-            program += QStringLiteral("\\\\\\\\");
-        else if (c == QLatin1Char('"') || c == QLatin1Char('`') || c == QLatin1Char('$'))
-            program += QStringLiteral("\\\\") + c;
-        else if (c == QLatin1Char('%'))
-            program += QStringLiteral("%%");
-        else
-            program += c;
-    }
-    const QString entry = QStringLiteral("[Desktop Entry]\nType=Application\nName=Daverev update\n"
-                                         "Exec=\"%1\" /update\nX-GNOME-Autostart-enabled=true\n")
-                              .arg(program);
-    f.write(entry.toUtf8());
-    f.commit();
+    if (enabled)
+        logonstart::set(command, onlyWhenChanged);
+    else
+        logonstart::remove();
 }
 
 QString UpdateService::programBeside(const QString& name)
