@@ -42,11 +42,6 @@ QString Locations::defaultProgramFolder()
     return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + QStringLiteral("/daverev");
 }
 
-QString Locations::backupFolder()
-{
-    return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + QStringLiteral("/TV-BREL");
-}
-
 bool Locations::load()
 {
     if (!QFileInfo::exists(configFile()))

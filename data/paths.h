@@ -28,8 +28,6 @@ class Locations {
 public:
     static QString configFile();
     static QString defaultProgramFolder();
-    // The per-user backup folder "TV-BREL" ($XDG_DATA_HOME/TV-BREL).
-    static QString backupFolder();
 
     // Reads the file; false when it is missing or names no "diploma" location.
     bool load();

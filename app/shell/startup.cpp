@@ -2,12 +2,12 @@
 
 #include "appcontext.h"
 #include "datamodule.h"
-#include "paths.h"
 #include "settingscatalog.h"
 #include "settingserror.h"
 #include "settingsstore.h"
 #include "startuprepairs.h"
 #include "updateservice.h"
+#include "userfolders.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -41,7 +41,7 @@ QString positionNameField(int language)
 
 QString Startup::backupFolder()
 {
-    return Locations::backupFolder();
+    return userfolders::backup();
 }
 
 void Startup::activation()
