@@ -2,6 +2,7 @@
 
 #include "engine.h"
 #include "paths.h"
+#include "programlayout.h"
 #include "startuprepairs.h"
 #include "tableio.h"
 #include "tables.h"
@@ -24,9 +25,15 @@ bool Installer::isInstalled(const QString& programFolder)
     return !Engine::findFile(QDir(programFolder).filePath(QStringLiteral("adatok")), QStringLiteral("arlista.db")).isEmpty();
 }
 
+// The demo master data: the copy an installation ships in share/daverev/demo (which an administrator may
+// replace with the maker's current master data), else the copy built into the program.
 static QString demoText(const QString& fileName)
 {
-    QFile f(QStringLiteral(":/demo/%1.csv").arg(QFileInfo(fileName).completeBaseName().toLower()));
+    const QString name = QFileInfo(fileName).completeBaseName().toLower() + QStringLiteral(".csv");
+    QString source = ProgramLayout::current().dataFile(QStringLiteral("demo/") + name);
+    if (source.isEmpty())
+        source = QStringLiteral(":/demo/") + name;
+    QFile f(source);
     if (!f.open(QIODevice::ReadOnly))
         return QString();
     return QString::fromUtf8(f.readAll());

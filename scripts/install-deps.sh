@@ -8,6 +8,7 @@ packages=(
   libsqlite3-dev sqlite3 libfreexl-dev pxlib-dev libgsf-1-dev
   googletest libgtest-dev libbenchmark-dev
   python3 python3-xlrd poppler-utils xvfb xauth fonts-dejavu-core
+  dpkg-dev file desktop-file-utils appstream man-db
 )
 missing=()
 for p in "${packages[@]}"; do

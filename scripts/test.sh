@@ -13,3 +13,7 @@ export XDG_CONFIG_HOME="$tmp/config" XDG_DATA_HOME="$tmp/data" XDG_RUNTIME_DIR="
 export QT_QPA_PLATFORM=offscreen
 cd build
 ctest --output-on-failure --timeout 600 -j "$(nproc)" "$@"
+# the whole run (no tests chosen) ends with the Debian package installed, used and purged (root only)
+if [ $# -eq 0 ]; then
+  ../scripts/package-test.sh .
+fi

@@ -428,9 +428,10 @@ void Application::wireCommands()
                                        [](const QString& f) { QDesktopServices::openUrl(QUrl::fromLocalFile(f)); });
     });
     w->setCommand(QStringLiteral("Alias"), [this] {
-        // the data-path setup program starts the main program again when it is done
-        UpdateService::startDataPathSetup(m_ctx->paths.program);
-        m_main->closeWithoutBackup();
+        // the data-path setup program starts the main program again when it is done; when it cannot be
+        // started the user has been told so and the program stays open
+        if (UpdateService::startDataPathSetup(m_ctx->paths.program, m_ctx->messages))
+            m_main->closeWithoutBackup();
     });
     w->setCommand(QStringLiteral("TableExport"),
                   [this] { TableExport(m_ctx->dm, m_ctx->paths, m_ctx->messages).run(); });

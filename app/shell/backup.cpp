@@ -6,6 +6,7 @@
 #include "engine.h"
 #include "messages.h"
 #include "tablefile.h"
+#include "userfolders.h"
 #include "view.h"
 #include "views.h"
 
@@ -98,7 +99,7 @@ Backup::Backup(Engine& engine, DataModule& dm, const Paths& paths, const QString
 
 QString Backup::defaultFolder()
 {
-    return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + QStringLiteral("/TV-BREL");
+    return userfolders::backup();
 }
 
 QString Backup::confirmation(Direction direction)

@@ -26,6 +26,7 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("daverev"));
     QApplication::setApplicationDisplayName(QStringLiteral("Tv-rozor"));
+    QGuiApplication::setDesktopFileName(QStringLiteral("hu.daverev.daverev"));
 
     // the update at logon: check, offer the download, end; the program itself is not started
     if (app.arguments().contains(dv::LogonUpdate::option())) {

@@ -20,6 +20,4 @@ target_link_libraries(dv_shell_ui PUBLIC dv_shellcore dv_entry_ui dv_summary_ui 
 add_executable(daverev ${CMAKE_CURRENT_LIST_DIR}/main.cpp)
 target_link_libraries(daverev PRIVATE dv_shell_ui)
 install(TARGETS daverev RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
-install(FILES ${CMAKE_CURRENT_LIST_DIR}/daverev.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
-install(FILES ${CMAKE_CURRENT_LIST_DIR}/daverev.svg DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
 set_property(GLOBAL APPEND PROPERTY DV_CLI_LIBS dv_shell_ui)

@@ -8,6 +8,7 @@
 #include "settingsstore.h"
 #include "startuprepairs.h"
 #include "updateservice.h"
+#include "userfolders.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -41,7 +42,7 @@ QString positionNameField(int language)
 
 QString Startup::backupFolder()
 {
-    return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + QStringLiteral("/TV-BREL");
+    return userfolders::backup();
 }
 
 void Startup::activation()

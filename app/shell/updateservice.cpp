@@ -2,6 +2,7 @@
 
 #include "messages.h"
 #include "paths.h"
+#include "programlayout.h"
 #include "settingsstore.h"
 
 #include <QCoreApplication>
@@ -198,12 +199,32 @@ UpdateService::LogonOutcome UpdateService::updateAtLogon(SettingsStore& settings
 
 QString UpdateService::programBeside(const QString& name)
 {
-    return QCoreApplication::applicationDirPath() + QLatin1Char('/') + name;
+    return ProgramLayout::current().installedProgram(name);
 }
 
-bool UpdateService::startDataPathSetup(const QString& programFolder)
+QString UpdateService::dataPathSetupMissing(const QString& program)
 {
-    return QProcess::startDetached(programBeside(QStringLiteral("Dirsel_S")), {}, programFolder);
+    return QStringLiteral("Program Dirsel_S se ne može pokrenuti:\n%1").arg(program);
+}
+
+bool UpdateService::startDataPathSetup(const QString& programFolder, Messages& messages)
+{
+    const ProgramLayout layout = ProgramLayout::current();
+    const QString program = layout.program(QStringLiteral("Dirsel_S"));
+    if (program.isEmpty()) {
+        messages.error(dataPathSetupMissing(layout.installedProgram(QStringLiteral("Dirsel_S"))));
+        return false;
+    }
+    return startDataPathSetup(programFolder, messages, program);
+}
+
+bool UpdateService::startDataPathSetup(const QString& programFolder, Messages& messages, const QString& program)
+{
+    if (program.isEmpty() || !QProcess::startDetached(program, {}, programFolder)) {
+        messages.error(dataPathSetupMissing(program));
+        return false;
+    }
+    return true;
 }
 
 } // namespace dv

@@ -65,10 +65,14 @@ public:
                                       const std::function<void(const QString& file)>& reveal,
                                       const QString& running = runningVersion());
 
-    // A companion program ("Dirsel_S", "bezar", "daverev") installed beside the running program.
+    // Where a program of the installation ("daverev-update" ...) lies beside the running program.
     static QString programBeside(const QString& name);
-    // "Alias": starts Dirsel_S in the program folder; false when it could not be started.
-    static bool startDataPathSetup(const QString& programFolder);
+    // "Alias": starts Dirsel_S (of the installation, or of the build tree the program runs from) in the
+    // program folder. When it is missing or cannot be started the user is told so and false comes back:
+    // the main program then stays open. `program` empty: Dirsel_S was found nowhere.
+    static bool startDataPathSetup(const QString& programFolder, Messages& messages);
+    static bool startDataPathSetup(const QString& programFolder, Messages& messages, const QString& program);
+    static QString dataPathSetupMissing(const QString& program);
 };
 
 } // namespace dv

@@ -31,6 +31,11 @@ QString DataPathSetup::refusedMessage()
     return QStringLiteral("Ez a könyvtár nem létezik vagy nem tartalmaz adatokat!");
 }
 
+QString DataPathSetup::mainProgramMissingMessage(const QString& program)
+{
+    return QStringLiteral("A főprogram nem indítható el:\n%1").arg(program);
+}
+
 DataPathSetup::DataPathSetup(QString workingFolder) : m_workingFolder(std::move(workingFolder)) {}
 
 QString DataPathSetup::noteFile() const

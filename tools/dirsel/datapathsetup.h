@@ -13,6 +13,8 @@ public:
     static const QStringList& choices(); // "Alap (Default)", "Adat10", "Adat20", "Adat30"
     static const QStringList& folders(); // "adatok", "adat10", "adat20", "adat30", by position
     static QString refusedMessage();     // the folder is missing or holds no price list
+    // The main program could not be started again (it is missing from `program` or does not start).
+    static QString mainProgramMissingMessage(const QString& program);
 
     explicit DataPathSetup(QString workingFolder);
 

@@ -1,6 +1,8 @@
-// Dirsel_S: switches the data folder, then starts the main program beside this one.
+// Dirsel_S: switches the data folder, then starts the main program again.
 #include "datapathsetup.h"
 #include "messages.h"
+#include "paths.h"
+#include "programlayout.h"
 #include "tform1.h"
 
 #include <QApplication>
@@ -29,12 +31,22 @@ int main(int argc, char** argv)
     // a file-size limit is a write error with a message, as a full disk is, not a silent death
     std::signal(SIGXFSZ, SIG_IGN);
     QApplication app(argc, argv);
+    // The main program starts this one in the program folder; from the desktop menu it starts elsewhere,
+    // so the program folder of the stored locations becomes the working folder (where "memor.txt" lies).
+    dv::Locations locations;
+    if (locations.load() && QDir(locations.paths().program).exists())
+        QDir::setCurrent(locations.paths().program);
     dv::DataPathSetup setup(QDir::currentPath());
     Boxes messages;
     TForm1 form(setup, messages);
-    form.startMainProgram = [] {
-        QProcess::startDetached(QCoreApplication::applicationDirPath() + QStringLiteral("/daverev"), {},
-                                QDir::currentPath());
+    form.startMainProgram = [&messages] {
+        const dv::ProgramLayout layout = dv::ProgramLayout::current();
+        QString program = layout.program(QStringLiteral("daverev"));
+        if (program.isEmpty() || !QProcess::startDetached(program, {}, QDir::currentPath())) {
+            if (program.isEmpty())
+                program = layout.installedProgram(QStringLiteral("daverev"));
+            messages.error(dv::DataPathSetup::mainProgramMissingMessage(program));
+        }
     };
     form.show();
     return app.exec();

@@ -12,6 +12,7 @@
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTemporaryDir>
+#include <QThread>
 
 #include <gtest/gtest.h>
 
@@ -253,3 +254,36 @@ TEST(UpdateVersions, LaterNumbersAreNewer)
 }
 
 } // namespace
+
+// "Alias": a missing or broken Dirsel_S is reported and the caller keeps the main program open; a
+// working one is started detached in the program folder.
+TEST_F(UpdateServiceTest, AliasStartsTheDataPathSetupInTheProgramFolderOrSaysWhyNot)
+{
+    const QString missing = dir.filePath("bin/Dirsel_S");
+    EXPECT_FALSE(UpdateService::startDataPathSetup(paths.program, messages, missing));
+    EXPECT_EQ(messages.shown(), QStringList{UpdateService::dataPathSetupMissing(missing)});
+    EXPECT_TRUE(messages.last().contains(missing));
+    messages.clear();
+    EXPECT_FALSE(UpdateService::startDataPathSetup(paths.program, messages, QString()));
+    EXPECT_EQ(messages.shown().size(), 1);
+    messages.clear();
+
+    // a stand-in that notes the folder it was started in
+    QDir().mkpath(paths.program);
+    const QString program = dir.filePath("Dirsel_S");
+    const QString note = dir.filePath("started-in");
+    {
+        QFile f(program);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(QStringLiteral("#!/bin/sh\npwd > '%1.tmp' && mv '%1.tmp' '%1'\n").arg(note).toUtf8());
+        f.close();
+        f.setPermissions(f.permissions() | QFileDevice::ExeOwner);
+    }
+    EXPECT_TRUE(UpdateService::startDataPathSetup(paths.program, messages, program));
+    EXPECT_TRUE(messages.shown().isEmpty());
+    for (int i = 0; i < 500 && !QFile::exists(note); ++i)
+        QThread::msleep(20);
+    QFile started(note);
+    ASSERT_TRUE(started.open(QIODevice::ReadOnly));
+    EXPECT_EQ(QDir(QString::fromUtf8(started.readAll().trimmed())).canonicalPath(), QDir(paths.program).canonicalPath());
+}

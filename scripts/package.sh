@@ -1,0 +1,13 @@
+#!/usr/bin/env bash
+# Builds the Debian package of the system: <build>/package/daverev_<version>_<arch>.deb, with the
+# library dependencies computed by dpkg-shlibdeps. Usage: scripts/package.sh [build-folder] (default
+# build; configured as scripts/build.sh does when it is not yet). Install it with
+#   apt-get install ./build/package/daverev_*.deb
+set -euo pipefail
+cd "$(dirname "$0")/.."
+build=$(realpath -m "${1:-build}")
+[ -f "$build/CMakeCache.txt" ] || cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake --build "$build" --parallel "$(nproc)"
+rm -f "$build"/package/daverev_*.deb
+(cd "$build" && cpack -G DEB -B "$build/package" >/dev/null)
+ls "$build"/package/daverev_*.deb
