@@ -1,5 +1,7 @@
 #include "logonupdate.h"
 
+#include "programlayout.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -17,7 +19,8 @@ QString LogonUpdate::entryFile()
 
 QString LogonUpdate::mainProgram()
 {
-    return QCoreApplication::applicationDirPath() + QStringLiteral("/daverev");
+    const QString found = ProgramLayout::current().program(QStringLiteral("daverev"));
+    return found.isEmpty() ? QCoreApplication::applicationDirPath() + QStringLiteral("/daverev") : found;
 }
 
 QString LogonUpdate::entryText(const QString& program)
