@@ -69,10 +69,23 @@ void keepOriginal(const QString& path, const QString& kept)
         QFile::remove(temp);
         throw DataError(QStringLiteral("%1: the original cannot be kept as %2.").arg(path, kept));
     }
-    if (!replaceFile(temp, kept)) {
-        QFile::remove(temp);
+    const bool done = replaceFile(temp, kept);
+    // a rename between two links of one file (kept already by a run that was killed) leaves both names
+    QFile::remove(temp);
+    if (!done)
         throw DataError(QStringLiteral("%1: the original cannot be kept as %2.").arg(path, kept));
-    }
+}
+
+// Staging folders and kept copies of conversions that were killed; only under the folder's lock, when
+// nobody else converts there.
+void removeStaleStaging(const QString& folder)
+{
+    const QDir dir(folder);
+    for (const QString& stale : dir.entryList({QStringLiteral(".*") + StagingMark + QLatin1Char('*')},
+                                              QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot))
+        QDir(dir.filePath(stale)).removeRecursively();
+    for (const QString& stale : dir.entryList({QStringLiteral("*.paradox.dvpart")}, QDir::Files | QDir::Hidden))
+        QFile::remove(dir.filePath(stale));
 }
 
 bool isSqliteFile(const QString& path)
@@ -95,10 +108,7 @@ void convertParadoxTable(const QString& path)
         if (!info.exists())
             throw DataError(QStringLiteral("Table does not exist: %1").arg(path));
     }
-    // staging folders of conversions that were killed (nobody else converts here: the folder is locked)
-    for (const QString& stale : QDir(folder).entryList({QStringLiteral(".*") + StagingMark + QLatin1Char('*')},
-                                                       QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot))
-        QDir(QDir(folder).filePath(stale)).removeRecursively();
+    removeStaleStaging(folder);
 
     ParadoxTable px;
     try {
@@ -176,6 +186,10 @@ void convertParadoxTable(const QString& path)
 QStringList convertParadoxFolder(const QString& folder, QStringList* notConverted)
 {
     QStringList done, failed;
+    {
+        FolderLock lock(folder);
+        removeStaleStaging(folder);
+    }
     const QStringList files = QDir(folder).entryList({QStringLiteral("*.db")}, QDir::Files, QDir::Name | QDir::IgnoreCase);
     for (const QString& f : files) {
         const QString path = QDir(folder).filePath(f);

@@ -86,17 +86,17 @@ void validateDelivery(Transaction& tx, const QString& d, const QString& a, const
         return found.has_value();
     };
     if (first(QStringLiteral("SELECT '', rowid FROM %1 WHERE %2 IS NULL OR %2 = '' LIMIT 1").arg(d, trimmed(QStringLiteral("BSNR")))))
-        refuse(QStringLiteral("field 'BSNR' must have a value (row %1)").arg(found->section(QLatin1Char('\x1f'), 1)));
+        refuse(QStringLiteral("Field 'BSNR' must have a value (row %1)").arg(found->section(QLatin1Char('\x1f'), 1)));
     for (const NumberRule& rule : NumberRules) {
         const QString f = quoteIdent(QString::fromLatin1(rule.column));
         if (first(QStringLiteral("SELECT BSNR, %1 FROM %2 WHERE typeof(%1) IN ('text', 'blob') ORDER BY BSNR LIMIT 1").arg(f, d)))
-            refuse(QStringLiteral("field '%1' of part %2 holds '%3', which is not a number")
+            refuse(QStringLiteral("Field '%1' of part %2 holds '%3', which is not a number")
                        .arg(QLatin1String(rule.column), found->section(QLatin1Char('\x1f'), 0, 0), found->section(QLatin1Char('\x1f'), 1)));
         const QString outside = QStringLiteral("typeof(%1) IN ('integer', 'real') AND (%1 < %2 OR %1 > %3%4)")
                                     .arg(f, QString::number(rule.min, 'g', 17), QString::number(rule.max, 'g', 17),
                                          rule.whole ? QStringLiteral(" OR %1 <> CAST(%1 AS INTEGER)").arg(f) : QString());
         if (first(QStringLiteral("SELECT BSNR, %1 FROM %2 WHERE %3 ORDER BY BSNR LIMIT 1").arg(f, d, outside)))
-            refuse(QStringLiteral("field '%1' of part %2 holds %3, outside %4 to %5%6")
+            refuse(QStringLiteral("Field '%1' of part %2 holds %3, outside %4 to %5%6")
                        .arg(QLatin1String(rule.column), found->section(QLatin1Char('\x1f'), 0, 0), found->section(QLatin1Char('\x1f'), 1))
                        .arg(rule.min)
                        .arg(rule.max)
@@ -125,7 +125,7 @@ void validateDelivery(Transaction& tx, const QString& d, const QString& a, const
         if (c.newParts)
             when += QStringLiteral(" OR ") + isNew;
         if (first(QStringLiteral("SELECT k, '' FROM temp.dl WHERE %1 IS NULL AND (%2) ORDER BY rn LIMIT 1").arg(r.dl, when)))
-            refuse(QStringLiteral("field '%1' must have a value (part %2)").arg(r.column, found->section(QLatin1Char('\x1f'), 0, 0)));
+            refuse(QStringLiteral("Field '%1' must have a value (part %2)").arg(r.column, found->section(QLatin1Char('\x1f'), 0, 0)));
     }
 }
 

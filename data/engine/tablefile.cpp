@@ -48,9 +48,11 @@ EngineError sqliteError(sqlite3* db, int rc, const QString& what)
     case SQLITE_FULL:
         return EngineError(EngineError::General, QStringLiteral("%1: the disk is full.").arg(what));
     case SQLITE_IOERR:
-        // a file-size limit (EFBIG) stops a write as a full disk does, and is told the same way
-        if (db && (sqlite3_system_errno(db) == EFBIG || sqlite3_system_errno(db) == ENOSPC))
-            return EngineError(EngineError::General, QStringLiteral("%1: the disk is full.").arg(what));
+        // a write refused by the system (a file-size limit: EFBIG) stops the operation as a full disk
+        // does, and is told the same way
+        if (ext == SQLITE_IOERR_WRITE || ext == SQLITE_IOERR_TRUNCATE || ext == SQLITE_IOERR_FSYNC)
+            return EngineError(EngineError::General,
+                               QStringLiteral("%1: the disk is full (or a file-size limit is reached).").arg(what));
         return EngineError(EngineError::General, QStringLiteral("%1: %2").arg(what, msg));
     case SQLITE_READONLY:
         return EngineError(EngineError::General, QStringLiteral("%1: the table is read-only.").arg(what));

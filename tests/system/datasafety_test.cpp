@@ -39,6 +39,14 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+// QStringList in failure messages
+QT_BEGIN_NAMESPACE
+inline void PrintTo(const QStringList& l, std::ostream* os)
+{
+    *os << l.join(QLatin1Char(',')).toStdString();
+}
+QT_END_NAMESPACE
+
 using dv::crash::GeneratedInstallation;
 using dv::crash::InstallationState;
 
@@ -582,9 +590,9 @@ TEST_F(DataSafety, BadDeliveriesAreRefusedAndChangeNothing)
         {"group as text", "UPDATE %1 SET Grupp = 'x' WHERE BSNR = '%2'", "Grupp"},
         {"empty required field of a new part",
          "INSERT INTO %1 (BSNR, BSNR2, ARTIKEL, BEZEICHN, Nemet, Szerb, PREIS, Kpreis, PE, Kpe, Grupp) "
-         "SELECT 'NEW%2', BSNR2, ARTIKEL, BEZEICHN, Nemet, Szerb, NULL, Kpreis, PE, Kpe, Grupp FROM %1 WHERE BSNR = '%2'",
-         "PREIS"},
-        {"empty delivery", "DELETE FROM %1", "holds no parts"},
+         "SELECT '%2X', '  ', ARTIKEL, BEZEICHN, Nemet, Szerb, PREIS, Kpreis, PE, Kpe, Grupp FROM %1 WHERE BSNR = '%2'",
+         "Field 'BSNR2' must have a value"},
+        {"empty delivery", "DELETE FROM %1 WHERE '%2' = '%2'", "holds no parts"},
     };
     const World seed = fresh(QStringLiteral("demo"));
     const QString delivery = seed.prog() + QStringLiteral("/preis/Arlista.db");
@@ -614,8 +622,9 @@ TEST_F(DataSafety, BadDeliveriesAreRefusedAndChangeNothing)
                                  QStringLiteral("--weights"), QStringLiteral("--groups")});
         EXPECT_NE(o.rc, 0) << c.name << ": " << o.output.toStdString();
         EXPECT_TRUE(o.output.contains(QString::fromLatin1(c.expected))) << c.name << ": " << o.output.toStdString();
-        if (QByteArray(c.expected) != "holds no parts")
+        if (QByteArray(c.expected) != "holds no parts") {
             EXPECT_TRUE(o.output.contains(part)) << c.name << " names no part: " << o.output.toStdString();
+        }
         EXPECT_EQ(bytesOf(working), before) << c.name << ": the price list changed";
         EXPECT_EQ(bytesOf(w.prog() + QStringLiteral("/adatok/rabat.db")), groups) << c.name;
         refused += o.rc != 0 && bytesOf(working) == before;
@@ -654,6 +663,7 @@ TEST_F(DataSafety, FileSizeLimitGivesTheFullDiskMessageAndLeavesNoTemporaryTable
     const Outcome o = w.cli({QStringLiteral("import-xls"), book, QStringLiteral("arlista"), QStringLiteral("bigcopy")}, 0, 24 * 1024);
     EXPECT_EQ(o.rc, 1) << o.output.toStdString();
     EXPECT_TRUE(o.output.contains(QStringLiteral("the disk is full"))) << o.output.toStdString();
+    EXPECT_FALSE(o.output.contains(QStringLiteral("I/O"))) << o.output.toStdString();
     EXPECT_EQ(leftovers(w.prog()), QStringList());
     EXPECT_FALSE(w.cli({QStringLiteral("tables")}).output.contains(QStringLiteral("bigcopy")));
 }

@@ -389,12 +389,12 @@ int main(int argc, char** argv)
     std::mt19937 random(seed);
     int serial = 0;
     const QStringList openOnce{cli, QStringLiteral("--program-folder"), QStringLiteral("%P"), QStringLiteral("tables")};
-    const QStringList* setup = nullptr; // of the operation under test
+    // the installation every trial of the operation under test starts from: the prepared one, or a copy of
+    // it with the operation's setup done once (so that every trial starts from the same bytes)
+    Trial start = base;
     auto fresh = [&] {
         Trial t{work.path() + QStringLiteral("/t%1").arg(++serial)};
-        copyTree(base.root, t.root);
-        if (setup && !setup->isEmpty())
-            runToEnd(t, *setup);
+        copyTree(start.root, t.root);
         return t;
     };
     auto drop = [&](const Trial& t) { QDir(t.root).removeRecursively(); };
@@ -404,7 +404,12 @@ int main(int argc, char** argv)
         if (!only.isEmpty() && !only.contains(op.name))
             continue;
         op.command.replaceInStrings(QStringLiteral("%CUSTOMER"), customer);
-        setup = &op.setup;
+        start = base;
+        if (!op.setup.isEmpty()) {
+            start = Trial{work.path() + QStringLiteral("/setup-") + op.name};
+            copyTree(base.root, start.root);
+            runToEnd(start, op.setup);
+        }
         Tally tally;
         // the undisturbed run: its states before and after, and its duration
         const Trial ref = fresh();
