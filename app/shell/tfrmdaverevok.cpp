@@ -13,6 +13,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
+#include <QLayout>
 #include <QLocale>
 #include <QMenuBar>
 #include <QProgressBar>
@@ -160,6 +161,10 @@ void TFrmdaverevok::buildToolBar()
     tb->setObjectName(QStringLiteral("ToolBar1"));
     tb->setMovable(false);
     tb->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    // thirteen text buttons and two separators fit the window's 1024 pixels: narrow paddings
+    tb->setStyleSheet(QStringLiteral("QToolButton { padding: 2px 3px; margin: 0px; font-size: %1pt; }")
+                          .arg(tb->font().pointSizeF() * 0.85, 0, 'f', 1));
+    tb->layout()->setSpacing(0);
     const QStringList order{"Garnitura", "Delovi", "Stampati", "Pogledati", "PojediniDelovi", "GrupaDelova", "",
                             "Rozor", "Kupac", "Porudzbina", "", "Osnovna", "Rabat"};
     for (const QString& n : order) {

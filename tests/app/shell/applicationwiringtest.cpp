@@ -14,9 +14,15 @@
 #include "spreadsheetapp.h"
 #include "tfrmdaverevok.h"
 #include "tfrmkigyujt.h"
+#include "tpdlkarbantart.h"
 #include "viewmodel.h"
 
 #include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTimer>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
@@ -114,6 +120,99 @@ private slots:
         m_locations.save();
         SettingsStore store;
         SettingsCatalog::install(store);
+    }
+
+    // A fresh installation starts on a profile that exists: the basic settings show its name and the
+    // first start leaves the demo's `tarolo.Profil` 1 as it is.
+    void freshInstallationStartsOnTheDemosProfile()
+    {
+        auto run = start();
+        QVERIFY(run);
+        QCOMPARE(run->settings.readInteger("profil"), 1);
+        QCOMPARE(run->dm->view("Tbltarol").value("Profil").toInt(), 1);
+        QString shown = "not opened";
+        QTimer::singleShot(0, [&] {
+            auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+            if (!d) return;
+            if (auto* box = d->findChild<QComboBox*>("DBLookupComboBox2")) shown = box->currentText();
+            d->reject();
+        });
+        run->app->mainWindow()->action("Osnovna")->trigger();
+        QCOMPARE(shown, QString("Rehau 730"));
+        stop(run);
+    }
+
+    // "Primena" reports a profile sheet out of step with the reference table in its own words.
+    void applyReportsASheetMismatchInItsOwnWords()
+    {
+        auto run = start();
+        QVERIFY(run);
+        auto sheetRow = [&](const char* sql) {
+            Transaction tx(run->engine, {{"diploma", "Profil.db"}});
+            tx.exec(QString::fromLatin1(sql).arg(tx.name("diploma", "Profil.db")));
+            tx.commit();
+        };
+        sheetRow("INSERT INTO %1 (Ind, Sorsz, Bsnr) VALUES (1, 99999, 'X')");
+        run->messages.clear();
+        QTimer::singleShot(0, [&] {
+            if (auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget()))
+                d->findChild<QPushButton*>("btnconverta")->click();
+        });
+        run->app->mainWindow()->action("Osnovna")->trigger();
+        sheetRow("DELETE FROM %1 WHERE Sorsz = 99999");
+        QVERIFY2(run->messages.shown().contains("Az profil adatlap betöltés sorszám\negyenlőségi hiba lépett fel!!"),
+                 qPrintable(run->messages.shown().join('|')));
+        QVERIFY(!run->messages.shown().contains("Hiba az adatlapon!!"));
+        stop(run);
+    }
+
+    // The maintenance dialog is made once and kept for the run: the tab last shown stays shown, the
+    // price update stays spent after it has run, and "Á.csop frisités árral" is a check box.
+    void maintenanceDialogLivesForTheRun()
+    {
+        auto run = start();
+        QVERIFY(run);
+        TPDlkarbantart* dialog = run->app->maintenanceDialog();
+        QCOMPARE(run->app->maintenanceDialog(), dialog);
+        auto* tabs = dialog->findChild<QTabWidget*>("PageControl1");
+        auto* prices = dialog->findChild<QPushButton*>("BtnArFrissit");
+        auto* groups = dialog->findChild<QCheckBox*>("CheckBoxCsopFrissit");
+        QVERIFY(tabs && prices && groups);
+        QCOMPARE(groups->text(), QString("Á.csop frisités árral"));
+        for (QPushButton* b : dialog->findChildren<QPushButton*>())
+            QVERIFY(b->text() != QString("Á.csop frisités árral"));
+        QTimer::singleShot(0, [&] {
+            tabs->setCurrentIndex(3);
+            prices->click();
+            dialog->reject();
+        });
+        dialog->exec();
+        QCOMPARE(run->messages.shown().value(0), QString("Ar.xls file nem létezik!"));
+        int tabShown = -1;
+        bool pricesEnabled = true;
+        QTimer::singleShot(0, [&] {
+            tabShown = tabs->currentIndex();
+            pricesEnabled = prices->isEnabled();
+            dialog->reject();
+        });
+        dialog->exec();
+        QCOMPARE(tabShown, 3);
+        QVERIFY(!pricesEnabled);
+        stop(run);
+    }
+
+    // With the discount groups of the data folder missing the program still reaches its main window:
+    // the start-up repairs restore them before the data module opens them.
+    void missingDiscountGroupsAreRestoredBeforeTheViewsOpen()
+    {
+        const QString data = m_locations.paths().data();
+        QVERIFY(QFile::remove(Engine::findFile(data, "rabat.db")));
+        auto run = start();
+        QVERIFY(run);
+        QVERIFY(run->app->mainWindow()->isVisible());
+        QVERIFY(!Engine::findFile(data, "rabat.db").isEmpty());
+        QVERIFY(run->dm->view("Tblrabat").isOpen());
+        stop(run);
     }
 
     // The first start writes the four layout files; a later start with all of them keeps the language,

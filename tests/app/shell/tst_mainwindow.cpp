@@ -2,6 +2,7 @@
 #include "datamodule.h"
 #include "installer.h"
 #include "installfiles.h"
+#include "logonupdate.h"
 #include "reportelement.h"
 #include "settingscatalog.h"
 #include "settingsprinterchoices.h"
@@ -12,6 +13,7 @@
 #include "tfrmdaverevok.h"
 #include "tfrmkigyujt.h"
 #include "tfrmkival.h"
+#include "updateservice.h"
 
 #include <QAction>
 #include <QDialog>
@@ -22,6 +24,7 @@
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QToolBar>
+#include <QToolButton>
 #include <QtTest>
 
 #include <csignal>
@@ -98,6 +101,14 @@ private slots:
         QCOMPARE(buttons, (QStringList{"Garnitura", "Delovi", "Stampati", "Pogledati", "Pojedini delovi", "Grupa delova",
                                        "|", "Rozor...", "Kupac...", "porudzbina.db", "|", "Osnovna...", "Rabat...",
                                        "Profil datenblatt...", "Update(Internet)"}));
+        // at the window's 1024 pixels every button of the toolbar is shown, none pushed into an overflow menu
+        QCOMPARE(w->width(), 1024);
+        QApplication::processEvents();
+        for (QAction* a : tb->actions())
+            if (!a->isSeparator())
+                QVERIFY2(tb->widgetForAction(a) && tb->widgetForAction(a)->isVisible(), qPrintable(a->text() + QString(": the toolbar needs %1 of %2 pixels").arg(tb->sizeHint().width()).arg(tb->width())));
+        if (auto* more = tb->findChild<QToolButton*>("qt_toolbar_ext_button"))
+            QVERIFY(!more->isVisible());
         QCOMPARE(w->statusPanel(0)->text(), QString("   Programa za komisioniranje"));
         QCOMPARE(w->statusPanel(1)->text(), QString("Verzió: 26.12.1"));
         QVERIFY(!w->statusPanel(2)->text().isEmpty());
@@ -290,6 +301,26 @@ private slots:
         SettingsStore again;
         QCOMPARE(SettingsPrinterChoices(again).printerName("Daverev összesítő"), QString("Laser 1"));
         QCOMPARE(SettingsPrinterChoices(again).printerName("Napló"), QString("Laser 2"));
+    }
+
+    // The logon entry's update option: the program checks for an update and ends; it neither starts the
+    // main window nor takes the single-copy lock, so it does not stand in the way of the program.
+    void updateOptionChecksAndEnds()
+    {
+        freshInstallation();
+        {
+            SettingsStore store;
+            store.writeText(UpdateService::indexHostSetting(), "http://127.0.0.1:9"); // nothing answers there
+        }
+        SingleCopy running(SingleCopy::defaultFolder());
+        QVERIFY(running.acquire()); // even while the program runs
+        QProcess update;
+        update.start(DAVEREV_BIN, {LogonUpdate::option()});
+        QVERIFY(update.waitForFinished(20000));
+        QCOMPARE(update.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(update.exitCode(), 0);
+        SettingsStore store;
+        QVERIFY(!store.exists("inst")); // the program's first activation never ran
     }
 
     void secondCopyEndsAtOnce()
