@@ -15,6 +15,8 @@ else()
   math(EXPR at "${at} + 10")
 endif()
 string(SUBSTRING "${out}" ${at} -1 list)
+# one command a line, without the list's indent
+string(REGEX REPLACE "(^|\n)[ \t]+" "\\1" list "${list}")
 string(STRIP "${list}" list)
 # roff: a backslash is written as \e, a line must not start with a dot or an apostrophe
 string(REPLACE "\\" "\\e" list "${list}")

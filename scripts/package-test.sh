@@ -45,7 +45,7 @@ export QT_QPA_PLATFORM=offscreen
 # what of the package's paths exists before, and every file named after the programs outside the user's data
 dpkg-deb -c "$deb" | awk '{print $NF}' | sed 's|^\./|/|; s|/$||' | grep -v '^$' | sort -u >"$tmp/package-paths"
 while read -r p; do [ -e "$p" ] && echo "$p"; done <"$tmp/package-paths" >"$tmp/existed-before" || true
-names() { find /usr /etc /opt /var/lib/dpkg/info -xdev \( -iname '*daverev*' -o -iname 'Dirsel_S*' \) 2>/dev/null | sort; }
+names() { { find /usr /etc /opt /var/lib/dpkg/info -xdev \( -iname '*daverev*' -o -iname 'Dirsel_S*' \) 2>/dev/null || true; } | sort; }
 names >"$tmp/names-before"
 
 step "installing $(basename "$deb")"
@@ -94,9 +94,13 @@ if unshare -pf --mount-proc true 2>/dev/null; then
     daverev & main=$!
     sleep 2
     kill -0 $main 2>/dev/null || { echo "the main program did not keep running"; exit 1; }
-    timeout 60 bezar || { echo "bezar failed"; exit 1; }
-    for i in $(seq 50); do kill -0 $main 2>/dev/null || exit 0; sleep 0.2; done
-    echo "bezar left the main program running"; kill -9 $main; exit 1' || fail "bezar"
+    timeout 60 bezar || { echo "bezar failed"; kill -9 $main; exit 1; }
+    for i in $(seq 25); do
+      state=$(cut -d" " -f3 /proc/$main/stat 2>/dev/null || true)
+      [ -z "$state" ] || [ "$state" = Z ] && exit 0
+      sleep 0.2
+    done
+    kill -9 $main; echo "bezar left the main program running"; exit 1' || fail "bezar"
 else
   echo "bezar step skipped: no process namespace can be made here"
 fi
