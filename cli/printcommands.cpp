@@ -2,13 +2,18 @@
 #include "basicsettings.h"
 #include "clicommand.h"
 #include "datamodule.h"
+#include "displayformat.h"
 #include "messages.h"
 #include "reportrenderer.h"
 #include "settingsstore.h"
 #include "summaryprinting.h"
 #include "summarypricing.h"
+#include "view.h"
 
+#include <QDate>
 #include <QFile>
+#include <QFileInfo>
+#include <QLocale>
 
 namespace {
 
@@ -25,19 +30,37 @@ int print(Context& ctx, QStringList args)
         throw UsageError{QStringLiteral("unknown list: ") + which};
 
     BasicSettings basic;
+    QDate installed;
+    // the separator the program's first start stores, unless the settings keep one
+    setDecimalSeparator(QLocale().decimalPoint().at(0));
     try {
         SettingsStore store(SettingsStore::defaultPath(), SettingsStore::OpenMode::Existing);
         basic.load(store);
+        if (store.exists(QStringLiteral("inst")) && store.kindOf(QStringLiteral("inst")) == SettingKind::Date)
+            installed = store.readDate(QStringLiteral("inst"));
     } catch (...) {
         // no settings yet: the installation's choices
+    }
+    if (!installed.isValid()) {
+        // the program has not started on this installation yet: the day its data folder was made
+        const QFileInfo data(ctx.paths().data());
+        installed = (data.birthTime().isValid() ? data.birthTime() : data.lastModified()).date();
     }
     ScriptedMessages messages{false};
     DataModule dm(ctx.engine, messages);
     dm.openAtCreation();
     installPositionPricing(dm);
 
+    // as the window prints: the version, the installation date and the local-currency format of the
+    // exchange rate ("Primena" sets it at start)
     SummaryPrinting printing(dm, messages, basic);
     printing.report().setVersion(QStringLiteral("Verzió: 26.12.1"));
+    printing.report().setInstallDate(installed);
+    View& tarolo = dm.view(QStringLiteral("Tbltarol"));
+    if (!tarolo.isOpen()) tarolo.open();
+    tarolo.first();
+    printing.report().setLocalCurrencyFormat(BasicSettings::localCurrencyFormat(
+        tarolo.isEmpty() ? 260.0 : tarolo.field(QStringLiteral("Arfolyam")).asFloat()));
     QFile footnote(ctx.paths().data() + QStringLiteral("/labj.txt"));
     if (footnote.open(QIODevice::ReadOnly))
         printing.report().setFootnote(QString::fromUtf8(footnote.readAll()));

@@ -50,6 +50,7 @@ int convert(Context& ctx, QStringList args)
                                                             : ProfileConversion::Summary::Total;
     const auto result = ProfileConversion::convertSummary(*s.dm, which, profile);
     ActualFill::report(result.fill, s.messages);
+    if (!result.unfilled.isEmpty()) s.messages.inform(ProfileConversion::unfilledWarning(result.unfilled));
     s.printMessages(ctx.err);
     ctx.out << (result.exchanged ? "Converted " : "Flag cleared, nothing exchanged in ")
             << ProfileConversion::summaryFile(which) << " (profile " << profile << ")\n";

@@ -104,6 +104,8 @@ Specified specify(Context& ctx, const QStringList& args, const CliSettings& sett
     for (const QString& m : entry.takeMessages())
         ctx.err << m << "\n";
     if (!s.entry) {
+        // a quantity that is no whole number stops the explosion after it emptied the partial summary
+        if (enabled) ExplosionStore(ctx.engine).emptyPartial();
         ctx.err << (enabled
                         ? "The quantity is not an integer: \"&Specifikacija\" stops.\n"
                         : "\"&Specifikacija\" is disabled: the sizes are outside the limits of the type.\n");

@@ -1,5 +1,7 @@
 #include "basicsettings.h"
 
+#include "displayformat.h"
+
 #include "settingsstore.h"
 
 namespace dv {
@@ -41,6 +43,7 @@ void BasicSettings::load(const SettingsStore& s)
     readInt(s, "suly", priceColumn);
     readFlag(s, "arlat", pricesVisible);
     readInt(s, "exp", exportWay);
+    loadDecimalSeparator(s);
     // `sep` is the index of the choice: 0 ";", 1 ","; a text left by an earlier version is still taken
     try {
         listSeparator = s.readInteger(QStringLiteral("sep")) == 1 ? QStringLiteral(",") : QStringLiteral(";");
@@ -50,6 +53,16 @@ void BasicSettings::load(const SettingsStore& s)
             if (!sep.isEmpty()) listSeparator = sep;
         } catch (const std::exception&) {
         }
+    }
+}
+
+void BasicSettings::loadDecimalSeparator(const SettingsStore& s)
+{
+    try {
+        const QString separator = s.readText(QStringLiteral("separator"));
+        if (separator.size() == 1) setDecimalSeparator(separator.at(0));
+    } catch (const std::exception&) {
+        // none stored: the display keeps its separator
     }
 }
 

@@ -31,8 +31,11 @@ public:
     bool pricesVisible = true;                   // the maintenance dialog's "Ár látható" (`arlat`)
 
     // Reads every stored value that is there; a missing value or one of another kind keeps the
-    // current choice.
+    // current choice. The stored decimal separator (`separator`) becomes the one of every grid, edit
+    // box and print of the run.
     void load(const SettingsStore& store);
+    // Only that: the decimal separator of the settings for the displayed numbers.
+    static void loadDecimalSeparator(const SettingsStore& store);
     // "Primena": writes penz, vevo, profil, pauto, naplo, updateS, hebel, rb1, rb2, kalk, nyelv, brel,
     // suly, arlat, exp, sep, in this order. Throws SettingsError when a value cannot be written.
     void store(SettingsStore& store) const;

@@ -203,6 +203,9 @@ bool DiscountOperations::loadConditions(const QString& customerCode, const QStri
         m_messages.error(CustomerCode::refusedText(customerCode));
         return false;
     }
+    // an order may be opened before the discount window ever was: the load opens what it works on
+    if (!groups().isOpen()) groups().open();
+    if (!fixedPrices().isOpen()) fixedPrices().open();
     try {
         resetTables();
     } catch (const std::exception&) {

@@ -24,6 +24,12 @@ class DiscountOperations
 public:
     // The spreadsheet way of the basic setting "Export".
     enum class SheetWay { Excel = 0, OpenOffice = 1 };
+    // The way the basic setting "Export" (`exp`: 0 "Excel", 1 "Open Office") names; every load of
+    // conditions uses it, also the one of an opened order.
+    static SheetWay sheetWayOf(int exportSetting)
+    {
+        return exportSetting == 1 ? SheetWay::OpenOffice : SheetWay::Excel;
+    }
     // Where a refused new group sends the focus.
     enum class NewGroupResult { Added, BadCode, CodeExists, NameMissing };
 

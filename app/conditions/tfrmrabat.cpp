@@ -45,10 +45,11 @@ TFrmrabat::TFrmrabat(AppContext& ctx, DiscountOperations& ops, const BasicSettin
     setObjectName(QStringLiteral("TFrmrabat"));
     setWindowTitle(QStringLiteral("Rabatt"));
 
+    // Only "OK" (or a double click) picks: Escape or the close button leave the conditions as they are,
+    // so that the loaded discounts and unsaved edits are not wiped by a picker closed to cancel.
     pickCustomer = [this]() -> std::optional<Customer> {
         Tfrmrvevok picker(m_ctx, this);
-        picker.exec();
-        if (picker.pickedCode().isEmpty()) return std::nullopt;
+        if (picker.exec() != QDialog::Accepted || picker.pickedCode().isEmpty()) return std::nullopt;
         return Customer{picker.pickedCode(), picker.pickedName()};
     };
 
@@ -339,6 +340,10 @@ bool TFrmrabat::eventFilter(QObject* watched, QEvent* event)
         if (watched == m_extra) {
             if (m_extra->text().trimmed().isEmpty()) m_extra->setText(QStringLiteral("0"));
             storeTarolo(QStringLiteral("Grupp1"), m_extra);
+            // leaving "Extra Rabatt:" goes on to "OK" (not when the whole window loses the focus)
+            const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+            if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
+                QMetaObject::invokeMethod(this, [this] { if (isVisible()) m_ok->setFocus(); }, Qt::QueuedConnection);
         } else {
             storeTarolo(QStringLiteral("Grupp5"), m_surcharge);
         }

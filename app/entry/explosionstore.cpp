@@ -86,4 +86,12 @@ ExplosionResult ExplosionStore::explode(const ExplosionInput& in, Messages* mess
     return r;
 }
 
+void ExplosionStore::emptyPartial()
+{
+    const QString loc = QStringLiteral("diploma");
+    Transaction tx(m_engine, {{loc, QStringLiteral("reszosszesit.db")}});
+    tx.exec(QStringLiteral("DELETE FROM %1").arg(tx.name(loc, QStringLiteral("reszosszesit.db"))));
+    tx.commit();
+}
+
 } // namespace dv

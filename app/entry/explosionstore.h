@@ -16,6 +16,9 @@ public:
     explicit ExplosionStore(Engine& engine) : m_engine(engine) {}
 
     ExplosionResult explode(const ExplosionInput& in, Messages* messages);
+    // The explosion's first step alone: the partial summary emptied (a quantity that is not a whole
+    // number stops the explosion right after it).
+    void emptyPartial();
 
 private:
     Engine& m_engine;

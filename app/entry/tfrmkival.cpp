@@ -435,10 +435,13 @@ void Tfrmkival::leave(const QString& control)
 
 void Tfrmkival::specify()
 {
+    const bool enabled = m_entry.state().Btnkivalaszt.enabled;
     const std::optional<SpecifiedEntry> entry = m_entry.specify();
     if (entry) {
         emit specified(*entry);
         m_entry.summaryClosed();
+    } else if (enabled) {
+        emit explosionStopped();
     }
     afterHandler();
 }

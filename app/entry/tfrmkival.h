@@ -40,6 +40,9 @@ public:
 signals:
     // "&Specifikacija" stored the entry; the explosion and the summary window take it from here.
     void specified(const dv::SpecifiedEntry& entry);
+    // "&Specifikacija" stopped on a quantity that is not a whole number: the explosion stops after
+    // emptying the partial summary, and no summary window opens.
+    void explosionStopped();
 
 protected:
     void showEvent(QShowEvent* event) override;

@@ -390,12 +390,14 @@ void TFrmkeres::showCurrent()
         m_syncing = false;
     }
     auto v = [this](const char* f) { return m_arlista.value(QString::fromLatin1(f)).toString(); };
+    // numbers as the grid shows them: with the settings' decimal separator
+    auto number = [this](const char* f) { return m_arlista.field(QString::fromLatin1(f)).displayText(); };
     const bool any = rec > 0;
     m_bsnr->setText(any ? v("BSNR") : QString());
     m_bsnr2->setText(any ? v("BSNR2") : QString());
     m_units->setText(any ? v("PE") + QStringLiteral(" / ") + v("Kpe") : QString());
-    m_prices->setText(any ? v("PREIS") + QStringLiteral(" / ") + v("Epreis") : QString());
-    m_weight->setText(any ? v("Kpreis") : QString());
+    m_prices->setText(any ? number("PREIS") + QStringLiteral(" / ") + number("Epreis") : QString());
+    m_weight->setText(any ? number("Kpreis") : QString());
     m_group->setText(any ? v("nev") : QString());
 }
 

@@ -93,6 +93,16 @@ ProfileConversion::Result ProfileConversion::convertSummary(DataModule& dm, Summ
         if (options.fillFirst)
             result.fill = ActualFill::fill(dm.engine(), profile);
         if (profile != 0) {
+            // reference parts without a part of their own in the profile all end in one "*" row
+            const auto unfilled = T::select(
+                tx,
+                QStringLiteral("SELECT s.BSNR, s.Darab FROM %1 s WHERE s.BSNR IN (SELECT REHAU FROM %2 WHERE "
+                               "TRIM(ACTUAL) = '*' AND REHAU IS NOT ACTUAL) ORDER BY s.BSNR")
+                    .arg(tx.name(T::location(), summaryFile(which)), tx.name(T::location(), T::converter())),
+                {}, {FieldType::Text, FieldType::Integer});
+            if (unfilled.size() > 1)
+                for (const QVariantList& r : unfilled)
+                    result.unfilled << r[0].toString() + QStringLiteral("  ->  ") + QString::number(r[1].toInt());
             exchange(dm.engine(), tx, summaryFile(which));
             result.exchanged = true;
             if (which == Summary::Partial && options.afterPartial)
@@ -102,9 +112,18 @@ ProfileConversion::Result ProfileConversion::convertSummary(DataModule& dm, Summ
     }
     if (settings)
         settings->writeInteger(QStringLiteral("profil"), profile);
-    if (messages)
+    if (messages) {
         ActualFill::report(result.fill, *messages);
+        if (!result.unfilled.isEmpty())
+            messages->inform(unfilledWarning(result.unfilled));
+    }
     return result;
+}
+
+QString ProfileConversion::unfilledWarning(const QStringList& parts)
+{
+    return QStringLiteral("Alkatrész - nincs megfelelője a profilban!\n") + parts.join(u'\n') +
+           QStringLiteral("\nEzek egy \"*\" sorba kerültek.");
 }
 
 ProfileConversion::Result ProfileConversion::convertSummary(AppContext& ctx, Summary which, int profile,

@@ -3,6 +3,7 @@
 #include "actualfill.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 
@@ -37,7 +38,14 @@ public:
     struct Result {
         ActualFill::Result fill; // mismatches of the chosen profile's sheet
         bool exchanged = false;  // false for profile 0: only the flag was cleared
+        // The summary's reference parts that the profile leaves unfilled ("*"), when there were
+        // several: the conversion merged them into one "*" row.
+        QStringList unfilled;
     };
+
+    // "Alkatrész - nincs megfelelője a profilban!" with the parts and quantities that went into the one
+    // "*" row, one a line ("3201238  ->  2").
+    static QString unfilledWarning(const QStringList& parts);
 
     static constexpr int FirstWoodProfile = 62;
     static constexpr int LastWoodProfile = 66;
@@ -56,7 +64,8 @@ public:
     // "&Váltás" without the window, as one transaction: `Profil` of `tarolo` becomes `profile` and the
     // summary's flag is cleared; `ACTUAL` is filled for the profile; unless the profile is 0 the summary
     // is converted. After the commit the setting "profil" is written (when a store is given) and the
-    // fill's messages are reported (when a message sink is given). Throws DataError on a table error,
+    // fill's messages are reported (when a message sink is given), and so are the reference parts merged
+    // into one unfilled "*" row when there were several. Throws DataError on a table error,
     // leaving every table as it was.
     static Result convertSummary(DataModule& dm, Summary which, int profile, const Options& options = {},
                                  SettingsStore* settings = nullptr, Messages* messages = nullptr);

@@ -57,7 +57,7 @@ TQrprofil::TQrprofil() : m_rows({QStringLiteral("Bsnr"), QStringLiteral("megn"),
     footer.height = 7;
     footer.lineAbove = true;
     footer.addExpression({0, 1, 60, 5}, [this](const ReportContext&) {
-              return QVariant(m_printDate.toString(QStringLiteral("yyyy.MM.dd.")));
+              return QVariant(ReportElement::dateText(m_printDate));
           }).font = font(10);
     footer.addPageNumber({w - 40, 1, 40, 5}, QStringLiteral("%1 lap")).font = font(10);
 }

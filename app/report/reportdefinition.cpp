@@ -1,10 +1,16 @@
 #include "reportdefinition.h"
 
+#include "displayformat.h"
 #include "rowsource.h"
 
 namespace dv {
 
 ReportDefinition::ReportDefinition() = default;
+
+QChar ReportDefinition::separator() const
+{
+    return decimalSeparator.isNull() ? dv::decimalSeparator() : decimalSeparator;
+}
 
 QSizeF ReportDefinition::pageSizeMm() const
 {

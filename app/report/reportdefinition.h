@@ -38,7 +38,9 @@ public:
     QPageSize::PageSizeId pageSize = QPageSize::A4;
     QPageLayout::Orientation orientation = QPageLayout::Portrait;
     QMarginsF margins{15, 10, 10, 10};
-    QChar decimalSeparator = u'.';
+    // The decimal separator of the printed numbers; none: the one of the settings, as the grids show.
+    QChar decimalSeparator;
+    QChar separator() const;
 
     QSizeF pageSizeMm() const;
     double printableWidth() const;

@@ -79,4 +79,9 @@ QString ReportElement::displayText(const ReportContext& context, QChar decimalSe
     return {};
 }
 
+QString ReportElement::dateText(const QDate& date)
+{
+    return date.toString(QStringLiteral("dd.MM.yyyy"));
+}
+
 } // namespace dv

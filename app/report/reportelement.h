@@ -3,6 +3,7 @@
 #include "reportcontext.h"
 
 #include <QColor>
+#include <QDate>
 #include <QFont>
 #include <QImage>
 #include <QLineF>
@@ -57,6 +58,9 @@ struct ReportElement
         return visible && (!visibleWhen || visibleWhen(context));
     }
     bool isTextual() const { return kind != Kind::Picture && kind != Kind::Line && kind != Kind::Box; }
+
+    // A date as every print shows it (the print date, the installation date): "16.12.2026".
+    static QString dateText(const QDate& date);
 
     // The colour in which hidden prices are printed: the pale background of tool tips.
     static QColor paleColor() { return QColor(255, 255, 225); }

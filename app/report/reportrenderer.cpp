@@ -25,19 +25,58 @@ double wrapPadding(const ReportElement& e, const QFontMetricsF& metrics, double 
     return std::max(0.0, (rectHeightPx - metrics.height()) / 2);
 }
 
+bool isNumeric(const ReportElement& e)
+{
+    return !e.mask.isEmpty() || e.kind == ReportElement::Kind::Sum ||
+           e.kind == ReportElement::Kind::GroupSum || e.kind == ReportElement::Kind::LineNumber ||
+           e.kind == ReportElement::Kind::PageNumber;
+}
+
+// How a text is set in its element. A text never loses characters: one that is wider than its element
+// is set in a smaller type, down to kSmallestFit of its size, and where that is still too wide it wraps
+// onto further lines and its band grows. Numbers keep their type and are never wrapped.
+constexpr double kSmallestFit = 0.75;
+
+struct FittedText
+{
+    QFont font;
+    bool wrap = false;
+};
+
+FittedText fitText(const ReportElement& e, const QString& text, double widthPx, const QPaintDevice& device)
+{
+    FittedText f{e.font, e.wordWrap};
+    if (e.wordWrap || isNumeric(e) || text.contains(u'\n')) return f;
+    if (QFontMetricsF(e.font, &device).horizontalAdvance(text) <= widthPx) return f;
+    const double size = e.font.pointSizeF() > 0 ? e.font.pointSizeF() : 9.0;
+    for (double s = size - 0.25; s >= size * kSmallestFit - 1e-9; s -= 0.25) {
+        f.font.setPointSizeF(s);
+        if (QFontMetricsF(f.font, &device).horizontalAdvance(text) <= widthPx) return f;
+    }
+    f.font.setPointSizeF(size * kSmallestFit);
+    f.wrap = true;
+    return f;
+}
+
+// Wrapped at word boundaries.
+constexpr int kWrapFlags = Qt::TextWordWrap;
+
 double bandHeight(const ReportBand& band, const ReportContext& context, const QPaintDevice& device,
                   QChar decimalSeparator)
 {
     double height = band.height;
     const double pxPerMm = device.logicalDpiX() / mmPerInch;
     for (const ReportElement& e : band.elements()) {
-        if (!e.wordWrap || !e.isTextual() || !e.isShown(context)) continue;
+        if (!e.isTextual() || !e.isShown(context)) continue;
+        if (!e.wordWrap && isNumeric(e)) continue;
         const QString text = e.displayText(context, decimalSeparator);
         if (text.isEmpty()) continue;
-        const QFontMetricsF metrics(e.font, &device);
+        const FittedText fitted = fitText(e, text, e.rect.width() * pxPerMm, device);
+        if (!fitted.wrap) continue;
+        const QFontMetricsF metrics(fitted.font, &device);
         const QRectF needed =
             metrics.boundingRect(QRectF(0, 0, e.rect.width() * pxPerMm, 1e7),
-                                 int(e.alignment & Qt::AlignHorizontal_Mask) | Qt::TextWordWrap, text);
+                                 int(e.alignment & Qt::AlignHorizontal_Mask) | kWrapFlags, text);
         const double padding = wrapPadding(e, metrics, e.rect.height() * device.logicalDpiY() / mmPerInch);
         const double neededMm = (needed.height() + 2 * padding) * mmPerInch / device.logicalDpiY();
         height = std::max(height, e.rect.top() + neededMm + (band.height - e.rect.bottom()));
@@ -159,7 +198,7 @@ private:
 
     double measure(const ReportBand& band, const ReportContext& context) const
     {
-        return bandHeight(band, context, m_device, m_def.decimalSeparator);
+        return bandHeight(band, context, m_device, m_def.separator());
     }
 
     double chainHeight(const ReportBand& band, const ReportContext& context) const
@@ -246,13 +285,6 @@ private:
     std::vector<ReportPage> m_pages;
 };
 
-bool isNumeric(const ReportElement& e)
-{
-    return !e.mask.isEmpty() || e.kind == ReportElement::Kind::Sum ||
-           e.kind == ReportElement::Kind::GroupSum || e.kind == ReportElement::Kind::LineNumber ||
-           e.kind == ReportElement::Kind::PageNumber;
-}
-
 } // namespace
 
 ReportRenderer::ReportRenderer(const ReportDefinition& definition, const RowSource& source)
@@ -297,7 +329,6 @@ void ReportRenderer::paintPage(QPainter& painter, const ReportPage& page, int pa
         for (const ReportElement& e : band.elements()) {
             if (!e.isShown(context)) continue;
             QRectF rect = e.rect.translated(left, placed.top);
-            if (e.wordWrap) rect.setHeight(rect.height() + grow);
             switch (e.kind) {
             case ReportElement::Kind::Picture: {
                 if (e.picture.isNull()) break;
@@ -321,22 +352,25 @@ void ReportRenderer::paintPage(QPainter& painter, const ReportPage& page, int pa
                 painter.setBrush(QBrush());
                 break;
             default: {
-                QString text = e.displayText(context, m_definition.decimalSeparator);
+                const QString text = e.displayText(context, m_definition.separator());
                 if (text.isEmpty()) break;
-                painter.setFont(e.font);
-                painter.setPen(e.color);
                 QRectF target = px(rect);
+                const FittedText fitted = fitText(e, text, target.width(), *device);
+                painter.setFont(fitted.font);
+                painter.setPen(e.color);
                 int flags = int(e.alignment);
-                if (e.wordWrap) {
-                    const QFontMetricsF metrics(e.font, device);
+                if (fitted.wrap) {
+                    target.setHeight(target.height() + grow * sy);
+                    const QFontMetricsF metrics(fitted.font, device);
                     target.setTop(target.top() + wrapPadding(e, metrics, e.rect.height() * sy));
-                    flags = (flags & ~int(Qt::AlignVertical_Mask)) | Qt::AlignTop | Qt::TextWordWrap;
-                } else if (!isNumeric(e) && !text.contains(u'\n')) {
-                    // Names longer than their column are cut with an ellipsis rather than run into the next
-                    // column; numbers are never cut.
-                    const QFontMetricsF metrics(e.font, device);
-                    if (metrics.horizontalAdvance(text) > target.width())
-                        text = metrics.elidedText(text, Qt::ElideRight, target.width());
+                    flags = (flags & ~int(Qt::AlignVertical_Mask)) | Qt::AlignTop | kWrapFlags;
+                } else if (fitted.font != e.font && (e.alignment & Qt::AlignVCenter)) {
+                    // the smaller type keeps the baseline of the line
+                    const QFontMetricsF normal(e.font, device);
+                    const QFontMetricsF smaller(fitted.font, device);
+                    target.setTop(target.top() + (target.height() - normal.height()) / 2 + normal.ascent() -
+                                  smaller.ascent());
+                    flags = (flags & ~int(Qt::AlignVertical_Mask)) | Qt::AlignTop;
                 }
                 painter.drawText(target, flags, text);
                 break;

@@ -56,6 +56,7 @@
 
 #include <QDesktopServices>
 
+#include <QPointer>
 #include <QProgressBar>
 #include <QStatusBar>
 
@@ -213,6 +214,15 @@ void Application::createWindows(Tfrmnyito* splash)
     m_basicController->hooks.localCurrency = [this](const QString& format) {
         m_reports->printing().report().setLocalCurrencyFormat(format);
         m_picker->setLocalCurrencyFormat(format);
+        m_summary->setLocalCurrencyFormat(format);
+    };
+    // "Primena" ends with the entry on the first window type
+    m_basicController->hooks.firstWindowType = [this] {
+        const QList<TypeChoice> types = m_entry->offeredTypes();
+        if (!types.isEmpty() && m_entry->state().type != types.first().code) {
+            m_entry->clickType(types.first().code);
+            m_entryDialog->refresh();
+        }
     };
     m_basicController->hooks.orderNumberForm = [this](bool carton) { m_summary->setOrderNumberForm(carton); };
     m_basicController->hooks.profileName = [this](const QString& name) { m_summary->setProfileName(name); };
@@ -391,8 +401,12 @@ void Application::wireCommands()
         LayoutRepair::run(m_ctx->paths.program);
         m_main->closeWithoutBackup();
     });
-    w->setCommand(QStringLiteral("UcitavanjeCenovnika"), [this] {
-        TFrmfrisscont choices(m_main.get());
+    // the refresh-fields window keeps the user's choices for the run: one window, made at first use
+    auto refreshFields = std::make_shared<QPointer<TFrmfrisscont>>();
+    w->setCommand(QStringLiteral("UcitavanjeCenovnika"), [this, refreshFields] {
+        if (!*refreshFields)
+            *refreshFields = new TFrmfrisscont(m_main.get());
+        TFrmfrisscont& choices = **refreshFields;
         if (choices.exec() != QDialog::Accepted)
             return;
         PriceListLoader loader(m_ctx->engine);
@@ -478,6 +492,7 @@ void Application::wireSummary()
     m_reports->convertedProfile = [this] { return m_summary->convertedProfile(); };
     connect(m_entryDialog.get(), &Tfrmkival::specified, this,
             [this](const SpecifiedEntry& e) { m_summary->showForEntry(e, &m_entry->state()); });
+    connect(m_entryDialog.get(), &Tfrmkival::explosionStopped, this, [this] { m_summary->explosionStopped(); });
     s->closeEntry = [this] { m_entryDialog->reject(); };
     // "Vracanje table": the order number `BSNR` and the Serbian names in the type list and the lookups
     s->restoreNames = [this] {
@@ -580,7 +595,7 @@ void Application::wireSummary()
     m_discounts->summariesChanged = [this] { m_summary->recomputeTotals(); };
     // saved orders opened for a customer: that customer's conditions, then the summary refreshed
     m_orders->loadConditions = [this](const QString& code, const QString& name) {
-        m_discounts->loadConditions(code, name, DiscountOperations::SheetWay::Excel);
+        m_discounts->loadConditions(code, name, DiscountOperations::sheetWayOf(m_basic->exportWay));
     };
     m_orders->clearFreshWindowMarks = [this] { m_summary->clearFreshWindowMarks(); };
     // the customer and number of the order saved or opened last head the next print

@@ -25,7 +25,7 @@ void StockReportLayout::build(ReportDefinition& report, const QString& name, con
     t.font.setUnderline(true);
     header.addPageNumber(QRectF(width - 60, 2, 30, 5), QStringLiteral("Lap: %1"));
     header.addExpression(QRectF(width - 28, 2, 28, 5),
-                         [](const ReportContext&) { return QLocale().toString(QDate::currentDate(), QLocale::ShortFormat); },
+                         [](const ReportContext&) { return ReportElement::dateText(QDate::currentDate()); },
                          QString(), Qt::AlignRight);
 
     ReportBand& colHeader = report.columnHeader();

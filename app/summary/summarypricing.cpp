@@ -50,6 +50,14 @@ void SummaryPricing::install(DataModule& dm)
         auto fromList = [&](const char* field) {
             return arlista.lookupValue(QStringLiteral("BSNR"), part, QString::fromLatin1(field));
         };
+        // the group discount is looked up by the part's group; a group without a row in `rabat` (a part
+        // the maker no longer delivers, moved to group + 100) leaves the position without values
+        const QVariant discount =
+            rabat.lookupValue(QStringLiteral("PG"), fromList("Grupp"), QStringLiteral("Rab"));
+        if (!discount.isValid() || discount.isNull()) {
+            setValues(v, std::nullopt);
+            return;
+        }
         PriceInputs in;
         in.quantity = v.value(QStringLiteral("Darab")).toDouble();
         in.pe = fromList("PE").toInt();
@@ -58,8 +66,7 @@ void SummaryPricing::install(DataModule& dm)
         in.secondPrice = fromList("Epreis").toDouble();
         in.fixedPrice = fromList("Fpreis").toDouble();
         in.weight = fromList("Kpreis").toDouble();
-        in.discount =
-            rabat.lookupValue(QStringLiteral("PG"), fromList("Grupp"), QStringLiteral("Rab")).toDouble();
+        in.discount = discount.toDouble();
         PriceConditions c;
         if (tarolo.isOpen() && !tarolo.isEmpty()) {
             c.surcharge = tarolo.value(QStringLiteral("Grupp5")).toDouble();
@@ -107,7 +114,7 @@ QList<PricedPosition> SummaryPricing::positions(Engine& engine, SummaryList list
     QList<PricedPosition> out;
     tx.query(
         QStringLiteral("SELECT s.BSNR, s.Darab, a.PREIS, a.Epreis, a.Fpreis, a.PE, a.Kpe, a.Kpreis, r.Rab, "
-                       "a.rowid IS NULL FROM %1 s LEFT JOIN %2 a ON a.BSNR = s.BSNR "
+                       "a.rowid IS NULL OR r.rowid IS NULL OR r.Rab IS NULL FROM %1 s LEFT JOIN %2 a ON a.BSNR = s.BSNR "
                        "LEFT JOIN %3 r ON r.PG = a.Grupp ORDER BY s.BSNR")
             .arg(tx.name(kLoc, file), tx.name(kLoc, "arlista.db"), tx.name(kLoc, "rabat.db")),
         {}, [&](sqlite3_stmt* st) {
@@ -155,11 +162,14 @@ int SummaryPricing::removeMissing(Engine& engine, SummaryList list, Messages& me
     const QString file = SummaryListInfo::tableFile(list);
     QList<QPair<QString, qint64>> missing;
     {
-        Transaction tx(engine, {{kLoc, file}, {kLoc, QStringLiteral("arlista.db")}});
+        Transaction tx(engine,
+                       {{kLoc, file}, {kLoc, QStringLiteral("arlista.db")}, {kLoc, QStringLiteral("rabat.db")}});
+        // missing: no price-list row with a price, or no discount row for the part's group
         tx.query(QStringLiteral(
                      "SELECT s.BSNR, s.Darab FROM %1 s WHERE NOT EXISTS "
-                     "(SELECT 1 FROM %2 a WHERE a.BSNR = s.BSNR AND a.PREIS IS NOT NULL) ORDER BY s.BSNR")
-                     .arg(tx.name(kLoc, file), tx.name(kLoc, "arlista.db")),
+                     "(SELECT 1 FROM %2 a JOIN %3 r ON r.PG = a.Grupp "
+                     "WHERE a.BSNR = s.BSNR AND a.PREIS IS NOT NULL AND r.Rab IS NOT NULL) ORDER BY s.BSNR")
+                     .arg(tx.name(kLoc, file), tx.name(kLoc, "arlista.db"), tx.name(kLoc, "rabat.db")),
                  {}, [&](sqlite3_stmt* st) {
                      missing.append({text(st, 0), sqlite3_column_int64(st, 1)});
                      return true;

@@ -13,7 +13,8 @@ class Engine;
 class Messages;
 class View;
 
-// One position of a summary with its computed values; `missing` when its part has no price-list row.
+// One position of a summary with its computed values; `missing` when they cannot be computed: its part
+// has no price-list row, or its group (`Grupp`) has no discount row in `rabat`.
 struct PricedPosition
 {
     QString part;
@@ -34,7 +35,7 @@ class SummaryPricing
 {
 public:
     // Installs the calculated fields `ar`, `ar2`, `ear`, `ear2`, `gew` on the views "Tblreszossz" and
-    // "tblkigyujt". A position whose part is missing gets empty values.
+    // "tblkigyujt". A position whose values cannot be computed gets empty values.
     static void install(DataModule& dm);
 
     static PriceConditions conditions(Engine& engine);
@@ -45,7 +46,7 @@ public:
 
     // "<view>:  Artikl vee postoji!\n<part>  ->  <quantity>\nAz alkatrész automatikusan törlődik!"
     static QString missingMessage(const QString& viewName, const QString& part, qint64 quantity);
-    // Reports every missing part of a list and deletes its position; returns how many were removed.
+    // Reports every position whose values cannot be computed and deletes it; returns how many went.
     static int removeMissing(Engine& engine, SummaryList list, Messages& messages);
 };
 

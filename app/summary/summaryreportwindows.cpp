@@ -14,15 +14,8 @@ SummaryReportWindows::SummaryReportWindows(AppContext& ctx, const BasicSettings&
       m_discounts(ctx.dm)
 {
     m_printing.report().setVersion(ctx.versionText);
-    // Numbers print with the decimal separator the settings keep, else the one of the locale.
-    QChar separator = QLocale().decimalPoint().at(0);
-    const QString name = QStringLiteral("separator");
-    if (ctx.settings.kindOf(name) == SettingKind::Text) {
-        const QString stored = ctx.settings.readText(name);
-        if (stored.size() == 1)
-            separator = stored.at(0);
-    }
-    m_printing.report().setDecimalSeparator(separator);
+    // Numbers print with the decimal separator of the settings, as the grids show them (the report
+    // keeps no separator of its own).
     m_printing.print = [this](const ReportDefinition& d, const RowSource& rows) {
         return ReportDialogs::print(d, rows, m_printers, m_parent);
     };

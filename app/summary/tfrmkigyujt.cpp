@@ -2,10 +2,12 @@
 
 #include "appcontext.h"
 #include "datamodule.h"
+#include "displayformat.h"
 #include "explosionstore.h"
 #include "messages.h"
 #include "settingsstore.h"
 #include "specifiedentry.h"
+#include "summarygridmodel.h"
 #include "summarypricing.h"
 #include "tfrmkeres.h"
 #include "totalstext.h"
@@ -171,7 +173,7 @@ QWidget* TFrmkigyujt::buildUpper()
     auto* w = new QWidget(this);
     m_gridr = new QTableView(w);
     m_gridr->setObjectName(QStringLiteral("DBGridr"));
-    m_modelr = new ViewModel(&m_partial, {}, this);
+    m_modelr = new SummaryGridModel(&m_partial, {}, this);
     for (const char* name : {"Megnevezes", "nemet", "szerb"})
         m_modelr->setColumnReadOnly(QLatin1String(name), true);
     m_modelr->setColumnReadOnly(QStringLiteral("pe"), true);
@@ -249,7 +251,7 @@ QWidget* TFrmkigyujt::buildLower()
     auto* w = new QWidget(this);
     m_grido = new QTableView(w);
     m_grido->setObjectName(QStringLiteral("DBGrido"));
-    m_modelo = new ViewModel(&m_order, {}, this);
+    m_modelo = new SummaryGridModel(&m_order, {}, this);
     for (const char* name : {"Megnevezes", "nemet", "szerb"})
         m_modelo->setColumnReadOnly(QLatin1String(name), true);
     m_modelo->setColumnReadOnly(QStringLiteral("BSNR"), true);
@@ -416,6 +418,15 @@ int TFrmkigyujt::showForEntry(const SpecifiedEntry& entry, const EntryState* sta
     return exec();
 }
 
+void TFrmkigyujt::explosionStopped()
+{
+    run([this] { ExplosionStore(m_ctx.engine).emptyPartial(); });
+    clearFreshWindowMarks();
+    m_converted = false;
+    m_convertedProfile.clear();
+    reloadViews();
+}
+
 void TFrmkigyujt::prepareForParts()
 {
     m_conversionDue = false;
@@ -474,6 +485,12 @@ void TFrmkigyujt::saveLayouts()
 {
     saveLayout(m_gridr, m_modelr, kUpperLayout);
     saveLayout(m_grido, m_modelo, kLowerLayout);
+}
+
+void TFrmkigyujt::setLocalCurrencyFormat(const QString& mask)
+{
+    m_modelr->setLocalCurrencyFormat(mask);
+    m_modelo->setLocalCurrencyFormat(mask);
 }
 
 void TFrmkigyujt::setProfileName(const QString& name)
@@ -545,17 +562,20 @@ void TFrmkigyujt::activate()
             s.autoConversion = false;
         }
         if (s.autoConversion) {
+            const QString name = m_ctx.dm.view(QStringLiteral("Tblprofineve"))
+                                     .lookupValue(QStringLiteral("Sorsz"), profile, QStringLiteral("Nev"))
+                                     .toString();
             if (m_conversionDue && profile != 0) {
                 m_ops.convertPartialProfile();
+                // the log line and the print name the profile converted to, as after "Promena profila"
                 m_converted = true;
+                m_convertedProfile = name;
                 if (m_description)
                     m_ops.replaceWood(profile, material, m_description->direction, m_description->type);
             }
             m_partial.refresh();
             m_partial.first();
-            const QVariant name = m_ctx.dm.view(QStringLiteral("Tblprofineve"))
-                                      .lookupValue(QStringLiteral("Sorsz"), profile, QStringLiteral("Nev"));
-            m_eprofil->setText(name.toString());
+            m_eprofil->setText(name);
             const int type = m_description ? m_description->type : 0;
             const bool hidden = (type >= 23 && type <= 27) || (type >= 60 && type <= 65) || material >= 2;
             m_eprofil->setVisible(!hidden);
@@ -603,7 +623,7 @@ void TFrmkigyujt::refreshButtons(bool moveFocus)
 
 QString TFrmkigyujt::totalText(double sum) const
 {
-    return TotalsText::format(sum, QLocale().decimalPoint().at(0));
+    return TotalsText::format(sum, decimalSeparator());
 }
 
 void TFrmkigyujt::recomputePartialTotals()

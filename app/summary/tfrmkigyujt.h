@@ -27,6 +27,7 @@ struct EntryState;
 struct SpecifiedEntry;
 class TFrmkeres;
 class View;
+class SummaryGridModel;
 class ViewModel;
 
 // The summary window ("Alkatrész kigyűjtés"): the partial summary of the window just exploded above,
@@ -42,6 +43,9 @@ public:
     // window; `state` adds what only the entry's controls know (see WindowDescription).
     void prepareForEntry(const SpecifiedEntry& entry, const EntryState* state = nullptr);
     int showForEntry(const SpecifiedEntry& entry, const EntryState* state = nullptr);
+    // "&Specifikacija" stopped on a quantity that is not a whole number: the explosion emptied the partial
+    // summary before it stopped, and no window is described, logged or converted.
+    void explosionStopped();
     // The main window's parts command: no log line, no automatic conversion.
     void prepareForParts();
     int showForParts();
@@ -72,6 +76,8 @@ public:
     // The language index (0 Hungarian, 1 German, other Serbian): every name column among the first 6
     // of each grid shows that language's name field.
     void setLanguage(int language);
+    // The local-currency format of the exchange rate for the local price `ar2` of both grids.
+    void setLocalCurrencyFormat(const QString& mask);
     // The basic settings' profile name in the profile field.
     void setProfileName(const QString& name);
     // The wood replacement of the described window, after its partial summary was converted; nothing
@@ -156,8 +162,8 @@ private:
 
     QTableView* m_gridr;
     QTableView* m_grido;
-    ViewModel* m_modelr;
-    ViewModel* m_modelo;
+    SummaryGridModel* m_modelr;
+    SummaryGridModel* m_modelo;
     QPushButton *m_dodajer, *m_promenar, *m_briser, *m_stampatir, *m_pogledatir, *m_brisesver, *m_profilr;
     QPushButton *m_zbir, *m_nazad;
     QPushButton *m_dodajeo, *m_promenao, *m_briseo, *m_stampatio, *m_pogledatio, *m_brisesveo, *m_profilo;

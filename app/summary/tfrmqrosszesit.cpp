@@ -118,7 +118,7 @@ TFrmqrosszesit::TFrmqrosszesit(DataModule& dm) : m_dm(dm), m_rows(rowFields)
     small(title.addText(QRectF(0, 1, 12, 5), QStringLiteral("Kurs:")));
     small(title.addText(QRectF(12, 1, 30, 5), {})).name = QStringLiteral("QRDBText1");
     small(title.addExpression(QRectF(135, 1, 50, 5),
-                              [](const ReportContext&) { return QDate::currentDate().toString(QStringLiteral("dd.MM.yyyy")); },
+                              [](const ReportContext&) { return ReportElement::dateText(QDate::currentDate()); },
                               {}, Qt::AlignRight | Qt::AlignVCenter))
         .name = QStringLiteral("QRSysData1");
 
@@ -262,7 +262,7 @@ void TFrmqrosszesit::setVersion(const QString& text)
 
 void TFrmqrosszesit::setInstallDate(const QDate& date)
 {
-    setText(QStringLiteral("Qinst"), date.isValid() ? date.toString(QStringLiteral("dd.MM.yyyy")) : QString());
+    setText(QStringLiteral("Qinst"), date.isValid() ? ReportElement::dateText(date) : QString());
 }
 
 void TFrmqrosszesit::setFootnote(const QString& text)
@@ -301,10 +301,18 @@ void TFrmqrosszesit::bind(bool order, int language, bool cartonNumbers)
     QList<int> indexes;
     for (const QString& f : source)
         indexes << v.fieldIndex(f);
+    // The name prints whole, as the price list holds it: the summary's name lookups are cut to the
+    // width of their grid column.
+    View& parts = m_dm.view(QStringLiteral("Tblarlista"));
+    const QString nameColumn = BasicSettings::partNameField(language);
+    const int bsnr = v.fieldIndex(QStringLiteral("BSNR"));
     for (int row = 0; row < v.recordCount(); ++row) {
         QVariantList values;
         for (int index : indexes)
             values << (index < 0 ? QVariant() : v.valueAt(row, index));
+        const QVariant whole =
+            bsnr < 0 ? QVariant() : parts.lookupValue(QStringLiteral("BSNR"), v.valueAt(row, bsnr), nameColumn);
+        if (whole.isValid() && !whole.isNull()) values[0] = whole;
         m_rows.addRow(values);
     }
 
@@ -314,7 +322,7 @@ void TFrmqrosszesit::bind(bool order, int language, bool cartonNumbers)
     const int rate = tarolo.fieldIndex(QStringLiteral("Arfolyam"));
     setText(QStringLiteral("QRDBText1"), rate >= 0 && tarolo.recordCount() > 0
                                              ? formatFloat(QStringLiteral("### ##0.00"), tarolo.valueAt(0, rate).toDouble(),
-                                                           m_definition.decimalSeparator)
+                                                           m_definition.separator())
                                              : QString());
 }
 

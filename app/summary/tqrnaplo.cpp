@@ -48,7 +48,7 @@ TqrNaplo::TqrNaplo(DataModule& dm) : m_dm(dm), m_rows(fieldNames())
     caption.font.setBold(true);
     caption.font.setUnderline(true);
     title.addExpression(QRectF(135, 2, 50, 7),
-                        [](const ReportContext&) { return QDate::currentDate().toString(QStringLiteral("yyyy.MM.dd")); },
+                        [](const ReportContext&) { return ReportElement::dateText(QDate::currentDate()); },
                         {}, Qt::AlignRight | Qt::AlignVCenter)
         .name = QStringLiteral("QRSysData1");
 

@@ -22,6 +22,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QtTest>
 
 #include <memory>
@@ -151,6 +152,43 @@ private slots:
         groups.setFiltered(false);
         QVERIFY(groups.locate("PG", -3));
         QCOMPARE(groups.field("Rab").asFloat(), 40.0);
+    }
+
+    // Leaving "Extra Rabatt:" moves on to "OK"; the customer picker closed with Escape loads nothing, so
+    // the discounts in the tables stay as they were.
+    void extraDiscountGoesToOkAndAPickerClosedWithEscapeLoadsNothing()
+    {
+        DiscountOperations ops(*m_dm, m_messages, *m_settings, m_paths);
+        BasicSettings basic;
+        TFrmrabat window(*m_ctx, ops, basic);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QApplication::setActiveWindow(&window);
+
+        auto* extra = window.findChild<QLineEdit*>("DBEdit2");
+        extra->setFocus();
+        QTRY_VERIFY(extra->hasFocus());
+        QTest::keyClick(extra, Qt::Key_Tab);
+        QTRY_VERIFY(window.findChild<QPushButton*>("BitBtn1")->hasFocus());
+
+        View& groups = ops.groups();
+        QVERIFY(groups.locate("PG", 3));
+        groups.edit();
+        groups.field("Rab").setAsFloat(33);
+        groups.post();
+        bool pickerShown = false;
+        QTimer::singleShot(0, &window, [&] {
+            QWidget* picker = QApplication::activeModalWidget();
+            pickerShown = picker && picker != &window;
+            if (picker) QTest::keyClick(picker, Qt::Key_Escape);
+        });
+        window.findChild<QPushButton*>("BitBtn4")->click();
+        QVERIFY(pickerShown);
+        QCOMPARE(m_messages.shown(), QStringList());
+        groups.refresh();
+        QVERIFY(groups.locate("PG", 3));
+        QCOMPARE(groups.field("Rab").asFloat(), 33.0);
+        window.reject();
     }
 
     void newGroupPanel()

@@ -95,8 +95,23 @@ TEST_F(ConversionTest, StarPositionsBecomeStarRows)
     // profile 5 holds "*" at positions 16 and 17
     const auto ref = rows("converter.DB", "SELECT REHAU FROM %1 WHERE Sorsz IN (15, 16, 17) ORDER BY Sorsz", {}, {FieldType::Text});
     fillSummary(Summary::Partial, {{ref[1][0].toString(), 2}, {ref[2][0].toString(), 4}});
+    messages.clear();
     ProfileConversion::convertSummary(*ctx, Summary::Partial, 5);
     EXPECT_EQ(summary(Summary::Partial), (Rows{{"*", 6}}));
+    // the user is told which reference parts went into the one "*" row
+    const QStringList parts{ref[1][0].toString() + "  ->  2", ref[2][0].toString() + "  ->  4"};
+    QStringList sorted = parts;
+    sorted.sort();
+    EXPECT_TRUE(messages.shown().contains(ProfileConversion::unfilledWarning(sorted)))
+        << messages.shown().join(" | ").toStdString();
+
+    // a single unfilled part keeps its quantity in the "*" row and needs no warning
+    fillSummary(Summary::Partial, {{ref[1][0].toString(), 2}});
+    messages.clear();
+    ProfileConversion::convertSummary(*ctx, Summary::Partial, 5);
+    EXPECT_EQ(summary(Summary::Partial), (Rows{{"*", 2}}));
+    for (const QString& m : messages.shown())
+        EXPECT_FALSE(m.startsWith("Alkatrész - nincs")) << m.toStdString();
 }
 
 TEST_F(ConversionTest, StockTakenIsKeptWhenRowsMerge)

@@ -226,3 +226,40 @@ TEST_F(ReportRendererTest, UnwritablePdfIsReportedAsFailure)
 }
 
 } // namespace
+
+namespace {
+
+QString flat(QString text)
+{
+    return text.remove(QRegularExpression(QStringLiteral("\\s")));
+}
+
+// A name never loses characters: a little too long, it is set smaller on its line; far too long, it
+// wraps and its line grows. Numbers keep their place on the line.
+TEST_F(ReportRendererTest, NamesWiderThanTheirColumnPrintWhole)
+{
+    ReportDefinition report;
+    report.decimalSeparator = u',';
+    ReportElement& name = report.detail().addField({0, 0, 52, 4.6}, QStringLiteral("nev"));
+    name.font.setPointSize(8);
+    report.detail().addField({54, 0, 12, 4.6}, QStringLiteral("Darab"), QStringLiteral("### ###"), Qt::AlignRight);
+    report.detail().height = 4.6;
+    ReportElement& log = report.detail().addField({70, 0, 9, 4.5}, QStringLiteral("Eckband"));
+    log.font.setPointSize(7);
+
+    MemoryRowSource rows({QStringLiteral("nev"), QStringLiteral("Darab"), QStringLiteral("Eckband")});
+    const QStringList names{QStringLiteral("Srednji zatvarač strane šarke 1201-2000"),
+                            QStringLiteral("Vertikalni srednji zatvarač 2001-3000"),
+                            QStringLiteral("Poklopac ležaja makaze bela (karton 50 kom) za sve tipove prozora i vrata")};
+    for (int i = 0; i < names.size(); ++i)
+        rows.addRow({names[i], i + 1, QStringLiteral("Eckband")});
+
+    const QStringList pages = render(report, rows);
+    ASSERT_EQ(pages.size(), 1);
+    for (const QString& n : names)
+        EXPECT_TRUE(flat(pages[0]).contains(flat(n))) << n.toStdString() << "\n" << pages[0].toStdString();
+    EXPECT_EQ(count(pages[0], QStringLiteral("Eckband")), 3) << pages[0].toStdString();
+    EXPECT_FALSE(pages[0].contains(QStringLiteral("…")));
+}
+
+} // namespace

@@ -4,6 +4,10 @@
 #include "appcontext.h"
 #include "application.h"
 #include "datamodule.h"
+#include "displayformat.h"
+#include "tfrmkival.h"
+#include "view.h"
+#include "tablefile.h"
 #include "engine.h"
 #include "installer.h"
 #include "installfiles.h"
@@ -22,6 +26,8 @@
 #include <QComboBox>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QLabel>
+#include <QRegularExpression>
 #include <QTimer>
 #include <QLineEdit>
 #include <QMenu>
@@ -356,6 +362,91 @@ private slots:
         QVERIFY(run);
         run->app->summaryWindow()->exportExcel(1);
         QVERIFY(run->settings.readFlag("arlat"));
+        stop(run);
+    }
+
+    // The settings' decimal separator is the one of the grids, the totals and the prints; "Primena" (run
+    // at start) gives the grids' local price the exchange rate's format: none below 1 Din at a rate of 260.
+    void gridsShowTheSettingsSeparatorAndTheLocalCurrencyFormat()
+    {
+        {
+            SettingsStore store;
+            store.writeText("separator", ".");
+            store.writeFlag("kalk", true);
+            store.writeFlag("arlat", true);
+        }
+        auto run = start();
+        QVERIFY(run);
+        {
+            Transaction tx(run->engine, {{"diploma", "reszosszesit.db"}});
+            tx.exec(QStringLiteral("INSERT INTO %1 (BSNR, Darab) VALUES ('3201238', 3)")
+                        .arg(tx.name("diploma", "reszosszesit.db")));
+            tx.commit();
+        }
+        TFrmkigyujt* summary = run->app->summaryWindow();
+        QString ar, ar2, total;
+        QTimer::singleShot(0, summary, [&] {
+            auto* grid = summary->findChild<QTableView*>("DBGridr");
+            auto* model = qobject_cast<ViewModel*>(grid->model());
+            // the local price as a column of the grid, as a stored layout may name it
+            const QStringList fields = model->fields() << "ar2";
+            model->setFields(fields);
+            ar = model->data(model->index(0, fields.indexOf("ar"))).toString();
+            ar2 = model->data(model->index(0, fields.indexOf("ar2"))).toString();
+            total = summary->findChild<QLabel*>("Panel2")->text();
+            summary->reject();
+        });
+        summary->showForParts();
+        QVERIFY2(ar.contains(QRegularExpression("^[0-9 ]+\\.[0-9]{2}$")), qPrintable(ar));
+        QVERIFY2(ar2.contains(QRegularExpression("^[0-9 ]+$")), qPrintable(ar2));
+        QVERIFY2(!total.contains(','), qPrintable(total));
+        {
+            SettingsStore store;
+            store.writeText("separator", ",");
+        }
+        stop(run);
+        setDecimalSeparator(u',');
+    }
+
+    // "Primena" ends with the entry on the first window type.
+    void applyingTheBasicSettingsGoesToTheFirstWindowType()
+    {
+        {
+            Engine engine;
+            m_locations.applyTo(engine);
+            Transaction tx(engine, {{"diploma", "tarolo.DB"}});
+            tx.exec(QStringLiteral("UPDATE %1 SET Kod = 40").arg(tx.name("diploma", "tarolo.DB")));
+            tx.commit();
+        }
+        auto run = start();
+        QVERIFY(run);
+        auto* types = run->app->entryDialog()->findChild<QComboBox*>("DBLCtipus");
+        QVERIFY(types && types->count() > 1);
+        QCOMPARE(types->currentIndex(), 0);
+        View& tarolo = run->dm->view("Tbltarol");
+        tarolo.refresh();
+        tarolo.first();
+        QCOMPARE(tarolo.field("Kod").asInteger(), types->itemData(0).toInt());
+        stop(run);
+    }
+
+    // The refresh-fields window keeps the user's ticks for the run.
+    void refreshFieldsKeepTheirChoicesForTheRun()
+    {
+        auto run = start();
+        QVERIFY(run);
+        QList<bool> seen;
+        for (int round = 0; round < 2; ++round) {
+            QTimer::singleShot(0, [&] {
+                QWidget* w = QApplication::activeModalWidget();
+                auto* hungarian = w ? w->findChild<QCheckBox*>("Cbm") : nullptr;
+                seen << (hungarian && hungarian->isChecked());
+                if (hungarian) hungarian->setChecked(true);
+                if (auto* d = qobject_cast<QDialog*>(w)) d->reject();
+            });
+            run->app->mainWindow()->runCommand("UcitavanjeCenovnika");
+        }
+        QCOMPARE(seen, (QList<bool>{false, true}));
         stop(run);
     }
 };

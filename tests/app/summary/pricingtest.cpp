@@ -123,3 +123,33 @@ TEST_F(SummaryPricingTest, MissingPartIsReportedAndRemoved)
 }
 
 } // namespace
+
+namespace {
+
+// A part the maker no longer delivers has its group raised by 100 (3101002 of group 3 to 103), which
+// has no discount row: its values cannot be computed, so it is reported and removed, never priced
+// without its discount.
+TEST_F(SummaryPricingTest, PartWhoseGroupHasNoDiscountRowIsReportedAndRemoved)
+{
+    addPart("TP1", 1.0, 1, 1, 0, 7);
+    addPart("GONE", 3.28, 1, 1, 0, 7);
+    exec("rabat.db", "DELETE FROM $T WHERE PG = 107");
+    exec("arlista.db", "UPDATE $T SET Grupp = 107 WHERE BSNR = 'GONE'");
+    setSummary("reszosszesit.db", {{"TP1", 2}, {"GONE", 4}});
+
+    const QList<PricedPosition> p = SummaryPricing::positions(engine, SummaryList::Partial);
+    ASSERT_EQ(p.size(), 2);
+    EXPECT_TRUE(p[0].missing);
+    EXPECT_FALSE(p[1].missing);
+    View& v = dm->view("Tblreszossz");
+    v.open();
+    ASSERT_TRUE(v.locate("BSNR", "GONE"));
+    EXPECT_TRUE(v.value("ar").isNull());
+
+    EXPECT_EQ(SummaryPricing::removeMissing(engine, SummaryList::Partial, messages), 1);
+    EXPECT_EQ(messages.last(), QString::fromUtf8("Tblreszossz:  Artikl vee postoji!\nGONE  ->  4\nAz alkatrész "
+                                                 "automatikusan törlődik!"));
+    EXPECT_EQ(rows("reszosszesit.db"), (QMap<QString, qint64>{{"TP1", 2}}));
+}
+
+} // namespace

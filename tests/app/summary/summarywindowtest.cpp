@@ -1,5 +1,6 @@
 // The summary window and the part picker driven by their object names over a fresh installation.
 #include "appcontext.h"
+#include "basicsettings.h"
 #include "datamodule.h"
 #include "displayformat.h"
 #include "engine.h"
@@ -16,6 +17,7 @@
 #include "tfrmkeres.h"
 #include "tfrmkigyujt.h"
 #include "tfrmkival.h"
+#include "tfrmqrosszesit.h"
 #include "view.h"
 #include "viewmodel.h"
 
@@ -159,6 +161,44 @@ private slots:
         QVERIFY(specify->isEnabled()); // the entry takes over again
     }
 
+    // A quantity that is not a whole number stops the explosion after its first step: the parts of the
+    // window before are gone from the partial summary, and no summary window opens.
+    void quantityThatIsNoWholeNumberLeavesThePartialSummaryEmpty()
+    {
+        Installation inst;
+        MemoryEntryCatalog types = catalog();
+        MemoryEntryRecord record(1);
+        MemoryEntrySettings entrySettings;
+        Entry entry(types, record);
+        Tfrmkival dialog(entry, &entrySettings);
+        QStringList told;
+        dialog.setInform([&](const QString& t) { told << t; });
+        TFrmkigyujt summary(*inst.ctx, &dialog);
+        int opened = 0;
+        QObject::connect(&dialog, &Tfrmkival::specified, &summary, [&](const SpecifiedEntry& e) {
+            ++opened;
+            QTimer::singleShot(0, &summary, [&] { summary.findChild<QPushButton*>("BitBtnNazad")->click(); });
+            summary.showForEntry(e, &entry.state());
+        });
+        QObject::connect(&dialog, &Tfrmkival::explosionStopped, &summary, [&] { summary.explosionStopped(); });
+
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        typeInto(dialog.findChild<QLineEdit*>("Eszelesseg"), "800");
+        typeInto(dialog.findChild<QLineEdit*>("Emagassag"), "1200");
+        auto* specify = dialog.findChild<QPushButton*>("Btnkivalaszt");
+        specify->click();
+        QCOMPARE(opened, 1);
+        QVERIFY(inst.count("reszosszesit.db") > 0); // the first window's parts
+
+        typeInto(dialog.findChild<QLineEdit*>("Emennyiseg"), "-");
+        QVERIFY(specify->isEnabled());
+        specify->click();
+        QCOMPARE(opened, 1);
+        QVERIFY(!told.isEmpty()); // the conversion message
+        QCOMPARE(inst.count("reszosszesit.db"), 0);
+    }
+
     void partsCommandZbirWritesNoLogAndHidesTotals()
     {
         Installation inst;
@@ -234,6 +274,41 @@ private slots:
         QVERIFY(!summary.findChild<QLineEdit*>("Eprofil")->isVisible());
     }
 
+    // "Automatska promena" with another profile than the reference: the activation converts the list and
+    // the log line of "&Zbir" names the profile, as after "Promena profila".
+    void automaticConversionNamesTheProfileInTheLogAndThePrint()
+    {
+        Installation inst;
+        inst.settings->writeFlag("pauto", true);
+        inst.exec("tarolo.DB", "UPDATE $T SET Profil = 2");
+        SpecifiedEntry e;
+        e.type = 1;
+        e.hinge = 1;
+        e.material = 0;
+        e.width = 800;
+        e.height = 1200;
+        e.quantity = 1;
+        e.setCode = 101;
+        TFrmkigyujt summary(*inst.ctx);
+        summary.prepareForEntry(e);
+        QString converted;
+        QTimer::singleShot(0, &summary, [&] {
+            converted = summary.convertedProfile();
+            summary.findChild<QPushButton*>("BitBtnZbir")->click();
+            summary.reject();
+        });
+        summary.exec();
+        QCOMPARE(converted, QStringLiteral("Veka Softline 70"));
+        QCOMPARE(TFrmqrosszesit::describe(*summary.description(), converted).anyag.endsWith(" - Veka Softline 70"),
+                 true);
+        View& log = inst.dm->view("tblnaplo");
+        log.open();
+        log.refresh();
+        QCOMPARE(log.recordCount(), 1);
+        log.first();
+        QCOMPARE(log.value("Profil").toString(), QStringLiteral("Veka Softline 70"));
+    }
+
     void pickerSearchesNamesInTheLanguage()
     {
         Installation inst;
@@ -280,6 +355,31 @@ private slots:
         picker.setLocalCurrencyFormat(QStringLiteral("### ##0.00"));
         QCOMPARE(model->data(model->index(row, column)).toString(), local);
         QVERIFY(local != designed);
+    }
+
+    // One decimal separator, the settings' one: the picker's grid and its price box show the same number.
+    void pickerGridAndPriceBoxShowTheSettingsSeparator()
+    {
+        Installation inst;
+        for (const char* separator : {".", ","}) {
+            inst.settings->writeText("separator", QString::fromLatin1(separator));
+            BasicSettings basic;
+            basic.load(*inst.settings);
+            TFrmkeres picker(*inst.ctx);
+            picker.setMode(TFrmkeres::PriceList);
+            picker.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&picker));
+            auto* grid = picker.findChild<QTableView*>("DBGrid1");
+            auto* model = qobject_cast<ViewModel*>(grid->model());
+            View& parts = *model->view();
+            QVERIFY(parts.locate("BSNR", "1801000"));
+            const int column = model->fields().indexOf("PREIS");
+            QVERIFY(column >= 0);
+            const QString inGrid = model->data(model->index(parts.recNo() - 1, column)).toString();
+            QCOMPARE(inGrid, QStringLiteral("0") + QString::fromLatin1(separator) + QStringLiteral("03"));
+            const QString inBox = picker.findChild<QLabel*>("DBEpreis")->text();
+            QVERIFY2(inBox.startsWith(inGrid + " / "), qPrintable(inBox));
+        }
     }
 
     void priceListModeChangesNoTable()
