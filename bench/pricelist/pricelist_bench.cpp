@@ -121,6 +121,16 @@ int main(int argc, char** argv)
     if (p.exitCode() != 0)
         std::fprintf(stderr, "sqlite3: %s\n", p.readAllStandardError().constData());
 
+    // the two merges must agree: rows of either list that the other lacks
+    QProcess cmp;
+    cmp.setWorkingDirectory(shell);
+    cmp.start("sqlite3", {"arlista.db", QStringLiteral("ATTACH '%1' AS o; SELECT (SELECT count(*) FROM (SELECT * FROM arlista"
+                                                       " EXCEPT SELECT * FROM o.arlista)) + (SELECT count(*) FROM (SELECT * FROM"
+                                                       " o.arlista EXCEPT SELECT * FROM arlista));")
+                                            .arg(work + "/arlista.db")});
+    cmp.waitForFinished(-1);
+    const QByteArray differing = cmp.readAllStandardOutput().trimmed();
+    std::printf("rows in which the two merged price lists differ: %s\n", differing.constData());
     std::printf("price-list load: %d delivered, %d matched, %d added, %d marked\n", r.delivered, r.matched, r.added,
                 r.marked);
     std::printf("  daverev load     %6lld ms, processor %6.0f ms  (progress: %d updates, %d texts, %s)\n", ours, oursCpu,
