@@ -1,6 +1,7 @@
 // Inserting and then updating 100,000 price-list rows through the engine's views, beside the sqlite3
 // shell importing the same rows in one transaction into a file of the same layout.
 //   bench_engine [ROWS]
+#include "cputime.h"
 #include "engine.h"
 #include "tables.h"
 #include "view.h"
@@ -21,23 +22,40 @@ using namespace dv;
 
 static QString partNo(int i) { return QString::number(1000000 + i); }
 
+// The rows' values are made before the clock starts, as the shell's CSV file is.
+struct Row {
+    QString bsnr, bsnr2, artikel, bezeichn, nemet, szerb;
+    double preis;
+    int grupp;
+};
+
+static QList<Row> makeRows(int rows)
+{
+    QList<Row> out;
+    out.reserve(rows);
+    for (int i = 0; i < rows; ++i)
+        out.append({partNo(i), "K" + partNo(i), "ART-" + QString::number(i), "Alkatrész " + QString::number(i),
+                    "Teil " + QString::number(i), "Deo " + QString::number(i), 1.25 + i % 100, i % 50});
+    return out;
+}
+
 // The two timed loops are functions of their own so a profiler can single them out.
-[[gnu::noinline]] static void insertRows(Engine& engine, View& v, int rows)
+[[gnu::noinline]] static void insertRows(Engine& engine, View& v, const QList<Row>& rows)
 {
     Transaction tx(engine, QList<Transaction::Table>{{"diploma", "arlista.db"}});
-    for (int i = 0; i < rows; ++i) {
+    for (const Row& r : rows) {
         v.append();
-        v.setValue("BSNR", partNo(i));
-        v.setValue("BSNR2", "K" + partNo(i));
-        v.setValue("ARTIKEL", "ART-" + QString::number(i));
-        v.setValue("BEZEICHN", "Alkatrész " + QString::number(i));
-        v.setValue("Nemet", "Teil " + QString::number(i));
-        v.setValue("PREIS", 1.25 + i % 100);
-        v.setValue("Kpreis", 0.1);
-        v.setValue("PE", 1);
-        v.setValue("Kpe", 1);
-        v.setValue("Szerb", "Deo " + QString::number(i));
-        v.setValue("Grupp", i % 50);
+        v.setValue(QStringLiteral("BSNR"), r.bsnr);
+        v.setValue(QStringLiteral("BSNR2"), r.bsnr2);
+        v.setValue(QStringLiteral("ARTIKEL"), r.artikel);
+        v.setValue(QStringLiteral("BEZEICHN"), r.bezeichn);
+        v.setValue(QStringLiteral("Nemet"), r.nemet);
+        v.setValue(QStringLiteral("PREIS"), r.preis);
+        v.setValue(QStringLiteral("Kpreis"), 0.1);
+        v.setValue(QStringLiteral("PE"), 1);
+        v.setValue(QStringLiteral("Kpe"), 1);
+        v.setValue(QStringLiteral("Szerb"), r.szerb);
+        v.setValue(QStringLiteral("Grupp"), r.grupp);
         v.post();
     }
     tx.commit();
@@ -48,7 +66,7 @@ static QString partNo(int i) { return QString::number(1000000 + i); }
     Transaction tx(engine, QList<Transaction::Table>{{"diploma", "arlista.db"}});
     for (v.first(); !v.eof(); v.next()) {
         v.edit();
-        v.setValue("PREIS", v.field("PREIS").asFloat() * 1.05);
+        v.setValue(QStringLiteral("PREIS"), v.field(QStringLiteral("PREIS")).asFloat() * 1.05);
         v.post();
     }
     tx.commit();
@@ -65,21 +83,25 @@ int main(int argc, char** argv)
     View v(engine, *views::find("Tblfix"));
     v.open();
 
+    const QList<Row> values = makeRows(rows);
     QElapsedTimer t;
     t.start();
-    insertRows(engine, v, rows);
-    const double insertMs = t.elapsed();
+    double cpu = bench::selfCpuMs();
+    insertRows(engine, v, values);
+    const double insertMs = t.elapsed(), insertCpu = bench::selfCpuMs() - cpu;
     t.restart();
+    cpu = bench::selfCpuMs();
     walkAndUpdate(engine, v);
-    const double updateMs = t.elapsed();
+    const double updateMs = t.elapsed(), updateCpu = bench::selfCpuMs() - cpu;
     t.restart();
+    cpu = bench::selfCpuMs();
     {
         // the same change as one set-based statement through the engine
         Transaction tx(engine, QList<Transaction::Table>{{"diploma", "arlista.db"}});
         tx.exec(QString("UPDATE %1 SET PREIS = PREIS * 1.05").arg(tx.name("diploma", "arlista.db")));
         tx.commit();
     }
-    const double setUpdateMs = t.elapsed();
+    const double setUpdateMs = t.elapsed(), setUpdateCpu = bench::selfCpuMs() - cpu;
 
     // the same rows through the sqlite3 shell: CSV import in one transaction, then one UPDATE
     const QString csvPath = dir.filePath("rows.csv");
@@ -95,34 +117,38 @@ int main(int argc, char** argv)
     QDir().mkpath(dir.filePath("shell"));
     engine.createTable("shell", *tables::find("arlista.db"));
     const QString db = dir.filePath("shell/arlista.db");
+    // wall and processor milliseconds of one script
     auto runShell = [&](const QString& script) {
+        QElapsedTimer w;
+        w.start();
+        const double c = bench::childrenCpuMs();
         QProcess p;
         p.start("sqlite3", {db});
         p.write(script.toUtf8());
         p.closeWriteChannel();
         p.waitForFinished(-1);
+        return std::pair{double(w.elapsed()), bench::childrenCpuMs() - c};
     };
-    t.restart();
-    runShell(QString(".mode csv\nBEGIN;\n.import %1 arlista\nCOMMIT;\n").arg(csvPath));
-    const double shellInsertMs = t.elapsed();
-    t.restart();
-    runShell("BEGIN; UPDATE arlista SET PREIS = PREIS * 1.05; COMMIT;\n");
-    const double shellUpdateMs = t.elapsed();
+    const auto [shellInsertMs, shellInsertCpu] = runShell(QString(".mode csv\nBEGIN;\n.import %1 arlista\nCOMMIT;\n").arg(csvPath));
+    const auto [shellUpdateMs, shellUpdateCpu] = runShell("BEGIN; UPDATE arlista SET PREIS = PREIS * 1.05; COMMIT;\n");
 
-    std::printf("%-34s %10s %10s %7s\n", "operation (rows)", "engine ms", "sqlite3 ms", "ratio");
-    std::printf("%-34s %10.0f %10.0f %7.2f\n", QString("insert %1 arlista rows").arg(rows).toUtf8().constData(),
-                insertMs, shellInsertMs, insertMs / shellInsertMs);
-    std::printf("%-34s %10.0f %10.0f %7.2f\n", QString("update %1 rows, cursor walk").arg(rows).toUtf8().constData(),
-                updateMs, shellUpdateMs, updateMs / shellUpdateMs);
-    std::printf("%-34s %10.0f %10.0f %7.2f\n", QString("update %1 rows, one statement").arg(rows).toUtf8().constData(),
-                setUpdateMs, shellUpdateMs, setUpdateMs / shellUpdateMs);
+    std::printf("%-34s %10s %10s %10s %10s %7s\n", "operation (rows)", "engine ms", "sqlite3 ms", "engine cpu",
+                "sqlite3 cpu", "ratio");
+    auto line = [](const QString& what, double ours, double theirs, double oursCpu, double theirsCpu) {
+        std::printf("%-34s %10.0f %10.0f %10.0f %10.0f %7.2f\n", what.toUtf8().constData(), ours, theirs, oursCpu,
+                    theirsCpu, oursCpu / theirsCpu);
+    };
+    line(QString("insert %1 arlista rows").arg(rows), insertMs, shellInsertMs, insertCpu, shellInsertCpu);
+    line(QString("update %1 rows, cursor walk").arg(rows), updateMs, shellUpdateMs, updateCpu, shellUpdateCpu);
+    line(QString("update %1 rows, one statement").arg(rows), setUpdateMs, shellUpdateMs, setUpdateCpu, shellUpdateCpu);
+    std::printf("(ratio: processor time, engine / sqlite3)\n");
     // machine-readable lines for bench/run: BENCH, what, ours, baseline, unit, the baseline's name
     const QByteArray n = QLocale(QLocale::English).toString(rows).toUtf8();
     std::printf("BENCH\tinsert %s `arlista` rows through a view, one transaction\t%.1f\t%.1f\tms\t`sqlite3` `.import`\n",
-                n.constData(), insertMs, shellInsertMs);
+                n.constData(), insertCpu, shellInsertCpu);
     std::printf("BENCH\tupdate %s rows by a cursor walk\t%.1f\t%.1f\tms\tone `UPDATE` in the shell\n", n.constData(),
-                updateMs, shellUpdateMs);
+                updateCpu, shellUpdateCpu);
     std::printf("BENCH\tthe same update as one statement through the engine\t%.1f\t%.1f\tms\tone `UPDATE` in the shell\n",
-                setUpdateMs, shellUpdateMs);
+                setUpdateCpu, shellUpdateCpu);
     return 0;
 }

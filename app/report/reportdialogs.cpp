@@ -8,8 +8,11 @@
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
+#include <QProgressDialog>
 #include <QScreen>
 #include <QWidget>
+
+#include <algorithm>
 
 namespace dv {
 
@@ -22,7 +25,16 @@ bool ReportDialogs::print(const ReportDefinition& definition, const RowSource& s
     if (!definition.documentTitle.isEmpty()) dialog.setWindowTitle(definition.documentTitle);
     if (dialog.exec() != QDialog::Accepted) return false;
     ReportPrinter::remember(printer, definition, store);
-    return ReportPrinter::print(printer, definition, source);
+    // A long order takes seconds to lay out and print: a progress window (after a second) keeps the
+    // windows painting meanwhile. A print half sent cannot be taken back, so it has no cancel button.
+    QProgressDialog progress(QStringLiteral("Stampanje..."), QString(), 0, 1, parent);
+    progress.setWindowModality(Qt::WindowModal);
+    progress.setMinimumDuration(1000);
+    progress.setCancelButton(nullptr);
+    return ReportPrinter::print(printer, definition, source, nullptr, [&](int done, int pages) {
+        progress.setMaximum(std::max(1, pages));
+        progress.setValue(done);
+    });
 }
 
 bool ReportDialogs::setupPrinter(const ReportDefinition& definition, PrinterChoiceStore* store,

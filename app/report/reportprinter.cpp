@@ -42,14 +42,16 @@ void ReportPrinter::remember(const QPrinter& printer, const ReportDefinition& de
 }
 
 bool ReportPrinter::print(QPrinter& printer, const ReportDefinition& definition, const RowSource& source,
-                          QString* error)
+                          QString* error, const std::function<void(int, int)>& progress)
 {
     if (!printer.isValid()) {
         if (error) *error = QStringLiteral("No printer is available.");
         return false;
     }
     printer.setFullPage(true);
-    if (ReportRenderer(definition, source).render(printer) < 0) {
+    ReportRenderer renderer(definition, source);
+    renderer.setProgress(progress);
+    if (renderer.render(printer) < 0) {
         if (error) *error = QStringLiteral("The printer could not print the report.");
         return false;
     }

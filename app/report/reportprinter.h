@@ -3,6 +3,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 class QPrinter;
 
 namespace dv {
@@ -27,9 +29,10 @@ public:
     static void remember(const QPrinter& printer, const ReportDefinition& definition,
                          PrinterChoiceStore* store);
 
-    // Prints on a prepared printer. False with a reason when nothing could be printed.
+    // Prints on a prepared printer. False with a reason when nothing could be printed. `progress` is
+    // told the pages printed and the page count (see ReportRenderer::setProgress).
     static bool print(QPrinter& printer, const ReportDefinition& definition, const RowSource& source,
-                      QString* error = nullptr);
+                      QString* error = nullptr, const std::function<void(int done, int pages)>& progress = {});
 
     // Prints on the remembered or default printer without asking.
     static bool printDirect(const ReportDefinition& definition, const RowSource& source,

@@ -392,12 +392,14 @@ int ReportRenderer::render(QPagedPaintDevice& device) const
     QPainter painter;
     if (!painter.begin(&device)) return -1;
     const int count = int(pages.size());
+    if (m_progress) m_progress(0, count);
     for (int i = 0; i < count; ++i) {
         if (i > 0 && !device.newPage()) {
             painter.end();
             return -1;
         }
         paintPage(painter, pages[i], count);
+        if (m_progress) m_progress(i + 1, count);
     }
     if (!painter.end()) return -1;
     return count;

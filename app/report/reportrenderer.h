@@ -4,6 +4,7 @@
 
 #include <QString>
 
+#include <functional>
 #include <vector>
 
 class QPagedPaintDevice;
@@ -38,9 +39,14 @@ public:
     // Writes the report as a PDF file; false with a reason when the file could not be written.
     bool writePdf(const QString& path, QString* error = nullptr) const;
 
+    // Told after the layout (0 of the page count) and after each painted page, so a long print can show
+    // its progress and keep the windows painting.
+    void setProgress(std::function<void(int done, int pages)> progress) { m_progress = std::move(progress); }
+
 private:
     const ReportDefinition& m_definition;
     const RowSource& m_source;
+    std::function<void(int, int)> m_progress;
 };
 
 } // namespace dv

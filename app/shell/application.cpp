@@ -178,23 +178,55 @@ void Application::createWindows(Tfrmnyito* splash)
     m_entryDialog->setInform([this](const QString& t) { m_ctx->messages.inform(t); });
     step();
     m_summary = std::make_unique<TFrmkigyujt>(ctx, m_main.get());
-    m_picker = std::make_unique<TFrmkeres>(ctx, m_main.get());
-    m_groupQuery = std::make_unique<TFrmsql>(ctx, m_main.get());
+    // The windows below are made when they are first opened (or a hook first reaches them).
+    AppContext* c = &ctx;
+    m_picker.setFactory([this, c] {
+        auto w = std::make_unique<TFrmkeres>(*c, m_main.get());
+        if (m_localCurrencySet)
+            w->setLocalCurrencyFormat(m_localCurrencyFormat);
+        return w;
+    });
+    m_groupQuery.setFactory([this, c] {
+        auto w = std::make_unique<TFrmsql>(*c, m_main.get());
+        w->printPartialSummary = [this](bool preview) { m_reports->printing().fromGroupQuery(preview); };
+        return w;
+    });
     step();
-    m_profile = std::make_unique<TFrmprofil>(ctx, m_main.get());
-    m_conversion = std::make_unique<Tfrmconvertal>(ctx, m_main.get());
-    m_customers = std::make_unique<TFrmvevok>(ctx, m_main.get());
-    m_save = std::make_unique<Tfrmmentes>(ctx, *m_orders, m_main.get());
-    m_open = std::make_unique<TFrmmegnyit>(ctx, *m_orders, m_main.get());
-    m_manual = std::make_unique<TFrmmanual>(ctx, m_main.get());
+    m_profile.setFactory([this, c] { return std::make_unique<TFrmprofil>(*c, m_main.get()); });
+    m_conversion.setFactory([this, c] {
+        auto w = std::make_unique<Tfrmconvertal>(*c, m_main.get());
+        // the wood replacement follows a conversion of the partial summary
+        w->woodExchange = [this] { m_summary->exchangeWood(); };
+        return w;
+    });
+    m_customers.setFactory([this, c] { return std::make_unique<TFrmvevok>(*c, m_main.get()); });
+    m_save.setFactory([this, c] { return std::make_unique<Tfrmmentes>(*c, *m_orders, m_main.get()); });
+    m_open.setFactory([this, c] { return std::make_unique<TFrmmegnyit>(*c, *m_orders, m_main.get()); });
+    m_manual.setFactory([this, c] { return std::make_unique<TFrmmanual>(*c, m_main.get()); });
     step();
-    m_rabat = std::make_unique<TFrmrabat>(ctx, *m_discounts, *m_basic, m_main.get());
-    m_basicWindow = std::make_unique<TFrmbeallit>(ctx, *m_basicController, m_main.get());
-    m_stockKeeping = std::make_unique<Tfrmkeszlet>(ctx, m_main.get());
-    m_stock = std::make_unique<TFrmraktar>(ctx, m_main.get());
+    m_rabat.setFactory([this, c] {
+        auto w = std::make_unique<TFrmrabat>(*c, *m_discounts, *m_basic, m_main.get());
+        // a spreadsheet program that cannot be started shows nothing
+        w->openWorkbook = [this](const QString& path, bool openOffice) {
+            if (openOffice)
+                m_spreadsheet->startCalc(path);
+            else
+                m_spreadsheet->open(path);
+        };
+        return w;
+    });
+    m_basicWindow.setFactory([this, c] { return std::make_unique<TFrmbeallit>(*c, *m_basicController, m_main.get()); });
     m_printers = std::make_unique<SettingsPrinterChoices>(ctx.settings);
-    m_stockKeeping->setPrinterChoices(m_printers.get());
-    m_stock->setPrinterChoices(m_printers.get());
+    m_stockKeeping.setFactory([this, c] {
+        auto w = std::make_unique<Tfrmkeszlet>(*c, m_main.get());
+        w->setPrinterChoices(m_printers.get());
+        return w;
+    });
+    m_stock.setFactory([this, c] {
+        auto w = std::make_unique<TFrmraktar>(*c, m_main.get());
+        w->setPrinterChoices(m_printers.get());
+        return w;
+    });
     m_reports = std::make_unique<SummaryReportWindows>(ctx, *m_basic, m_printers.get(), m_main.get());
     step();
 
@@ -213,7 +245,10 @@ void Application::createWindows(Tfrmnyito* splash)
     };
     m_basicController->hooks.localCurrency = [this](const QString& format) {
         m_reports->printing().report().setLocalCurrencyFormat(format);
-        m_picker->setLocalCurrencyFormat(format);
+        m_localCurrencyFormat = format;
+        m_localCurrencySet = true;
+        if (m_picker.made())
+            m_picker->setLocalCurrencyFormat(format);
         m_summary->setLocalCurrencyFormat(format);
     };
     // "Primena" ends with the entry on the first window type
@@ -499,16 +534,6 @@ void Application::wireSummary()
         m_basic->orderNumberForm = 0;
         setNameLookups(m_ctx->dm, 3);
         setEntryLanguage(3);
-    };
-    // the wood replacement follows a conversion of the partial summary
-    m_conversion->woodExchange = [this] { m_summary->exchangeWood(); };
-    m_groupQuery->printPartialSummary = [this](bool preview) { m_reports->printing().fromGroupQuery(preview); };
-    // a spreadsheet program that cannot be started shows nothing
-    m_rabat->openWorkbook = [this](const QString& path, bool openOffice) {
-        if (openOffice)
-            m_spreadsheet->startCalc(path);
-        else
-            m_spreadsheet->open(path);
     };
     s->openSavedOrder = [this] { m_open->exec(); };
     s->saveOrder = [this] { m_save->exec(); };

@@ -5,6 +5,7 @@
 
 #include <QObject>
 
+#include <functional>
 #include <memory>
 
 namespace dv {
@@ -39,8 +40,36 @@ class Tfrmnyito;
 class SummaryReportWindows;
 class SettingsPrinterChoices;
 
-// The running program: creates the data module and every window behind the splash window, wires the
-// main window's commands and the windows' hooks to each other, and shows the main window.
+// A window made on its first use. Most windows are not opened in a given run; making every one of them
+// before the main window shows would only delay it.
+template <typename T>
+class LazyWindow {
+public:
+    void setFactory(std::function<std::unique_ptr<T>()> make) { m_make = std::move(make); }
+    T* get()
+    {
+        if (!m_window && m_make)
+            m_window = m_make();
+        return m_window.get();
+    }
+    T* operator->() { return get(); }
+    T& operator*() { return *get(); }
+    bool made() const { return m_window != nullptr; }
+    // The window closed for good: it is not made again.
+    void reset()
+    {
+        m_make = nullptr;
+        m_window.reset();
+    }
+
+private:
+    std::function<std::unique_ptr<T>()> m_make;
+    std::unique_ptr<T> m_window;
+};
+
+// The running program: creates the data module and the windows the start needs behind the splash
+// window (the others on first use), wires the main window's commands and the windows' hooks to each
+// other, and shows the main window.
 class Application : public QObject {
     Q_OBJECT
 public:
@@ -95,21 +124,23 @@ private:
     Tfrmkival* m_entryDialogRaw = nullptr;
     std::unique_ptr<Tfrmkival> m_entryDialog;
     std::unique_ptr<TFrmkigyujt> m_summary;
-    std::unique_ptr<TFrmkeres> m_picker;
-    std::unique_ptr<TFrmsql> m_groupQuery;
-    std::unique_ptr<TFrmprofil> m_profile;
-    std::unique_ptr<Tfrmconvertal> m_conversion;
-    std::unique_ptr<TFrmvevok> m_customers;
-    std::unique_ptr<Tfrmmentes> m_save;
-    std::unique_ptr<TFrmmegnyit> m_open;
-    std::unique_ptr<TFrmmanual> m_manual;
-    std::unique_ptr<TFrmrabat> m_rabat;
-    std::unique_ptr<TFrmbeallit> m_basicWindow;
-    std::unique_ptr<Tfrmkeszlet> m_stockKeeping;
-    std::unique_ptr<TFrmraktar> m_stock;
+    LazyWindow<TFrmkeres> m_picker;
+    LazyWindow<TFrmsql> m_groupQuery;
+    LazyWindow<TFrmprofil> m_profile;
+    LazyWindow<Tfrmconvertal> m_conversion;
+    LazyWindow<TFrmvevok> m_customers;
+    LazyWindow<Tfrmmentes> m_save;
+    LazyWindow<TFrmmegnyit> m_open;
+    LazyWindow<TFrmmanual> m_manual;
+    LazyWindow<TFrmrabat> m_rabat;
+    LazyWindow<TFrmbeallit> m_basicWindow;
+    LazyWindow<Tfrmkeszlet> m_stockKeeping;
+    LazyWindow<TFrmraktar> m_stock;
     std::unique_ptr<SettingsPrinterChoices> m_printers;
     std::unique_ptr<SummaryReportWindows> m_reports;
     std::unique_ptr<TPDlkarbantart> m_maintenance;
+    QString m_localCurrencyFormat; // for the part picker, once it is made
+    bool m_localCurrencySet = false;
 };
 
 } // namespace dv

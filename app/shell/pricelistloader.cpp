@@ -209,8 +209,10 @@ PriceListLoader::Result PriceListLoader::load(const RefreshChoices& c)
                      textValue(QStringLiteral("Nemet"), target, QStringLiteral("Nemet")),
                      textValue(QStringLiteral("Szerb"), target, QStringLiteral("Szerb")), d));
     tx.exec(QStringLiteral("CREATE INDEX temp.dl_k ON dl (k, rn)"));
-    tx.exec(QStringLiteral("UPDATE temp.dl SET first = 0 WHERE EXISTS (SELECT 1 FROM temp.dl p WHERE p.k = dl.k AND p.rn < dl.rn)"));
-    tx.exec(QStringLiteral("UPDATE temp.dl SET last = 0 WHERE EXISTS (SELECT 1 FROM temp.dl p WHERE p.k = dl.k AND p.rn > dl.rn)"));
+    // Only keys delivered more than once have a row that is not both first and last; one pass over the
+    // key index finds them.
+    tx.exec(QStringLiteral("UPDATE temp.dl SET first = (dl.rn = m.lo), last = (dl.rn = m.hi) FROM (SELECT k, min(rn) AS lo,"
+                           " max(rn) AS hi FROM temp.dl GROUP BY k HAVING count(*) > 1) AS m WHERE dl.k = m.k"));
 
     r.delivered = int(countRows(tx, QStringLiteral("temp.dl")));
     // Nothing changes unless the whole delivery can be taken: an empty one would mark every part as no
@@ -264,16 +266,18 @@ PriceListLoader::Result PriceListLoader::load(const RefreshChoices& c)
     if (!groupWhen.isEmpty())
         set.append({QStringLiteral("Grupp"), QStringLiteral("CASE WHEN %1 THEN d.grupp ELSE %2.Grupp END")
                                                  .arg(groupWhen.join(QStringLiteral(" OR ")), a)});
-    QStringList columns, values;
+    QStringList assignments, unchanged;
     for (const auto& [column, value] : set) {
-        columns.append(column);
-        values.append(value);
+        assignments.append(QStringLiteral("%1 = %2").arg(column, value));
+        unchanged.append(QStringLiteral("%1.%2 IS %3").arg(a, column, value));
     }
-    // Driven by the slice's keys through the primary index; each part reads its delivery row by key.
+    // Driven by the slice's delivery rows, each part found through the primary index. A part whose
+    // values would stay as they are is not written: rewriting its row and its index entries would change
+    // nothing, and most parts of a new delivery are unchanged.
     const QString updateSql =
-        QStringLiteral("UPDATE %1 SET (%2) = (SELECT %3 FROM temp.dl AS d WHERE d.k = %1.BSNR AND d.last = 1)"
-                       " WHERE BSNR IN (SELECT k FROM temp.dl WHERE rn BETWEEN ?1 AND ?2 AND last = 1)")
-            .arg(a, columns.join(QStringLiteral(", ")), values.join(QStringLiteral(", ")));
+        QStringLiteral("UPDATE %1 SET %2 FROM temp.dl AS d WHERE d.rn BETWEEN ?1 AND ?2 AND d.last = 1 AND %1.BSNR = d.k"
+                       " AND NOT (%3)")
+            .arg(a, assignments.join(QStringLiteral(", ")), unchanged.join(QStringLiteral(" AND ")));
     const QString matchSql = QStringLiteral("SELECT count(*) FROM temp.dl WHERE rn BETWEEN ?1 AND ?2 AND last = 1"
                                             " AND EXISTS (SELECT 1 FROM %1 WHERE BSNR = k)")
                                  .arg(a);

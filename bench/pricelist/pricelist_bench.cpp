@@ -1,6 +1,7 @@
 // Loading a 100,000-part delivery into a 100,000-part price list (half of the parts changed, a tenth new,
 // a tenth missing), beside the sqlite3 shell doing the equivalent set-based merge on copies of the same files.
 //   bench_pricelist [ROWS]
+#include "cputime.h"
 #include "engine.h"
 #include "pricelistloader.h"
 #include "tables.h"
@@ -20,6 +21,13 @@ using namespace dv;
 namespace {
 
 QString partNo(int i) { return QString::number(1000000 + i); }
+
+long peakKiB()
+{
+    rusage u{};
+    getrusage(RUSAGE_SELF, &u);
+    return u.ru_maxrss;
+}
 
 void fill(Engine& engine, const QString& location, const QString& file, int from, int to, bool changed)
 {
@@ -80,8 +88,10 @@ int main(int argc, char** argv)
     c.nameHungarian = c.nameGerman = c.nameSerbian = c.packingUnit = c.price = c.fixedPrice = c.weight = c.group = true;
     QElapsedTimer t;
     t.start();
+    double cpu = bench::selfCpuMs();
     const PriceListLoader::Result r = loader.load(c);
     const qint64 ours = t.elapsed();
+    const double oursCpu = bench::selfCpuMs() - cpu;
 
     // The same merge as one script of the sqlite3 shell.
     const QString script = QStringLiteral(
@@ -101,23 +111,36 @@ int main(int argc, char** argv)
     QProcess p;
     p.setWorkingDirectory(shell);
     t.restart();
+    cpu = bench::childrenCpuMs();
     p.start("sqlite3", {"arlista.db"});
     p.write(script.toUtf8());
     p.closeWriteChannel();
     p.waitForFinished(-1);
     const qint64 theirs = t.elapsed();
+    const double theirsCpu = bench::childrenCpuMs() - cpu;
     if (p.exitCode() != 0)
         std::fprintf(stderr, "sqlite3: %s\n", p.readAllStandardError().constData());
 
+    // the two merges must agree: rows of either list that the other lacks
+    QProcess cmp;
+    cmp.setWorkingDirectory(shell);
+    cmp.start("sqlite3", {"arlista.db", QStringLiteral("ATTACH '%1' AS o; SELECT (SELECT count(*) FROM (SELECT * FROM arlista"
+                                                       " EXCEPT SELECT * FROM o.arlista)) + (SELECT count(*) FROM (SELECT * FROM"
+                                                       " o.arlista EXCEPT SELECT * FROM arlista));")
+                                            .arg(work + "/arlista.db")});
+    cmp.waitForFinished(-1);
+    const QByteArray differing = cmp.readAllStandardOutput().trimmed();
+    std::printf("rows in which the two merged price lists differ: %s\n", differing.constData());
     std::printf("price-list load: %d delivered, %d matched, %d added, %d marked\n", r.delivered, r.matched, r.added,
                 r.marked);
-    std::printf("  daverev load     %6lld ms  (progress: %d updates, %d texts, %s)\n", ours, calls, texts,
-                monotonic ? "rising" : "NOT rising");
-    std::printf("  sqlite3 shell    %6lld ms\n", theirs);
-    std::printf("  ratio            %6.2f (goal: at most 2)\n", theirs > 0 ? double(ours) / double(theirs) : 0.0);
+    std::printf("  daverev load     %6lld ms, processor %6.0f ms  (progress: %d updates, %d texts, %s)\n", ours, oursCpu,
+                calls, texts, monotonic ? "rising" : "NOT rising");
+    std::printf("  sqlite3 shell    %6lld ms, processor %6.0f ms\n", theirs, theirsCpu);
+    std::printf("  ratio of processor times %.2f\n", theirsCpu > 0 ? oursCpu / theirsCpu : 0.0);
+    std::printf("  peak memory of this process: %ld KiB\n", peakKiB());
     // machine-readable line for bench/run: BENCH, what, ours, baseline, unit, the baseline's name
     const QByteArray n = QLocale(QLocale::English).toString(rows).toUtf8();
-    std::printf("BENCH\tloading a %s-part delivery into %s parts\t%lld\t%lld\tms\tshell merge\n", n.constData(),
-                n.constData(), ours, theirs);
+    std::printf("BENCH\tloading a %s-part delivery into %s parts\t%.1f\t%.1f\tms\tshell merge\n", n.constData(),
+                n.constData(), oursCpu, theirsCpu);
     return 0;
 }

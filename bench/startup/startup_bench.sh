@@ -21,10 +21,11 @@ run() {
   local label=$1
   shift
   local t0=$EPOCHREALTIME
-  /usr/bin/time -o "$tmp/time" -f "%M" "$@" >/dev/null 2>&1
+  /usr/bin/time -o "$tmp/time" -f "%M %U %S" "$@" >/dev/null 2>&1
   local t1=$EPOCHREALTIME
   echo "$t1 - $t0" | bc -l >>"$tmp/$label.t"
-  tail -1 "$tmp/time" >>"$tmp/$label.m"
+  tail -1 "$tmp/time" | awk '{ print $1 }' >>"$tmp/$label.m"
+  tail -1 "$tmp/time" | awk '{ print $2 + $3 }' >>"$tmp/$label.c"
 }
 for _ in $(seq "$runs"); do
   run daverev "$daverev"
@@ -34,14 +35,19 @@ median() { sort -g "$1" | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) 
 peak() { sort -g "$1" | tail -1; }
 dt=$(median "$tmp/daverev.t")
 mt=$(median "$tmp/minimal.t")
+dc=$(median "$tmp/daverev.c")
+mc=$(median "$tmp/minimal.c")
 dm=$(peak "$tmp/daverev.m")
 mm=$(peak "$tmp/minimal.m")
 printf '%-28s %10s %12s\n' "program" "start (s)" "peak (KiB)"
 printf '%-28s %10.3f %12s\n' "daverev" "$dt" "$dm"
 printf '%-28s %10.3f %12s\n' "minimal Qt window" "$mt" "$mm"
 printf '%-28s %10.2f %12.2f\n' "ratio" "$(echo "$dt / $mt" | bc -l)" "$(echo "$dm / $mm" | bc -l)"
+printf 'processor time per start (user + system, median): daverev %s s, minimal Qt window %s s\n' "$dc" "$mc"
 # machine-readable lines for bench/run: BENCH, what, ours, baseline, unit, the baseline's name
-printf 'BENCH\tstart to main window shown (offscreen, median of %s)\t%.1f\t%.1f\tms\tminimal Qt window\n' \
+printf 'BENCH\tstart to main window shown (offscreen, wall time, median of %s)\t%.1f\t%.1f\tms\tminimal Qt window\n' \
   "$runs" "$(echo "$dt * 1000" | bc -l)" "$(echo "$mt * 1000" | bc -l)"
+printf 'BENCH\tprocessor time from start to main window shown (median of %s)\t%.1f\t%.1f\tms\tminimal Qt window\n' \
+  "$runs" "$(echo "$dc * 1000" | bc -l)" "$(echo "$mc * 1000" | bc -l)"
 printf 'BENCH\tpeak memory at start\t%.1f\t%.1f\tMiB\tminimal Qt window\n' \
   "$(echo "$dm / 1024" | bc -l)" "$(echo "$mm / 1024" | bc -l)"

@@ -2,6 +2,7 @@
 // and pricing and totalling an order of POSITIONS positions, each beside the sqlite3 shell running the
 // equivalent set-based SQL on the same files.
 //   summary_bench [WINDOWS] [POSITIONS]
+#include "cputime.h"
 #include "engine.h"
 #include "explosionstore.h"
 #include "installer.h"
@@ -68,7 +69,11 @@ QList<Window> demoWindows(Engine& engine, int count)
     return out;
 }
 
-// Runs a script through the sqlite3 shell in `folder`; the wall time in milliseconds, or -1.
+// The processor milliseconds of the last shell run.
+double lastShellCpuMs = 0;
+
+// Runs a script through the sqlite3 shell in `folder`; the wall time in milliseconds, or -1. Its
+// processor time is left in lastShellCpuMs.
 double shell(const QString& folder, const QString& script)
 {
     const QString path = QDir(folder).filePath("bench.sql");
@@ -81,11 +86,13 @@ double shell(const QString& folder, const QString& script)
     p.setStandardInputFile(path);
     QElapsedTimer t;
     t.start();
+    const double cpu = bench::childrenCpuMs();
     p.start(QStringLiteral("sqlite3"), {QStringLiteral(":memory:")});
     if (!p.waitForFinished(600000) || p.exitCode() != 0) {
         std::fprintf(stderr, "sqlite3: %s\n", p.readAllStandardError().constData());
         return -1;
     }
+    lastShellCpuMs = bench::childrenCpuMs() - cpu;
     return double(t.nsecsElapsed()) / 1e6;
 }
 
@@ -193,6 +200,7 @@ int main(int argc, char** argv)
     for (const Window& w : list)
         script += windowSql(w.in);
     const double shellMs = shell(shellData, script);
+    const double shellCpuMs = lastShellCpuMs;
     std::printf("explode + zbir of %d windows: ours %.0f ms, sqlite3 shell %.0f ms, ratio %.2f\n",
                 int(list.size()), oursMs, shellMs, shellMs > 0 ? oursMs / shellMs : 0.0);
     std::printf("  (our processor time %.0f ms; the rest is waiting for the disk and for the processor)\n",
@@ -203,8 +211,23 @@ int main(int argc, char** argv)
     std::printf("zbir of one window: median %.2f ms, mean %.2f ms\n", median(zbirMs), mean(zbirMs));
     std::printf("order after the windows: %d positions\n", ops.count(QStringLiteral("osszesit.db")));
     // machine-readable line for bench/run: BENCH, what, ours, baseline, unit, the baseline's name
+    std::printf("  processor time: ours %.0f ms, sqlite3 shell %.0f ms\n", oursCpuMs, shellCpuMs);
     std::printf("BENCH\t%s windows exploded into an order\t%.1f\t%.1f\tms\tshell SQL\n",
-                QLocale(QLocale::English).toString(int(list.size())).toUtf8().constData(), oursMs, shellMs);
+                QLocale(QLocale::English).toString(int(list.size())).toUtf8().constData(), oursCpuMs, shellCpuMs);
+    // growth: "&Zbir" of the windows around the 1,000th and around the last, each the median of 50
+    // windows ending there (the order has grown by then)
+    auto zbirAround = [&](int n) {
+        QList<double> v = zbirMs.mid(std::max(0, n - 50), std::min<qsizetype>(50, n));
+        return median(v);
+    };
+    if (zbirMs.size() >= 1000) {
+        std::printf("zbir of the 1,000th window: %.2f ms; of the %lldth: %.2f ms (medians of the 50 windows up to it)\n",
+                    zbirAround(1000), static_cast<long long>(zbirMs.size()), zbirAround(int(zbirMs.size())));
+        if (zbirMs.size() > 1000)
+            std::printf("BENCH\tzbir of the %sth window of an order (wall, median of 50)\t%.2f\t%.2f\tms\tzbir of the 1,000th window\n",
+                        QLocale(QLocale::English).toString(int(zbirMs.size())).toUtf8().constData(),
+                        zbirAround(int(zbirMs.size())), zbirAround(1000));
+    }
 
     // 2. pricing and totalling an order of `positions` positions, parts added to both price lists
     const QString fill =
@@ -224,6 +247,7 @@ int main(int argc, char** argv)
     const int rounds = 20;
     QList<double> pricingMs;
     QString text;
+    const double pricingCpu = bench::selfCpuMs();
     for (int i = 0; i < rounds; ++i) {
         QElapsedTimer t;
         t.start();
@@ -232,11 +256,15 @@ int main(int argc, char** argv)
                TotalsText::format(totals.ar2, QLatin1Char(','));
         pricingMs.append(double(t.nsecsElapsed()) / 1e6);
     }
+    const double oursPricingCpu = (bench::selfCpuMs() - pricingCpu) / rounds;
     QString pricingScript = QString::fromLatin1(kAttach);
     for (int i = 0; i < rounds; ++i)
         pricingScript += QString::fromLatin1(kPricingSql);
     const double startMs = shell(shellData, QString::fromLatin1(kAttach));
+    const double startCpu = lastShellCpuMs;
     const double shellPricingMs = (shell(shellData, pricingScript) - startMs) / rounds;
+    const double shellPricingCpu = (lastShellCpuMs - startCpu) / rounds;
+    std::printf("pricing, processor time per round: ours %.2f ms, sqlite3 shell %.2f ms\n", oursPricingCpu, shellPricingCpu);
     std::printf("pricing and totals of %d positions: ours median %.2f ms, sqlite3 shell %.2f ms per query, "
                 "ratio %.2f "
                 "(totals %s)\n",
@@ -244,6 +272,6 @@ int main(int argc, char** argv)
                 shellPricingMs > 0 ? median(pricingMs) / shellPricingMs : 0.0, qPrintable(text));
     std::printf("BENCH\tpricing and totals of %s positions\t%.2f\t%.2f\tms\tshell SQL\n",
                 QLocale(QLocale::English).toString(ops.count(QStringLiteral("osszesit.db"))).toUtf8().constData(),
-                median(pricingMs), shellPricingMs);
+                oursPricingCpu, shellPricingCpu);
     return 0;
 }

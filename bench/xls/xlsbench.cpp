@@ -1,5 +1,6 @@
 // Times our writer and reader on an order-export-like workbook and compares them with
 // python3-xlrd (reading the same file) and LibreOffice (converting the same data from CSV).
+#include "cputime.h"
 #include "csvwriter.h"
 #include "xlsreader.h"
 #include "xlswriter.h"
@@ -30,18 +31,24 @@ QStringList rowTexts(int r)
 
 double seconds(const QElapsedTimer& t) { return double(t.nsecsElapsed()) / 1e9; }
 
-// Runs a program, returns its wall time in seconds or -1 when it is missing or fails.
-double timeProcess(const QString& program, const QStringList& args)
+struct Timing {
+    double wall = -1; // seconds
+    double cpu = -1;  // seconds of processor time
+};
+
+// Runs a program; its wall and processor time, or -1 when it is missing or fails.
+Timing timeProcess(const QString& program, const QStringList& args)
 {
     if (QStandardPaths::findExecutable(program).isEmpty() && !QFile::exists(program))
-        return -1;
+        return {};
     QElapsedTimer t;
     t.start();
+    const double cpu = bench::childrenCpuMs();
     QProcess p;
     p.start(program, args);
     if (!p.waitForFinished(600000) || p.exitCode() != 0)
-        return -1;
-    return seconds(t);
+        return {};
+    return {seconds(t), (bench::childrenCpuMs() - cpu) / 1000.0};
 }
 
 } // namespace
@@ -70,6 +77,7 @@ int main(int argc, char** argv)
 
     QElapsedTimer t;
     t.start();
+    double cpu = bench::selfCpuMs();
     XlsWriter w;
     const int s = w.addSheet(QStringLiteral("adat"));
     XlsFormat bold;
@@ -97,19 +105,20 @@ int main(int argc, char** argv)
         w.fitColumnWidth(s, c);
     const double fillTime = seconds(t);
     w.save(xls);
-    const double writeTime = seconds(t);
+    const double writeTime = seconds(t), writeCpu = (bench::selfCpuMs() - cpu) / 1000.0;
 
     t.restart();
+    cpu = bench::selfCpuMs();
     XlsReader reader(xls);
     const XlsTable table = reader.readTable(QStringLiteral("adat"));
-    const double readTime = seconds(t);
+    const double readTime = seconds(t), readCpu = (bench::selfCpuMs() - cpu) / 1000.0;
     if (table.rows.size() != rows - 1) {
         std::fprintf(stderr, "read back %lld rows, expected %d\n", static_cast<long long>(table.rows.size()), rows - 1);
         return 1;
     }
 
     const QString py = QFile::exists(QStringLiteral("/usr/bin/python3")) ? QStringLiteral("/usr/bin/python3") : QStringLiteral("python3");
-    const double xlrdTime = timeProcess(py, {QStringLiteral("-c"),
+    const Timing xlrd = timeProcess(py, {QStringLiteral("-c"),
                                              QStringLiteral("import sys, xlrd\nb = xlrd.open_workbook(sys.argv[1])\n"
                                                             "s = b.sheet_by_index(0)\n[s.row_values(r) for r in range(s.nrows)]"),
                                              xls});
@@ -122,32 +131,32 @@ int main(int argc, char** argv)
         for (int r = 1; r < rows; ++r)
             out.writeRow(data[r]);
     }
-    const double sofficeTime = timeProcess(QStringLiteral("soffice"),
+    const Timing soffice = timeProcess(QStringLiteral("soffice"),
                                            {QStringLiteral("--headless"), QStringLiteral("--convert-to"), QStringLiteral("xls"),
                                             QStringLiteral("--outdir"), dir.filePath(QStringLiteral("lo")), csv});
 
-    auto show = [](const char* what, double secs) {
+    auto show = [](const char* what, double secs, double cpuSecs) {
         if (secs < 0)
             std::printf("%-34s not available\n", what);
         else
-            std::printf("%-34s %8.3f s\n", what, secs);
+            std::printf("%-34s %8.3f s (processor %.3f s)\n", what, secs, cpuSecs);
     };
     std::printf("rows: %d, file: %lld bytes\n", rows, static_cast<long long>(QFileInfo(xls).size()));
-    show("write (XlsWriter), cells set", fillTime);
-    show("write (XlsWriter), file saved", writeTime);
-    show("read (XlsReader, whole table)", readTime);
-    show("read (python3-xlrd, all rows)", xlrdTime);
-    show("LibreOffice CSV -> xls", sofficeTime);
-    if (sofficeTime > 0)
-        std::printf("LibreOffice / write: %.1fx (goal: at least 20x)\n", sofficeTime / writeTime);
-    if (xlrdTime > 0)
-        std::printf("xlrd / read: %.1fx (goal: above 1x)\n", xlrdTime / readTime);
+    std::printf("%-34s %8.3f s\n", "write (XlsWriter), cells set", fillTime);
+    show("write (XlsWriter), file saved", writeTime, writeCpu);
+    show("read (XlsReader, whole table)", readTime, readCpu);
+    show("read (python3-xlrd, all rows)", xlrd.wall, xlrd.cpu);
+    show("LibreOffice CSV -> xls", soffice.wall, soffice.cpu);
+    if (soffice.cpu > 0)
+        std::printf("LibreOffice / write, processor time: %.1fx (goal: at least 20x)\n", soffice.cpu / writeCpu);
+    if (xlrd.cpu > 0)
+        std::printf("xlrd / read, processor time: %.1fx (goal: above 1x)\n", xlrd.cpu / readCpu);
     // machine-readable lines for bench/run: BENCH, what, ours, baseline ("-" when missing), unit, the baseline's name
     const QByteArray n = QLocale(QLocale::English).toString(rows).toUtf8();
     auto ms = [](double secs) { return secs < 0 ? QByteArray("-") : QByteArray::number(secs * 1000.0, 'f', 1); };
     std::printf("BENCH\treading %s rows x 11 columns (.xls)\t%s\t%s\tms\tpython3-xlrd read\n", n.constData(),
-                ms(readTime).constData(), ms(xlrdTime).constData());
+                ms(readCpu).constData(), ms(xlrd.cpu).constData());
     std::printf("BENCH\twriting %s rows x 11 columns (.xls)\t%s\t%s\tms\tLibreOffice CSV -> xls\n", n.constData(),
-                ms(writeTime).constData(), ms(sofficeTime).constData());
+                ms(writeCpu).constData(), ms(soffice.cpu).constData());
     return 0;
 }

@@ -4,28 +4,38 @@
 
 #include <QtEndian>
 
+#include <algorithm>
 #include <cstring>
 
 namespace dv {
 
+void BiffBuffer::put(const void* bytes, qsizetype n)
+{
+    const qsizetype at = m_data.size();
+    if (m_data.capacity() - at < n)
+        m_data.reserve(std::max<qsizetype>(2 * at, at + n + 256));
+    m_data.resize(at + n);
+    std::memcpy(m_data.data() + at, bytes, size_t(n));
+}
+
 void BiffBuffer::u16(quint16 v)
 {
     const char b[2] = {char(v & 0xFF), char(v >> 8)};
-    m_data.append(b, 2);
+    put(b, 2);
 }
 
 void BiffBuffer::u32(quint32 v)
 {
     char b[4];
     qToLittleEndian(v, b);
-    m_data.append(b, 4);
+    put(b, 4);
 }
 
 void BiffBuffer::f64(double v)
 {
     char b[8];
     qToLittleEndian(v, b);
-    m_data.append(b, 8);
+    put(b, 8);
 }
 
 bool BiffBuffer::fitsLatin1(const QString& s)

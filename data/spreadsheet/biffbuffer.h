@@ -15,7 +15,7 @@ public:
     void reserve(qsizetype n) { m_data.reserve(n); }
     void clear() { m_data.clear(); }
 
-    void u8(quint8 v) { m_data.append(char(v)); }
+    void u8(quint8 v) { put(&v, 1); }
     void u16(quint16 v);
     void u32(quint32 v);
     void f64(double v);
@@ -38,6 +38,10 @@ public:
     void record(quint16 id, const QByteArray& payload);
 
 private:
+    // Appends raw bytes. QByteArray::append goes through its general insert; a large sheet writes
+    // millions of these small pieces, so they are copied into the reserved room directly.
+    void put(const void* bytes, qsizetype n);
+
     QByteArray m_data;
 };
 

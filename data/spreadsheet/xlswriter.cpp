@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <map>
 
 namespace dv {
@@ -499,14 +500,32 @@ QString XlsWriter::displayText(const Cell& cell, const Sheet& sheet) const
     return (v < 0 ? QStringLiteral("-") : QString()) + s;
 }
 
-double XlsWriter::fittedWidth(const Sheet& sheet, int column) const
+double XlsWriter::fittedWidth(const Sheet& sheet, int column, WidthCache& cache) const
 {
+    if (cache.strings.size() != size_t(m_strings.size()))
+        cache.strings.assign(size_t(m_strings.size()), -1.0);
     double widest = 0;
     for (const auto& cells : sheet.rows) {
         if (size_t(column) >= cells.size())
             continue;
         const Cell& cell = cells[size_t(column)];
-        double w = textUnits(displayText(cell, sheet));
+        double w = 0;
+        if (cell.kind == Kind::Text) {
+            double& units = cache.strings[size_t(cell.ref)];
+            if (units < 0)
+                units = textUnits(m_strings[cell.ref]);
+            w = units;
+        } else if (cell.kind == Kind::Number) {
+            quint64 bits;
+            std::memcpy(&bits, &cell.number, sizeof bits);
+            const QPair<quint64, int> key{bits, int(cell.format)};
+            auto it = cache.numbers.constFind(key);
+            if (it == cache.numbers.constEnd())
+                it = cache.numbers.insert(key, textUnits(displayText(cell, sheet)));
+            w = it.value();
+        } else {
+            w = textUnits(displayText(cell, sheet));
+        }
         if (m_formats[cell.format].bold)
             w *= 1.1;
         widest = std::max(widest, w);
@@ -777,8 +796,9 @@ QByteArray XlsWriter::buildSheet(const Sheet& sheet, int index, qsizetype base) 
     std::map<int, double> widths;
     for (auto it = sheet.widths.cbegin(); it != sheet.widths.cend(); ++it)
         widths[it.key()] = it.value();
+    WidthCache widthCache;
     for (int c : sheet.fitted)
-        widths[c] = fittedWidth(sheet, c);
+        widths[c] = fittedWidth(sheet, c, widthCache);
     for (const auto& [column, chars] : widths) {
         BiffBuffer ci;
         ci.u16(quint16(column));

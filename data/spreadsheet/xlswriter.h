@@ -95,7 +95,13 @@ private:
     void checkCell(int sheet, int row, int column) const;
     int formatWithNumberFormat(int format, const QString& numberFormat);
     double sumOf(const Sheet& sheet, const XlsRange& range, int depth) const;
-    double fittedWidth(const Sheet& sheet, int column) const;
+    // Widths already measured while one sheet is written: by shared-string index (negative: not yet),
+    // and by number and format (a price list repeats its values).
+    struct WidthCache {
+        std::vector<double> strings;
+        QHash<QPair<quint64, int>, double> numbers;
+    };
+    double fittedWidth(const Sheet& sheet, int column, WidthCache& cache) const;
     QString displayText(const Cell& cell, const Sheet& sheet) const;
     QByteArray buildSheet(const Sheet& sheet, int index, qsizetype base) const;
 

@@ -100,6 +100,24 @@ TEST_F(ReportRendererTest, LongListSpansPagesWithPageNumbersAndSumsOnTheLastPage
     EXPECT_EQ(prices, 120);
 }
 
+// A long print tells its progress: the page count once laid out, then each page as it is painted.
+TEST_F(ReportRendererTest, ProgressCountsThePagesUpToTheLast)
+{
+    ReportDefinition report;
+    test::buildPartsReport(report);
+    MemoryRowSource rows(test::partsFields());
+    test::fillParts(rows, 120);
+    ReportRenderer renderer(report, rows);
+    QList<QPair<int, int>> told;
+    renderer.setProgress([&](int done, int pages) { told.append({done, pages}); });
+    ASSERT_TRUE(renderer.writePdf(dir.filePath(QStringLiteral("progress.pdf"))));
+    const int pages = int(test::pdfPages(dir.filePath(QStringLiteral("progress.pdf"))).size());
+    ASSERT_GE(pages, 3);
+    ASSERT_EQ(told.size(), pages + 1);
+    for (int i = 0; i <= pages; ++i)
+        EXPECT_EQ(told[i], qMakePair(i, pages));
+}
+
 TEST_F(ReportRendererTest, EmptyReportPrintsHeadersSummaryAndFooter)
 {
     ReportDefinition report;
