@@ -17,6 +17,21 @@ namespace {
 
 constexpr double mmPerInch = 25.4;
 
+// The font an element is drawn and measured with: its own, with ligatures off, so that "fi", "fl" and
+// "ff" stay two letters in the PDF and a search or a text extraction finds the words as typed. Qt's
+// shaper turns the ligature features off for any font with letter spacing; the smallest spacing it
+// stores (1/64 of a device pixel) changes no visible width.
+QFont typedFont(const QFont& font)
+{
+    const double spacing = font.letterSpacing();
+    const bool spaced = font.letterSpacingType() == QFont::AbsoluteSpacing ? spacing != 0.0
+                                                                             : spacing != 0.0 && spacing != 100.0;
+    if (spaced) return font; // already without ligatures
+    QFont typed = font;
+    typed.setLetterSpacing(QFont::AbsoluteSpacing, 1.0 / 64);
+    return typed;
+}
+
 // Wrapped text starts where a single vertically centred line would sit, so its first line keeps the
 // baseline of the other fields of the band. In device pixels.
 double wrapPadding(const ReportElement& e, const QFontMetricsF& metrics, double rectHeightPx)
@@ -34,7 +49,7 @@ double bandHeight(const ReportBand& band, const ReportContext& context, const QP
         if (!e.wordWrap || !e.isTextual() || !e.isShown(context)) continue;
         const QString text = e.displayText(context, decimalSeparator);
         if (text.isEmpty()) continue;
-        const QFontMetricsF metrics(e.font, &device);
+        const QFontMetricsF metrics(typedFont(e.font), &device);
         const QRectF needed =
             metrics.boundingRect(QRectF(0, 0, e.rect.width() * pxPerMm, 1e7),
                                  int(e.alignment & Qt::AlignHorizontal_Mask) | Qt::TextWordWrap, text);
@@ -323,18 +338,19 @@ void ReportRenderer::paintPage(QPainter& painter, const ReportPage& page, int pa
             default: {
                 QString text = e.displayText(context, m_definition.decimalSeparator);
                 if (text.isEmpty()) break;
-                painter.setFont(e.font);
+                const QFont font = typedFont(e.font);
+                painter.setFont(font);
                 painter.setPen(e.color);
                 QRectF target = px(rect);
                 int flags = int(e.alignment);
                 if (e.wordWrap) {
-                    const QFontMetricsF metrics(e.font, device);
+                    const QFontMetricsF metrics(font, device);
                     target.setTop(target.top() + wrapPadding(e, metrics, e.rect.height() * sy));
                     flags = (flags & ~int(Qt::AlignVertical_Mask)) | Qt::AlignTop | Qt::TextWordWrap;
                 } else if (!isNumeric(e) && !text.contains(u'\n')) {
                     // Names longer than their column are cut with an ellipsis rather than run into the next
                     // column; numbers are never cut.
-                    const QFontMetricsF metrics(e.font, device);
+                    const QFontMetricsF metrics(font, device);
                     if (metrics.horizontalAdvance(text) > target.width())
                         text = metrics.elidedText(text, Qt::ElideRight, target.width());
                 }
