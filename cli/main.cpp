@@ -6,6 +6,8 @@
 #include <QGuiApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QRegularExpression>
+#include <QSet>
 
 #include <csignal>
 
@@ -55,15 +57,62 @@ QTextStream& err()
     return s;
 }
 
-int usage()
+// The whole usage: on stdout with exit code 0 when asked for (--help), else on stderr with 2.
+int usage(QTextStream& to = err(), int exitCode = 2)
 {
-    err() << "usage: daverev-cli [--program-folder DIR] COMMAND [ARGS]\ncommands:\n";
+    to << "usage: daverev-cli [--program-folder DIR] COMMAND [ARGS]\n"
+          "       daverev-cli --help | --version | COMMAND --help\ncommands:\n";
     auto commands = dv::cli::Registry::all();
     std::sort(commands.begin(), commands.end(), [](const auto& a, const auto& b) { return a.name < b.name; });
     for (const auto& c : commands)
-        err() << "  " << c.usage.leftJustified(44) << " " << c.summary << "\n";
-    err().flush();
-    return 2;
+        to << "  " << c.usage.leftJustified(44) << " " << c.summary << "\n";
+    to.flush();
+    return exitCode;
+}
+
+bool isHelp(const QString& arg)
+{
+    return arg == QLatin1String("--help") || arg == QLatin1String("-h");
+}
+
+// The options a command's usage names: "--name VALUE" takes a value, "--flag" (or "[--flag]") none.
+struct UsageOptions {
+    QSet<QString> valued;
+    QSet<QString> flags;
+};
+
+UsageOptions optionsOf(const QString& usage)
+{
+    static const QRegularExpression space(QStringLiteral("\\s+"));
+    static const QRegularExpression option(QStringLiteral("^\\[*(--[A-Za-z0-9][A-Za-z0-9-]*)(\\]*)$"));
+    UsageOptions o;
+    o.valued.insert(QStringLiteral("--program-folder")); // the global option may also stand after the command
+    const QStringList words = usage.split(space, Qt::SkipEmptyParts);
+    for (int i = 0; i < words.size(); ++i) {
+        const auto m = option.match(words[i]);
+        if (!m.hasMatch())
+            continue;
+        const bool closed = !m.captured(2).isEmpty();
+        const bool valued = !closed && i + 1 < words.size() && !words[i + 1].startsWith(u'[')
+                            && !words[i + 1].startsWith(QLatin1String("--"));
+        (valued ? o.valued : o.flags).insert(m.captured(1));
+    }
+    return o;
+}
+
+// Refuses, before the command runs, every "--option" that the command's usage does not name.
+void refuseUnknownOptions(const dv::cli::Command& c, const QStringList& args)
+{
+    const UsageOptions o = optionsOf(c.usage);
+    for (int i = 0; i < args.size(); ++i) {
+        const QString& a = args[i];
+        if (!a.startsWith(QLatin1String("--")))
+            continue;
+        if (o.valued.contains(a))
+            ++i; // its value, whatever it looks like
+        else if (!o.flags.contains(a))
+            throw dv::cli::UsageError{QStringLiteral("Unknown option %1").arg(a)};
+    }
 }
 
 bool openInstallation(dv::cli::Context& ctx)
@@ -106,11 +155,24 @@ int main(int argc, char** argv)
     }
     if (args.isEmpty())
         return usage();
+    if (isHelp(args.first()))
+        return usage(out(), 0);
+    if (args.first() == QLatin1String("--version")) {
+        out() << "daverev-cli " << DV_VERSION << "\n";
+        out().flush();
+        return 0;
+    }
     const QString name = args.takeFirst();
     for (const auto& c : dv::cli::Registry::all()) {
         if (c.name != name)
             continue;
+        if (std::any_of(args.begin(), args.end(), isHelp)) {
+            out() << "usage: daverev-cli " << c.usage << "\n  " << c.summary << "\n";
+            out().flush();
+            return 0;
+        }
         try {
+            refuseUnknownOptions(c, args);
             if (c.needsInstallation && !openInstallation(ctx))
                 return 1;
             const int rc = c.run(ctx, args);

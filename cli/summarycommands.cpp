@@ -188,11 +188,15 @@ int order(Context& ctx, QStringList)
 
 } // namespace
 
-DV_CLI_COMMAND(Command{"explode", "explode --type T [entry options]",
+// The entry options of both commands, as the entry command lists them.
+#define DV_ENTRY_OPTIONS                                                                                   \
+    "[--hinge H] [--material M] [--colour C] [--direction D] --width W --height H [--rab R] [--qty Q] "   \
+    "[--eckband] [--ts] [--rod3] [--rod15] [--serbian]"
+DV_CLI_COMMAND(Command{"explode", "explode --type T " DV_ENTRY_OPTIONS,
                        "enter one window, explode it into the partial summary and print it priced (CSV)",
                        true, explode});
 DV_CLI_COMMAND(Command{
-    "zbir", "zbir [--type T entry options]",
+    "zbir", "zbir [--type T " DV_ENTRY_OPTIONS "]",
     "add the partial summary into the order; with the window's entry options also its log line", true, zbir});
 DV_CLI_COMMAND(Command{"order", "order", "print the order summary priced (CSV)", true, order});
 

@@ -3,7 +3,7 @@
 # nothing is fetched when every package is already there.
 set -euo pipefail
 packages=(
-  build-essential cmake ninja-build pkg-config git
+  build-essential cmake ninja-build pkg-config git ccache lld
   qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins
   libsqlite3-dev sqlite3 libfreexl-dev pxlib-dev libgsf-1-dev
   googletest libgtest-dev libbenchmark-dev

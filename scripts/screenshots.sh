@@ -4,6 +4,8 @@
 # The main program's windows are opened by the driver dv_screenshots on a fresh demo installation; the
 # companion programs are started one by one and their windows grabbed with xdotool and import. Everything
 # runs with private configuration, data and runtime folders; nothing of the user's is touched.
+# Installs what it needs (the build's packages, xvfb, xdotool, ImageMagick) when missing. Exits non-zero
+# when a window could not be shot.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$(pwd)
@@ -11,6 +13,20 @@ out=${1:-/tmp/daverev-shots}
 build=${DV_BUILD_DIR:-$root/build}
 
 if [ "${DV_SHOTS_INNER:-}" != 1 ]; then
+  scripts/install-deps.sh
+  # the tools of the screenshots only: command -> Debian package
+  missing=()
+  for tool in xvfb-run:xvfb xauth:xauth xdotool:xdotool import:imagemagick unshare:util-linux; do
+    command -v "${tool%%:*}" >/dev/null 2>&1 || missing+=("${tool#*:}")
+  done
+  if ((${#missing[@]})); then
+    SUDO=""
+    [ "$(id -u)" -eq 0 ] || SUDO="sudo"
+    echo "installing ${missing[*]}"
+    export DEBIAN_FRONTEND=noninteractive
+    $SUDO apt-get update -qq
+    $SUDO apt-get install -y -qq --no-install-recommends -o DPkg::Lock::Timeout=600 "${missing[@]}"
+  fi
   if [ ! -f "$build/build.ninja" ]; then
     cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
   fi
@@ -27,8 +43,9 @@ if [ "${DV_SHOTS_INNER:-}" != 1 ]; then
   exec xvfb-run -a -s "-screen 0 1280x1024x24" "$0" "$out"
 fi
 
-# inside the virtual display from here on
-"$build/tests/system/dv_screenshots" "$out"
+# inside the virtual display from here on; every window that is not shot makes the exit code 1
+failed=0
+"$build/tests/system/dv_screenshots" "$out" || failed=1
 
 # Waits for a visible window of the X class, saves it, then ends the program.
 shoot_program() {
@@ -40,11 +57,16 @@ shoot_program() {
       n=$((n + 1))
       local file="$out/$name.png"
       [ "$n" -gt 1 ] && file="$out/$name-$n.png"
-      import -window "$id" "$file"
+      if ! import -window "$id" "$file"; then
+        echo "NOT SAVED	$file"
+        failed=1
+        continue
+      fi
       printf '%s\t%s\t"%s"\n' "$(basename "$file")" "$class" "$(xdotool getwindowname "$id")"
     done
   else
     echo "NOT SHOWN	$name"
+    failed=1
   fi
   kill "$pid" 2>/dev/null || true
   wait "$pid" 2>/dev/null || true
@@ -59,3 +81,7 @@ shoot_program 91-atiras-TFrmatir atiras $!
 # finds none but its own
 unshare -rpf --mount-proc "$build/tools/bezar/bezar" &
 shoot_program 92-bezar-TForm1 bezar $!
+if [ "$failed" -ne 0 ]; then
+  echo "some windows could not be shot" >&2
+fi
+exit "$failed"

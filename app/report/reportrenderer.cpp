@@ -17,6 +17,21 @@ namespace {
 
 constexpr double mmPerInch = 25.4;
 
+// The font an element is drawn and measured with: its own, with ligatures off, so that "fi", "fl" and
+// "ff" stay two letters in the PDF and a search or a text extraction finds the words as typed. Qt's
+// shaper turns the ligature features off for any font with letter spacing; the smallest spacing it
+// stores (1/64 of a device pixel) changes no visible width.
+QFont typedFont(const QFont& font)
+{
+    const double spacing = font.letterSpacing();
+    const bool spaced = font.letterSpacingType() == QFont::AbsoluteSpacing ? spacing != 0.0
+                                                                             : spacing != 0.0 && spacing != 100.0;
+    if (spaced) return font; // already without ligatures
+    QFont typed = font;
+    typed.setLetterSpacing(QFont::AbsoluteSpacing, 1.0 / 64);
+    return typed;
+}
+
 // Wrapped text starts where a single vertically centred line would sit, so its first line keeps the
 // baseline of the other fields of the band. In device pixels.
 double wrapPadding(const ReportElement& e, const QFontMetricsF& metrics, double rectHeightPx)
@@ -45,9 +60,9 @@ struct FittedText
 
 FittedText fitText(const ReportElement& e, const QString& text, double widthPx, const QPaintDevice& device)
 {
-    FittedText f{e.font, e.wordWrap};
+    FittedText f{typedFont(e.font), e.wordWrap};
     if (e.wordWrap || isNumeric(e) || text.contains(u'\n')) return f;
-    if (QFontMetricsF(e.font, &device).horizontalAdvance(text) <= widthPx) return f;
+    if (QFontMetricsF(f.font, &device).horizontalAdvance(text) <= widthPx) return f;
     const double size = e.font.pointSizeF() > 0 ? e.font.pointSizeF() : 9.0;
     for (double s = size - 0.25; s >= size * kSmallestFit - 1e-9; s -= 0.25) {
         f.font.setPointSizeF(s);
@@ -364,9 +379,9 @@ void ReportRenderer::paintPage(QPainter& painter, const ReportPage& page, int pa
                     const QFontMetricsF metrics(fitted.font, device);
                     target.setTop(target.top() + wrapPadding(e, metrics, e.rect.height() * sy));
                     flags = (flags & ~int(Qt::AlignVertical_Mask)) | Qt::AlignTop | kWrapFlags;
-                } else if (fitted.font != e.font && (e.alignment & Qt::AlignVCenter)) {
+                } else if (fitted.font != typedFont(e.font) && (e.alignment & Qt::AlignVCenter)) {
                     // the smaller type keeps the baseline of the line
-                    const QFontMetricsF normal(e.font, device);
+                    const QFontMetricsF normal(typedFont(e.font), device);
                     const QFontMetricsF smaller(fitted.font, device);
                     target.setTop(target.top() + (target.height() - normal.height()) / 2 + normal.ascent() -
                                   smaller.ascent());

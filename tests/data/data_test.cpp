@@ -1,4 +1,5 @@
 #include "datamodule.h"
+#include "fixture.h"
 #include "installer.h"
 #include "paths.h"
 #include "startuprepairs.h"
@@ -297,9 +298,8 @@ namespace {
 TEST(ParadoxConversionTest, DeliveryIsConvertedOnFirstUseWithItsTexts)
 {
     QTemporaryDir dir;
-    const QString fixtures = QStringLiteral(DV_SOURCE_DIR "/../shared/fixtures/paradox");
-    ASSERT_TRUE(QFile::copy(fixtures + "/Arlista.db", dir.filePath("Arlista.db")));
-    QFile::copy(fixtures + "/Arlista.px", dir.filePath("Arlista.px"));
+    test::copyFixture("paradox/Arlista.db", dir.filePath("Arlista.db"));
+    test::copyFixture("paradox/Arlista.px", dir.filePath("Arlista.px"));
     QFile::setPermissions(dir.filePath("Arlista.db"), QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     Engine engine;
     Locations l;

@@ -92,7 +92,11 @@ public:
         settle(150);
         const QPixmap p = w->grab();
         const QString file = QDir(m_folder).filePath(name + QStringLiteral(".png"));
-        p.save(file);
+        if (p.isNull() || !p.save(file)) {
+            out << "NOT SAVED\t" << file << Qt::endl;
+            ++m_missed;
+            return;
+        }
         out << name << ".png\t" << w->metaObject()->className() << "\t\"" << w->windowTitle() << "\"\t"
             << p.width() << "x" << p.height() << Qt::endl;
         ++m_count;
@@ -112,8 +116,10 @@ public:
         while (!m_expect[index].finished && t.elapsed() < 8000)
             QApplication::processEvents(QEventLoop::AllEvents, 20);
         const bool found = m_expect[index].handled;
-        if (!found)
+        if (!found) {
             out << "NOT SHOWN\t" << name << Qt::endl;
+            ++m_missed;
+        }
         else if (!m_expect[index].finished)
             out << "STILL OPEN\t" << name << Qt::endl;
         m_expect.removeAt(index);
@@ -140,8 +146,10 @@ public:
         while (!done() && t.elapsed() < 8000)
             QApplication::processEvents(QEventLoop::AllEvents, 20);
         for (int i = first; i < m_expect.size(); ++i)
-            if (!m_expect[i].handled)
+            if (!m_expect[i].handled) {
                 out << "NOT SHOWN\t" << m_expect[i].name << Qt::endl;
+                ++m_missed;
+            }
         m_expect.remove(first, m_expect.size() - first);
     }
 
@@ -149,6 +157,8 @@ public:
     void setAnswerYes(bool yes) { m_answerYes = yes; }
 
     int count() const { return m_count; }
+    // windows that did not show up or could not be saved
+    int missed() const { return m_missed; }
 
 private:
     struct Expectation {
@@ -292,6 +302,7 @@ private:
     QHash<QWidget*, qint64> m_firstSeen;
     QList<Expectation> m_expect;
     int m_count = 0;
+    int m_missed = 0;
     int m_extra = 0;
     bool m_answerYes = false;
 };
@@ -634,6 +645,8 @@ int main(int argc, char** argv)
     s.shoot(QStringLiteral("85-about"), command(QStringLiteral("Paraf")));
 
     out << "windows shot: " << s.count() << Qt::endl;
+    if (s.missed() > 0)
+        out << "windows missed: " << s.missed() << Qt::endl;
     main->closeWithoutBackup();
-    return 0;
+    return s.missed() > 0 ? 1 : 0;
 }

@@ -2,18 +2,13 @@
 #include "customerstestsupport.h"
 
 #include "csv.h"
+#include "fixture.h"
 
 #include <QFile>
 
 using namespace dv;
 
 namespace {
-
-QString sharedDir()
-{
-    const QString env = qEnvironmentVariable("DV_SHARED_DIR");
-    return env.isEmpty() ? QStringLiteral(DV_SOURCE_DIR "/../shared") : env;
-}
 
 class CustomerListTest : public InstalledTest
 {
@@ -38,8 +33,7 @@ protected:
     }
     void putWorkbook()
     {
-        ASSERT_TRUE(
-            QFile::copy(sharedDir() + "/fixtures/xls/named-ranges.xls", paths.file("text", "vevo.xls")));
+        test::copyFixture("xls/named-ranges.xls", paths.file("text", "vevo.xls"));
     }
     std::unique_ptr<CustomerList> list;
 };
@@ -152,7 +146,7 @@ TEST_F(CustomerListTest, ImportWithoutWorkbookChangesNothing)
 
 TEST_F(CustomerListTest, ImportOfAWorkbookWithoutTheRangeIsReported)
 {
-    ASSERT_TRUE(QFile::copy(sharedDir() + "/fixtures/xls/cell-types.xls", paths.file("text", "vevo.xls")));
+    test::copyFixture("xls/cell-types.xls", paths.file("text", "vevo.xls"));
     const qint64 before = scalar("vevo.db", "SELECT count(*) FROM %T");
     EXPECT_FALSE(list->importWorkbook());
     EXPECT_EQ(messages.shown(), QStringList{"Fehler!! vevo.xls fehlen. "});

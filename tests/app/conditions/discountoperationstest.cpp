@@ -1,4 +1,5 @@
 #include "discounttestbase.h"
+#include "fixture.h"
 
 #include "customercode.h"
 #include "view.h"
@@ -222,9 +223,7 @@ TEST_F(DiscountOperationsTest, NoWorkbooksLeaveEverythingReset)
 
 TEST_F(DiscountOperationsTest, OpenOfficeWayReadsTheNamedRangeWithTextPrices)
 {
-    const QString shared = qEnvironmentVariable("DV_SHARED_DIR", QStringLiteral(DV_SOURCE_DIR "/../shared"));
-    const QString fixture = shared + "/fixtures/xls/named-ranges.xls";
-    ASSERT_TRUE(QFile::copy(fixture, paths.file("rabat", "1003f.xls")));
+    test::copyFixture("xls/named-ranges.xls", paths.file("rabat", "1003f.xls"));
     ops->loadConditions("1003", "C", DiscountOperations::SheetWay::OpenOffice);
     EXPECT_EQ(messages.last(), kDone);
     EXPECT_FALSE(messages.shown().contains("Fehler!"));

@@ -233,6 +233,46 @@ TEST_F(ReportRendererTest, PicturesBoxesAndColoursArePainted)
     EXPECT_EQ(at(left + 45, top + 10), QColor(Qt::white));
 }
 
+// Words with "fi", "fl", "ff", "ffi" and "ffl" come out of the PDF as typed, never as ligature glyphs
+// (U+FB00-U+FB06), in fonts that have such glyphs, as titles, fields and wrapped text.
+TEST_F(ReportRendererTest, LigatureLettersStayAsTyped)
+{
+    const QStringList words{QStringLiteral("specifikacije"), QStringLiteral("Profil"), QStringLiteral("flow"),
+                            QStringLiteral("Griffe"), QStringLiteral("office"), QStringLiteral("Waffle"),
+                            QStringLiteral("Auflage"), QStringLiteral("Effizienz")};
+    struct Font {
+        const char* family;
+        bool bold;
+        int pointSize;
+        bool wrap;
+    };
+    const Font fonts[] = {{"DejaVu Sans", false, 9, false}, {"DejaVu Sans", true, 14, false},
+                          {"Arial", false, 9, false}, {"DejaVu Serif", false, 11, true}}; // wrapped text last
+    ReportDefinition report;
+    ReportBand& title = report.title();
+    title.height = 10;
+    title.addText({0, 0, 180, 9}, words.join(u' ')).font = QFont(QStringLiteral("DejaVu Sans"), 16);
+    ReportBand& detail = report.detail();
+    detail.height = 8.0 * std::size(fonts);
+    for (int i = 0; i < int(std::size(fonts)); ++i) {
+        ReportElement& e =
+            detail.addField({0, 8.0 * i, fonts[i].wrap ? 40.0 : 180.0, 8}, QStringLiteral("szo"));
+        e.font = QFont(QString::fromLatin1(fonts[i].family), fonts[i].pointSize);
+        e.font.setBold(fonts[i].bold);
+        e.wordWrap = fonts[i].wrap;
+        e.name = QStringLiteral("f%1").arg(i);
+    }
+    MemoryRowSource rows({QStringLiteral("szo")});
+    rows.addRow({words.join(u' ')});
+
+    const QString text = render(report, rows).join(u'\n');
+    ASSERT_FALSE(text.isEmpty());
+    for (QChar c : text)
+        EXPECT_FALSE(c.unicode() >= 0xFB00 && c.unicode() <= 0xFB06) << "ligature U+" << std::hex << int(c.unicode());
+    for (const QString& w : words)
+        EXPECT_GE(text.count(w), 2) << w.toStdString(); // the title and at least one field
+}
+
 TEST_F(ReportRendererTest, UnwritablePdfIsReportedAsFailure)
 {
     ReportDefinition report;

@@ -1,5 +1,6 @@
 #include "pricelisttestbase.h"
 
+#include "fixture.h"
 #include "messages.h"
 #include "paradoxwriter.h"
 #include "pricelistloader.h"
@@ -263,15 +264,10 @@ TEST_F(PriceListLoad, MissingDeliveryIsReportedAndChangesNothing)
 // The maker's own delivery format: a Paradox table in code page 1250.
 TEST_F(PriceListLoad, ParadoxDeliveryFromOutsideLoadsWithEveryText)
 {
-    QString shared = qEnvironmentVariable("DV_SHARED_DIR");
-    if (shared.isEmpty())
-        shared = QStringLiteral(DV_SOURCE_DIR "/../shared");
-    const QString fixtures = shared + QStringLiteral("/fixtures/paradox/");
-    ASSERT_TRUE(QFile::exists(fixtures + QStringLiteral("Arlista.db")));
     engine.releaseUnused();
     QFile::remove(Engine::findFile(locations.preis, QStringLiteral("Arlista.db")));
-    ASSERT_TRUE(QFile::copy(fixtures + QStringLiteral("Arlista.db"), locations.preis + QStringLiteral("/Arlista.db")));
-    ASSERT_TRUE(QFile::copy(fixtures + QStringLiteral("Arlista.px"), locations.preis + QStringLiteral("/Arlista.px")));
+    test::copyFixture(QStringLiteral("paradox/Arlista.db"), locations.preis + QStringLiteral("/Arlista.db"));
+    test::copyFixture(QStringLiteral("paradox/Arlista.px"), locations.preis + QStringLiteral("/Arlista.px"));
     working({});
     RefreshChoices c;
     const auto r = load(c);

@@ -4,8 +4,8 @@
 // Usage: dv_paradox_fuzz [-seconds N] [-iterations N] [-seed S] [-timeout SEC] [-work DIR] [table.db ...]
 //        dv_paradox_fuzz -emit DIR   (writes the generated seeds to DIR and ends)
 // Seeds: a generated table with every field kind the writer knows, two copies of it whose header gives
-// some fields the kinds the writer does not make (time, timestamp, currency, BCD, memo), the delivery of the shared fixtures
-// (DV_SHARED_DIR) and the tables named on the command line. The copy being read is <work>/current.db;
+// some fields the kinds the writer does not make (time, timestamp, currency, BCD, memo), the delivery of the test fixtures
+// (tests/fixtures/paradox) and the tables named on the command line. The copy being read is <work>/current.db;
 // a hang is saved as <work>/hang-<n>.db, a crash under a sanitizer as <work>/crash-<n>.db.
 #include "paradoxerror.h"
 #include "paradoxtable.h"
@@ -147,8 +147,7 @@ int main(int argc, char** argv)
     // fields: 1 Nev A30, 3 Grupp long, 4 PREIS number, 8 Kod A17
     QList<QByteArray> seeds{sample, retyped(sample, {{3, 0x14}, {4, 0x15}, {8, 0x17}}),
                             retyped(sample, {{4, 0x05}, {1, 0x0C}})};
-    const QString fixture = qEnvironmentVariable("DV_SHARED_DIR", QStringLiteral("/work/shared"))
-                            + QStringLiteral("/fixtures/paradox/Arlista.db");
+    const QString fixture = QStringLiteral(DV_SOURCE_DIR "/tests/fixtures/paradox/Arlista.db");
     if (QFile::exists(fixture))
         seedFiles.prepend(fixture);
     for (const QString& s : seedFiles) {

@@ -1,3 +1,4 @@
+#include "fixture.h"
 #include "paradoxerror.h"
 #include "paradoxtable.h"
 #include "paradoxwriter.h"
@@ -12,19 +13,9 @@ using namespace dv;
 
 namespace {
 
-QString fixturePath(const QString& name)
-{
-    const QByteArray shared = qgetenv("DV_SHARED_DIR");
-    const QString dir = shared.isEmpty() ? QStringLiteral(DV_SOURCE_DIR "/../shared") : QString::fromLocal8Bit(shared);
-    return dir + QStringLiteral("/fixtures/paradox/") + name;
-}
+QString fixturePath(const QString& name) { return test::fixturePath(QStringLiteral("paradox/") + name); }
 
-QByteArray fixtureBytes()
-{
-    QFile f(fixturePath(QStringLiteral("Arlista.db")));
-    EXPECT_TRUE(f.open(QIODevice::ReadOnly));
-    return f.readAll();
-}
+QByteArray fixtureBytes() { return test::fixtureBytes(QStringLiteral("paradox/Arlista.db")); }
 
 QString writeFile(const QTemporaryDir& dir, const QString& name, const QByteArray& bytes)
 {

@@ -1,4 +1,5 @@
 #include "engine.h"
+#include "fixture.h"
 #include "installer.h"
 #include "paths.h"
 #include "tablebridge.h"
@@ -23,11 +24,7 @@ using namespace dv;
 
 namespace {
 
-QString fixture(const char* name)
-{
-    return QDir(qEnvironmentVariable("DV_SHARED_DIR", QStringLiteral(DV_SOURCE_DIR "/../shared")))
-        .filePath(QStringLiteral("fixtures/xls/") + QLatin1String(name));
-}
+QString fixture(const char* name) { return test::fixturePath(QStringLiteral("xls/") + QLatin1String(name)); }
 
 struct Rows {
     QStringList columns;
@@ -73,12 +70,10 @@ bool sameCell(const QVariant& a, const QVariant& b)
 
 QString truncatedCopy(const QString& dir)
 {
-    QFile in(fixture("import-sheet.xls"));
-    in.open(QIODevice::ReadOnly);
     const QString path = dir + QStringLiteral("/cut.xls");
     QFile out(path);
-    out.open(QIODevice::WriteOnly);
-    out.write(in.readAll().left(3000));
+    if (!out.open(QIODevice::WriteOnly) || out.write(test::fixtureBytes(QStringLiteral("xls/import-sheet.xls")).left(3000)) != 3000)
+        throw test::FixtureError("cannot write " + path.toStdString());
     return path;
 }
 

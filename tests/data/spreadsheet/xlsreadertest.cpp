@@ -1,3 +1,4 @@
+#include "fixture.h"
 #include "xlserror.h"
 #include "xlsreader.h"
 #include "xlswriter.h"
@@ -6,24 +7,17 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <functional>
+
 #include <gtest/gtest.h>
 
 using namespace dv;
 
 namespace {
 
-QString fixture(const char* name)
-{
-    return QDir(qEnvironmentVariable("DV_SHARED_DIR", QStringLiteral(DV_SOURCE_DIR "/../shared")))
-        .filePath(QStringLiteral("fixtures/xls/") + QLatin1String(name));
-}
+QString fixture(const char* name) { return test::fixturePath(QStringLiteral("xls/") + QLatin1String(name)); }
 
-QByteArray fixtureBytes(const char* name)
-{
-    QFile f(fixture(name));
-    EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << name;
-    return f.readAll();
-}
+QByteArray fixtureBytes(const char* name) { return test::fixtureBytes(QStringLiteral("xls/") + QLatin1String(name)); }
 
 QString textOf(const XlsCell& c) { return c.type == XlsCell::Type::Text ? c.value.toString() : QStringLiteral("<not text>"); }
 
@@ -117,6 +111,51 @@ TEST(XlsReaderFixture, CellTypesAndEmptySheet)
     const XlsTable empty = r.readTable(QStringLiteral("ures"));
     EXPECT_TRUE(empty.columns.isEmpty());
     EXPECT_TRUE(empty.rows.isEmpty());
+}
+
+// 400 distinct texts, most of them in two-byte characters: the shared-string table outgrows its record and
+// goes on in CONTINUE records. Every cell reads as the text source the workbook was made from.
+TEST(XlsReaderFixture, SharedStringsAcrossContinueRecordsReadAsTyped)
+{
+    const QByteArray bytes = fixtureBytes("long-strings.xls");
+    bool continued = false;
+    for (qsizetype at = bytes.indexOf(QByteArray("\xFC\x00", 2)); at >= 0 && at + 4 <= bytes.size() && !continued;
+         at = bytes.indexOf(QByteArray("\xFC\x00", 2), at + 1)) {
+        const qsizetype length = quint8(bytes[at + 2]) | quint8(bytes[at + 3]) << 8;
+        const qsizetype next = at + 4 + length;
+        continued = length > 8000 && next + 2 <= bytes.size() && bytes[next] == '\x3C' && bytes[next + 1] == '\0';
+    }
+    ASSERT_TRUE(continued) << "the fixture's shared strings do not reach a CONTINUE record";
+
+    QStringList lines = QString::fromUtf8(test::fixtureBytes(QStringLiteral("xls/long-strings.csv"))).split('\n');
+    while (!lines.isEmpty() && lines.last().isEmpty())
+        lines.removeLast();
+    ASSERT_EQ(lines.size(), 201);
+    XlsReader r(fixture("long-strings.xls"));
+    const XlsTable t = r.readTable(QStringLiteral("long-strings"));
+    EXPECT_EQ(t.columns, lines[0].split(','));
+    ASSERT_EQ(t.rows.size(), lines.size() - 1);
+    for (int i = 0; i < t.rows.size(); ++i) {
+        const QStringList expected = lines[i + 1].split(',');
+        ASSERT_EQ(t.rows[i].size(), expected.size()) << i;
+        for (int c = 0; c < expected.size(); ++c)
+            EXPECT_EQ(textOf(t.rows[i][c]), expected[c]) << "row " << i << " column " << c;
+    }
+}
+
+// A fixture that is not there ends its test with a failure naming the path, before any bytes are used.
+TEST(XlsReaderFixture, MissingFixtureFailsWithItsPath)
+{
+    for (const auto& read : std::initializer_list<std::function<void()>>{
+             [] { fixture("nincs.xls"); }, [] { fixtureBytes("nincs.xls"); },
+             [] { test::copyFixture(QStringLiteral("xls/nincs.xls"), QStringLiteral("/nonexistent/x.xls")); }}) {
+        try {
+            read();
+            ADD_FAILURE() << "no error";
+        } catch (const test::FixtureError& e) {
+            EXPECT_TRUE(QString::fromStdString(e.what()).contains(QStringLiteral("tests/fixtures/xls/nincs.xls"))) << e.what();
+        }
+    }
 }
 
 TEST(XlsReaderFixture, UnknownSheetOrNameIsAnError)

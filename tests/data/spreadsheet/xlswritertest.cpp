@@ -1,3 +1,4 @@
+#include "fixture.h"
 #include "freexlcheck.h"
 #include "xlrddump.h"
 #include "xlserror.h"
@@ -304,8 +305,7 @@ TEST_F(XlsWriterTest, ManyRowsKeepOrderAndDimensions)
 // Adding a sheet to an existing workbook: the old sheets, values and names come along.
 TEST_F(XlsWriterTest, AppendsAnExistingWorkbook)
 {
-    const QString fixture = qEnvironmentVariable("DV_SHARED_DIR", QStringLiteral(DV_SOURCE_DIR "/../shared"))
-        + QStringLiteral("/fixtures/xls/named-ranges.xls");
+    const QString fixture = test::fixturePath(QStringLiteral("xls/named-ranges.xls"));
     XlsReader old(fixture);
     XlsWriter w;
     w.appendWorkbook(old);

@@ -1,7 +1,7 @@
 #!/bin/sh
 # Runs the .xls reader fuzz target for a while on one core.
 #   run-xls-fuzz.sh <fuzz build folder> [seconds=300] [work folder=<build>/xls-fuzz]
-# Seeds: the workbooks of the shared fixtures, the damaged files of the tests, the regression inputs,
+# Seeds: the workbooks of the test fixtures (tests/fixtures/xls), the damaged files of the tests, the regression inputs,
 # and the raw Workbook streams of the fixtures (which the driver hands to the BIFF parser directly).
 # Findings land in <work>/findings (crash-*, timeout-*, leak-*, oom-*); the grown corpus in <work>/corpus.
 set -eu
@@ -9,9 +9,8 @@ build=${1:?fuzz build folder}
 seconds=${2:-300}
 work=${3:-$build/xls-fuzz}
 here=$(cd "$(dirname "$0")" && pwd)
-shared=${DV_SHARED_DIR:-/work/shared}
 mkdir -p "$work/corpus" "$work/seeds" "$work/findings"
-cp -f "$shared"/fixtures/xls/*.xls "$here"/../damaged/*.xls "$work/seeds/"
+cp -f "$here"/../../../fixtures/xls/*.xls "$here"/../damaged/*.xls "$work/seeds/"
 if [ -d "$here/../fuzz-regressions" ]; then cp -f "$here"/../fuzz-regressions/* "$work/seeds/"; fi
 /usr/bin/python3 - "$work/seeds" <<'PY'
 import glob, os, sys
