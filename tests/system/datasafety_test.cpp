@@ -568,6 +568,21 @@ TEST_F(DataSafety, TwoProcessesEnteringWindowsAtOnceLoseNone)
     EXPECT_EQ(w.cli({QStringLiteral("order")}).output, replay.cli({QStringLiteral("order")}).output);
 }
 
+TEST_F(DataSafety, TheBusyMessageNamesTheTableActuallyHeld)
+{
+    const World w = fresh(QStringLiteral("generated"));
+    // another program holds the entry record (a write lock), one of the tables zbir changes, not its first
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(QFile::encodeName(w.prog() + QStringLiteral("/adatok/tarolo.DB")).constData(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+    const Outcome o = w.cli({QStringLiteral("zbir")});
+    sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(other);
+    EXPECT_EQ(o.rc, 1) << o.output.toStdString();
+    EXPECT_TRUE(o.output.contains(QStringLiteral("tarolo.DB: the table is in use"))) << o.output.toStdString();
+    EXPECT_FALSE(o.output.contains(QStringLiteral("reszosszesit"))) << o.output.toStdString();
+}
+
 // ---- bad deliveries -----------------------------------------------------------------------------------------
 
 struct BadDelivery {
