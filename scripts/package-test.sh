@@ -26,7 +26,7 @@ step "building the package"
 deb=$(scripts/package.sh "$build" | tail -1)
 [ -f "$deb" ] || fail "no package was made"
 depends=$(dpkg-deb -f "$deb" Depends)
-for dep in libqt6widgets6 libsqlite3-0 libfreexl1 qt6-qpa-plugins; do
+for dep in libqt6widgets6 libqt6printsupport6 libsqlite3-0 libgsf-1 qt6-qpa-plugins; do
   grep -q "$dep" <<<"$depends" || fail "the package does not depend on $dep: $depends"
 done
 
