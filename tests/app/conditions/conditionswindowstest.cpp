@@ -2,6 +2,7 @@
 #include "basicsettings.h"
 #include "basicsettingscontroller.h"
 #include "datamodule.h"
+#include "displayformat.h"
 #include "discountoperations.h"
 #include "installer.h"
 #include "reportrenderer.h"
@@ -241,7 +242,8 @@ private slots:
         const QString text = QString::fromUtf8(p.readAllStandardOutput());
         QVERIFY(text.contains("Produkt Gruppe"));
         QVERIFY(text.contains("Hajtóművek"));
-        QVERIFY(text.contains("25.00"));
+        // with the decimal separator of the settings, as every print
+        QVERIFY(text.contains(QStringLiteral("25") + decimalSeparator() + QStringLiteral("00")));
         QVERIFY(!text.contains("Általános")); // group 1 has no discount
         QVERIFY(!text.contains("Fix áras"));  // nor group 100
     }

@@ -314,8 +314,17 @@ TEST_F(ReportRendererTest, NamesWiderThanTheirColumnPrintWhole)
 
     const QStringList pages = render(report, rows);
     ASSERT_EQ(pages.size(), 1);
-    for (const QString& n : names)
-        EXPECT_TRUE(flat(pages[0]).contains(flat(n))) << n.toStdString() << "\n" << pages[0].toStdString();
+    // every word of every name, in its order (a wrapped name goes on below the other columns)
+    for (const QString& n : names) {
+        qsizetype at = 0;
+        for (const QString& word : n.split(u' ')) {
+            at = pages[0].indexOf(word, at);
+            EXPECT_GE(at, 0) << word.toStdString() << " of " << n.toStdString() << "\n" << pages[0].toStdString();
+            if (at < 0) break;
+        }
+    }
+    // a name a little too long stays whole on its line
+    EXPECT_TRUE(flat(pages[0]).contains(flat(names[0]))) << pages[0].toStdString();
     EXPECT_EQ(count(pages[0], QStringLiteral("Eckband")), 3) << pages[0].toStdString();
     EXPECT_FALSE(pages[0].contains(QStringLiteral("…")));
 }

@@ -1,4 +1,5 @@
 // The summary and log reports rendered to PDF and read back as text.
+#include "displayformat.h"
 #include "installedsummary.h"
 
 #include "basicsettings.h"
@@ -21,6 +22,8 @@ protected:
     void SetUp() override
     {
         InstalledSummary::SetUp();
+        // the settings keep a point as the decimal separator: the prints show it, as the grids
+        setDecimalSeparator(u'.');
         if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
             GTEST_SKIP() << "pdftotext is not installed";
         addPart("A100", 10.5, 1, 1, 1.25, 1);

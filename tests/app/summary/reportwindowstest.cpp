@@ -81,10 +81,15 @@ TEST_F(SummaryReportWiring, CancelledNotesPrintNothing)
 
 TEST_F(SummaryReportWiring, NumbersTakeTheStoredDecimalSeparator)
 {
+    // the start reads the settings into the basic settings, whose separator every grid and print shows
+    settings->writeText("separator", ".");
+    basic.load(*settings);
+    SummaryReportWindows withPoint(*ctx, basic, nullptr);
+    EXPECT_EQ(withPoint.printing().report().definition().separator(), u'.');
+    EXPECT_EQ(withPoint.printing().report().definition().element("qver")->text, "Verzió: 26.12.1");
     settings->writeText("separator", ",");
-    SummaryReportWindows withComma(*ctx, basic, nullptr);
-    EXPECT_EQ(withComma.printing().report().definition().decimalSeparator, u',');
-    EXPECT_EQ(withComma.printing().report().definition().element("qver")->text, "Verzió: 26.12.1");
+    basic.load(*settings);
+    EXPECT_EQ(withPoint.printing().report().definition().separator(), u',');
 }
 
 } // namespace
