@@ -42,7 +42,7 @@ endif()
 if(NOT partial_text MATCHES "\n +1 [^\n]+[0-9]\\.[0-9][0-9] +[0-9 ]*[0-9]\n")
   message(FATAL_ERROR "the partial summary lists the window's parts:\n${partial_text}")
 endif()
-if(NOT log_text MATCHES "\n *[^\n]+ 800 +1200 [^\n]+\n" OR NOT log_text MATCHES "Garnitura pozicije speci" OR NOT log_text MATCHES "Page 1")
+if(NOT log_text MATCHES "\n *[^\n]+ 800 +1200 [^\n]+\n" OR NOT log_text MATCHES "Garnitura pozicije specifikacije" OR NOT log_text MATCHES "Page 1")
   message(FATAL_ERROR "log report:\n${log_text}")
 endif()
 
