@@ -276,13 +276,13 @@ int main(int argc, char** argv)
                 positions, printMs, static_cast<long long>(QFileInfo(dir.filePath("order.pdf")).size()), baselineMs);
     std::printf("maintenance dialog on %d parts: shown and painted in %.1f ms (limit 100 ms)\n", parts, maintenanceMs);
     // machine-readable lines for bench/run: BENCH, what, ours, baseline, unit, the baseline's name
-    std::printf("BENCH\topening the summary window on %s positions\t%.1f\t100\tms\tlimit\n", thousands(positions).constData(),
+    std::printf("BENCH\topening the summary window on %s positions (wall time)\t%.1f\t100\tms\tlimit\n", thousands(positions).constData(),
                 summaryMs);
-    std::printf("BENCH\tentry dialog: one rule pass per key press, 99th percentile of %lld\t%.2f\t16\tms\tlimit (one frame)\n",
+    std::printf("BENCH\tentry dialog: one rule pass per key press, 99th percentile of %lld (wall time)\t%.2f\t16\tms\tlimit (one frame)\n",
                 static_cast<long long>(presses.size()), p99);
-    std::printf("BENCH\tprinting %s positions to PDF\t%.1f\t%.1f\tms\tQTextDocument HTML table to PDF\n",
+    std::printf("BENCH\tprinting %s positions to PDF (wall time)\t%.1f\t%.1f\tms\tQTextDocument HTML table to PDF\n",
                 thousands(positions).constData(), printMs, baselineMs);
-    std::printf("BENCH\topening the maintenance dialog on %s parts\t%.1f\t100\tms\tlimit\n", thousands(parts).constData(),
+    std::printf("BENCH\topening the maintenance dialog on %s parts (wall time)\t%.1f\t100\tms\tlimit\n", thousands(parts).constData(),
                 maintenanceMs);
     return 0;
 }
