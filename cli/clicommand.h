@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine.h"
+#include "messages.h"
 #include "paths.h"
 
 #include <QStringList>
@@ -37,6 +38,21 @@ struct Registry {
 // Takes "--name VALUE" out of the arguments; empty when absent. Throws on a missing value.
 QString takeOption(QStringList& args, const QString& name);
 bool takeFlag(QStringList& args, const QString& name);
+
+// The messages of an operation written to one stream (stderr, or stdout where a command prints them as
+// its result); questions are answered Yes, as a script cannot answer them.
+class StreamMessages : public Messages
+{
+public:
+    explicit StreamMessages(QTextStream& stream) : m_stream(stream) {}
+    void inform(const QString& text) override { m_stream << text << "\n"; }
+    void error(const QString& text) override { m_stream << text << "\n"; }
+    bool askYesNo(const QString& text) override { return inform(text), true; }
+    bool askOkCancel(const QString& text) override { return inform(text), true; }
+
+private:
+    QTextStream& m_stream;
+};
 
 // A usage error: the message goes to stderr with the usage line, exit code 2.
 struct UsageError {

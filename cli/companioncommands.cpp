@@ -65,23 +65,10 @@ int closeMain(Context& ctx, QStringList)
     }
 }
 
-// Prints what the main program would show in its message boxes.
-class PrintedMessages : public Messages {
-public:
-    explicit PrintedMessages(QTextStream& out) : m_out(out) {}
-    void inform(const QString& t) override { m_out << t << "\n"; }
-    bool askYesNo(const QString& t) override { return inform(t), true; }
-    bool askOkCancel(const QString& t) override { return inform(t), true; }
-    void error(const QString& t) override { inform(t); }
-
-private:
-    QTextStream& m_out;
-};
-
 int updateCheck(Context& ctx, QStringList)
 {
     SettingsStore settings;
-    PrintedMessages messages(ctx.out);
+    StreamMessages messages(ctx.out);
     const bool ok = UpdateService::testUpdateIndex(settings, ctx.paths(), messages,
                                                    [&](const QString& file) { ctx.out << file << "\n"; });
     return ok ? 0 : 1;

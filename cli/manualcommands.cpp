@@ -26,7 +26,7 @@ void printList(Context& ctx, ManualParts& manual)
 int manualAdd(Context& ctx, QStringList args)
 {
     if (args.size() != 2) throw UsageError{QStringLiteral("name a part number and a quantity")};
-    ErrMessages messages(ctx.err);
+    StreamMessages messages(ctx.err);
     DataModule dm(ctx.engine, messages);
     dm.openAtCreation();
     ManualParts manual(dm, messages);
@@ -50,7 +50,7 @@ int manualAdd(Context& ctx, QStringList args)
 int manualList(Context& ctx, QStringList args)
 {
     if (!args.isEmpty()) throw UsageError{QStringLiteral("unexpected argument %1").arg(args.first())};
-    ErrMessages messages(ctx.err);
+    StreamMessages messages(ctx.err);
     DataModule dm(ctx.engine, messages);
     dm.openAtCreation();
     ManualParts manual(dm, messages);

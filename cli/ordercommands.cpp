@@ -19,7 +19,7 @@ int ordersOpen(Context& ctx, QStringList args)
     const int number = args.value(0).toInt(&ok);
     if (args.size() != 1 || !ok) throw UsageError{QStringLiteral("name one order number")};
 
-    ErrMessages messages(ctx.err);
+    StreamMessages messages(ctx.err);
     DataModule dm(ctx.engine, messages);
     dm.openAtCreation();
     installPositionPricing(dm);

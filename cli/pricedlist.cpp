@@ -8,7 +8,7 @@ namespace dv::cli {
 
 void printPricedList(Context& ctx, SummaryList list)
 {
-    ErrMessages messages(ctx.err);
+    StreamMessages messages(ctx.err);
     SummaryPricing::removeMissing(ctx.engine, list, messages);
     auto number = [](double v) { return QLocale::c().toString(v, 'g', QLocale::FloatingPointShortest); };
     ctx.out << "BSNR;Darab;ar;ar2;ear;ear2;gew\n";

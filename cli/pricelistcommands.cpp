@@ -7,19 +7,6 @@
 namespace dv::cli {
 namespace {
 
-// Messages of a command line run: texts go to the error stream, questions are answered Yes.
-class StreamMessages : public Messages {
-public:
-    explicit StreamMessages(QTextStream& err) : m_err(err) {}
-    void inform(const QString& text) override { m_err << text << "\n"; }
-    bool askYesNo(const QString& text) override { return inform(text), true; }
-    bool askOkCancel(const QString& text) override { return inform(text), true; }
-    void error(const QString& text) override { m_err << text << "\n"; }
-
-private:
-    QTextStream& m_err;
-};
-
 int loadPriceList(Context& ctx, QStringList args)
 {
     RefreshChoices c;

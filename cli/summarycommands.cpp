@@ -21,20 +21,6 @@
 namespace dv::cli {
 namespace {
 
-// Messages of the operations go to stderr; questions are answered Yes.
-class StreamMessages : public Messages
-{
-public:
-    explicit StreamMessages(QTextStream& err) : m_err(err) {}
-    void inform(const QString& text) override { m_err << text << "\n"; }
-    void error(const QString& text) override { m_err << text << "\n"; }
-    bool askYesNo(const QString& text) override { return inform(text), true; }
-    bool askOkCancel(const QString& text) override { return inform(text), true; }
-
-private:
-    QTextStream& m_err;
-};
-
 // The basic settings the explosion and the entry read; the installation values when the settings
 // key does not exist yet.
 struct CliSettings

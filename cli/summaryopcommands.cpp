@@ -48,7 +48,7 @@ int roundUp(Context& ctx, QStringList args)
 int exportExp(Context& ctx, QStringList args)
 {
     noArguments(args);
-    ErrMessages messages(ctx.err);
+    StreamMessages messages(ctx.err);
     OrderExportNumbers exporter(ctx.engine, ctx.paths(), messages);
     if (!exporter.run()) return 1;
     ctx.out << QDir::toNativeSeparators(exporter.textPath()) << "\n"
@@ -70,7 +70,7 @@ int exportOrder(Context& ctx, QStringList args)
 {
     const bool partial = takeFlag(args, QStringLiteral("--partial"));
     noArguments(args);
-    ErrMessages messages(ctx.err);
+    StreamMessages messages(ctx.err);
     BasicSettings basic;
     SettingsStore settings(SettingsStore::defaultPath());
     basic.load(settings);

@@ -4,6 +4,7 @@
 #include "backupviewguard.h"
 #include "datamodule.h"
 #include "engine.h"
+#include "filereplace.h"
 #include "messages.h"
 #include "tablefile.h"
 #include "userfolders.h"
@@ -79,15 +80,6 @@ bool moveTree(const QString& from, const QString& to)
             ok = ::rename(QFile::encodeName(e.absoluteFilePath()).constData(), QFile::encodeName(target).constData()) == 0 && ok;
     }
     return ok;
-}
-
-void syncFolder(const QString& folder)
-{
-    const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd >= 0) {
-        ::fsync(fd);
-        ::close(fd);
-    }
 }
 
 } // namespace
