@@ -10,6 +10,7 @@
 #include "installer.h"
 #include "installfiles.h"
 #include "passwordchangedialog.h"
+#include "reportdialogs.h"
 #include "settingscatalog.h"
 #include "settingsstore.h"
 #include "tfrmdaverevok.h"
@@ -19,7 +20,9 @@
 #include "tfrmkival.h"
 #include "tfrmmegj.h"
 #include "tfrmnyito.h"
+#include "tfrmprofil.h"
 #include "tfrmprofilneve.h"
+#include "tqrprofil.h"
 #include "tfrmrvevok.h"
 
 #include <QAbstractButton>
@@ -556,6 +559,13 @@ int main(int argc, char** argv)
         s.setAnswerYes(false);
     });
     s.shoot(QStringLiteral("47-profile-TFrmprofil"), command(QStringLiteral("PodaciOProfilu")), [&](QWidget* w) {
+        // "Stampa" prints straight to the default printer, which a virtual display does not have: the
+        // sheet is shown in the preview instead, to be looked at.
+        if (auto* profile = qobject_cast<TFrmprofil*>(w))
+            profile->printSheet = [w](const TQrprofil& report, QString*) {
+                ReportDialogs::preview(report.definition(), report.rows(), nullptr, w);
+                return true;
+            };
         s.shoot(QStringLiteral("48-profile-sheet-preview-TQrprofil"), [&] { click(w, QStringLiteral("BtnStampa")); });
     });
     s.shoot(QStringLiteral("49-customers-TFrmvevok"), command(QStringLiteral("Kupac")));
