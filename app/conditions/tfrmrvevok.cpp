@@ -36,7 +36,10 @@ Tfrmrvevok::Tfrmrvevok(AppContext& ctx, QWidget* parent)
     m_grid->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_grid->setSelectionMode(QAbstractItemView::SingleSelection);
     m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    m_grid->horizontalHeader()->setStretchLastSection(true);
+    // the name takes the room it needs; code and town fit their contents
+    m_grid->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    m_grid->horizontalHeader()->setSectionResizeMode(m_model->fields().indexOf(QStringLiteral("Vevonev")),
+                                                     QHeaderView::Stretch);
     connect(m_grid->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this](const QModelIndex& now) {
                 if (now.isValid()) m_customers.setRecNo(now.row() + 1);
@@ -62,7 +65,7 @@ Tfrmrvevok::Tfrmrvevok(AppContext& ctx, QWidget* parent)
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(m_grid, 1);
     layout->addLayout(bottom);
-    resize(520, 420);
+    resize(640, 420);
 }
 
 void Tfrmrvevok::showEvent(QShowEvent* event)
