@@ -93,7 +93,9 @@ TFrmvevok::TFrmvevok(AppContext& ctx, QWidget* parent)
     m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_grid->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_grid->setSelectionMode(QAbstractItemView::SingleSelection);
-    m_grid->horizontalHeader()->setStretchLastSection(true);
+    // the name takes the room it needs; the other columns fit their contents
+    m_grid->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    m_grid->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
     m_grid->verticalHeader()->hide();
     connect(m_grid, &QTableView::clicked, this,
             [this](const QModelIndex& i) { command([&] { m_list->customers().setRecNo(i.row() + 1); }); });
