@@ -75,20 +75,8 @@ int exportOrder(Context& ctx, QStringList args)
     SettingsStore settings(SettingsStore::defaultPath());
     basic.load(settings);
 
-    QList<OrderExportRow> rows = OrderExportRows::read(
-        ctx.engine, partial ? QStringLiteral("reszosszesit.db") : QStringLiteral("osszesit.db"),
-        BasicSettings::partNameField(basic.language));
-    QHash<QString, PositionValues> values;
-    for (const PricedPosition& p :
-         SummaryPricing::positions(ctx.engine, partial ? SummaryList::Partial : SummaryList::Order))
-        values.insert(p.part, p.values);
-    for (OrderExportRow& r : rows) {
-        const PositionValues v = values.value(r.bsnr);
-        r.gew = v.gew;
-        r.ar = v.ar;
-        r.ear = v.ear;
-        r.ar2 = v.ar2;
-    }
+    const QList<OrderExportRow> rows =
+        OrderExportRows::readPriced(ctx.engine, partial, BasicSettings::partNameField(basic.language));
     OrderExportOptions o;
     if (!basic.listSeparator.isEmpty()) o.listSeparator = basic.listSeparator.at(0);
     o.decimalSeparator = decimalSeparator();

@@ -152,7 +152,7 @@ TFrmkeres::TFrmkeres(AppContext& ctx, QWidget* parent)
     detailLayout->addWidget(m_prices);
     detailLayout->addWidget(new QLabel(QStringLiteral("Tez(kg)/Kom"), details));
     detailLayout->addWidget(m_weight);
-    detailLayout->addWidget(m_group, 1);
+    detailLayout->addStretch(1);
 
     auto* navigator = new QWidget(this);
     navigator->setObjectName(QStringLiteral("DBNavigator1"));
@@ -214,6 +214,8 @@ TFrmkeres::TFrmkeres(AppContext& ctx, QWidget* parent)
     layout->addWidget(naci);
     layout->addWidget(m_grid, 1);
     layout->addWidget(details);
+    // the group's name on a line of its own, so a long one is never cut at a narrow window's edge
+    layout->addWidget(m_group);
     layout->addLayout(bottom);
     layout->addWidget(status);
     resize(820, 560);

@@ -566,20 +566,8 @@ void Application::wireSummary()
     // the spreadsheet export of the upper (1) or lower (2) list, mailed when asked
     auto exportList = [this](int which, bool mail) {
         const bool partial = which == 1;
-        QList<OrderExportRow> rows = OrderExportRows::read(
-            m_ctx->engine, partial ? QStringLiteral("reszosszesit.db") : QStringLiteral("osszesit.db"),
-            partNameField(m_basic->language));
-        QHash<QString, PositionValues> values;
-        for (const PricedPosition& p :
-             SummaryPricing::positions(m_ctx->engine, partial ? SummaryList::Partial : SummaryList::Order))
-            values.insert(p.part, p.values);
-        for (OrderExportRow& r : rows) {
-            const PositionValues v = values.value(r.bsnr);
-            r.gew = v.gew;
-            r.ar = v.ar;
-            r.ear = v.ear;
-            r.ar2 = v.ar2;
-        }
+        const QList<OrderExportRow> rows =
+            OrderExportRows::readPriced(m_ctx->engine, partial, partNameField(m_basic->language));
         OrderExportOptions o;
         if (!m_basic->listSeparator.isEmpty())
             o.listSeparator = m_basic->listSeparator.at(0);

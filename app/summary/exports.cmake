@@ -8,6 +8,6 @@ add_library(dv_orderexport STATIC
   ${CMAKE_CURRENT_LIST_DIR}/orderexportnumbers.h ${CMAKE_CURRENT_LIST_DIR}/orderexportnumbers.cpp
   ${CMAKE_CURRENT_LIST_DIR}/orderexporttransfer.h ${CMAKE_CURRENT_LIST_DIR}/orderexporttransfer.cpp)
 target_include_directories(dv_orderexport PUBLIC ${CMAKE_CURRENT_LIST_DIR})
-target_link_libraries(dv_orderexport PUBLIC dv_data dv_spreadsheet dv_xlsbridge dv_settings dv_spreadsheetapp Qt6::Core)
+target_link_libraries(dv_orderexport PUBLIC dv_data dv_summary dv_spreadsheet dv_xlsbridge dv_settings dv_spreadsheetapp Qt6::Core)
 set_target_properties(dv_orderexport PROPERTIES AUTOMOC OFF)
 set_property(GLOBAL APPEND PROPERTY DV_CLI_LIBS dv_orderexport)

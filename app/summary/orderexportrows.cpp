@@ -1,7 +1,10 @@
 #include "orderexportrows.h"
 
 #include "engine.h"
+#include "summarypricing.h"
 #include "tablefile.h"
+
+#include <QHash>
 
 namespace dv {
 
@@ -40,6 +43,23 @@ QList<OrderExportRow> OrderExportRows::read(Engine& engine, const QString& listF
         return true;
     });
     tx.commit();
+    return rows;
+}
+
+QList<OrderExportRow> OrderExportRows::readPriced(Engine& engine, bool partial, const QString& nameField)
+{
+    QList<OrderExportRow> rows =
+        read(engine, partial ? QStringLiteral("reszosszesit.db") : QStringLiteral("osszesit.db"), nameField);
+    QHash<QString, PositionValues> values;
+    for (const PricedPosition& p : SummaryPricing::positions(engine, partial ? SummaryList::Partial : SummaryList::Order))
+        values.insert(p.part, p.values);
+    for (OrderExportRow& r : rows) {
+        const PositionValues v = values.value(r.bsnr);
+        r.gew = v.gew;
+        r.ar = v.ar;
+        r.ear = v.ear;
+        r.ar2 = v.ar2;
+    }
     return rows;
 }
 

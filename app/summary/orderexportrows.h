@@ -16,6 +16,9 @@ class Engine;
 class OrderExportRows {
 public:
     static QList<OrderExportRow> read(Engine& engine, const QString& listFile, const QString& nameField);
+    // The rows of the partial (`partial`) or order summary with the computed values filled in by the
+    // position pricing: what the spreadsheet export writes.
+    static QList<OrderExportRow> readPriced(Engine& engine, bool partial, const QString& nameField);
 };
 
 } // namespace dv
