@@ -6,8 +6,9 @@
 # Needs root (CI runs as root) and changes the machine's packages: skipped otherwise, and skipped when a
 # daverev package is already installed. Usage: scripts/package-test.sh [build-folder]
 set -euo pipefail
+# the build folder as the caller names it, before the folder changes
+build=$(realpath -m "${1:-$(dirname "$0")/../build}")
 cd "$(dirname "$0")/.."
-build=$(realpath -m "${1:-build}")
 
 if [ "$(id -u)" -ne 0 ]; then
   echo "package test skipped: it installs a package and needs root"
