@@ -109,20 +109,21 @@ QList<ViewDef> build()
         d.calcs = {CalcDef{"ar", FieldType::Number, "### ### ###", {}}};
         add(d);
     }
-    auto summaryLookups = [](int nameWidth, const QString& artikelName) {
+    // The part names come whole, as the price list keeps them: the grids show what the prints show.
+    auto summaryLookups = [](const QString& artikelName) {
         return QList<LookupDef>{part(artikelName, "ARTIKEL"),
-                                part("Megnevezes", "BEZEICHN", "BSNR", FieldType::Text, nameWidth),
+                                part("Megnevezes", "BEZEICHN"),
                                 part("pe", "PE", "BSNR", FieldType::Integer),
                                 part("kpe", "Kpe", "BSNR", FieldType::Integer),
                                 part("BSNR2", "BSNR2", "BSNR", FieldType::Text, 15),
-                                part("nemet", "Nemet", "BSNR", FieldType::Text, 35),
-                                part("szerb", "Szerb", "BSNR", FieldType::Text, 35),
+                                part("nemet", "Nemet"),
+                                part("szerb", "Szerb"),
                                 part("WG", "kod", "BSNR", FieldType::Text, 2)};
     };
     {
         ViewDef d = vd("tblkigyujt", "diploma", "osszesit.db", true);
         d.fields = fieldsOf("osszesit.db");
-        d.lookups = summaryLookups(45, "Rendelesszam");
+        d.lookups = summaryLookups("Rendelesszam");
         d.calcs = positionValues();
         add(d);
     }
@@ -147,7 +148,7 @@ QList<ViewDef> build()
     {
         ViewDef d = vd("Tblreszossz", "diploma", "reszosszesit.db", true);
         d.fields = fieldsOf("reszosszesit.db");
-        d.lookups = summaryLookups(50, "rendelesszam");
+        d.lookups = summaryLookups("rendelesszam");
         d.calcs = positionValues();
         add(d);
     }

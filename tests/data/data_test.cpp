@@ -226,6 +226,32 @@ TEST_F(DataTest, LocalCurrencyPriceAndEmptyLookups)
         EXPECT_TRUE(summary.field(f).isNull()) << f;
 }
 
+// The summary grids show a part's names whole, as long as the price list keeps them.
+TEST_F(DataTest, SummaryViewsShowWholePartNames)
+{
+    const QString name = QStringLiteral("Ollóvasalat-hosszabbító középső zárással ABCDEFGHI"); // 50 characters
+    ASSERT_EQ(name.size(), 50);
+    View& parts = open("Tblarlista");
+    parts.append();
+    parts.setValue("BSNR", "9999902");
+    parts.setValue("BSNR2", "9999902");
+    parts.setValue("BEZEICHN", name);
+    parts.setValue("Nemet", QString(name).replace("Olló", "Sche"));
+    parts.setValue("Szerb", QString(name).replace("Olló", "Makz"));
+    parts.setValue("PREIS", 2.5);
+    parts.post();
+    for (const char* viewName : {"tblkigyujt", "Tblreszossz"}) {
+        View& summary = open(viewName);
+        summary.append();
+        summary.setValue("BSNR", "9999902");
+        summary.setValue("Darab", 1);
+        summary.post();
+        EXPECT_EQ(summary.field("Megnevezes").asString().toStdString(), name.toStdString()) << viewName;
+        EXPECT_EQ(summary.field("nemet").asString().toStdString(), QString(name).replace("Olló", "Sche").toStdString()) << viewName;
+        EXPECT_EQ(summary.field("szerb").asString().toStdString(), QString(name).replace("Olló", "Makz").toStdString()) << viewName;
+    }
+}
+
 TEST_F(DataTest, StartupRepairsRestoreMissingFilesIntoTheChosenDataFolder)
 {
     const Paths p = locations.paths();
