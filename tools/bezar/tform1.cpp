@@ -15,6 +15,13 @@
 // How long the notification stays visible; the program ends after it.
 static constexpr int kBalloonMs = 12000;
 
+// A notification without title and text (no main program running, `verzio` 0 and a language without
+// texts) says nothing: like a tray balloon without text it is not shown, rather than as an empty box.
+static bool isEmpty(const dv::UpdateCloser::Balloon& b)
+{
+    return b.title.trimmed().isEmpty() && b.text.trimmed().isEmpty();
+}
+
 TForm1::TForm1(QWidget* parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("TForm1"));
@@ -68,21 +75,28 @@ void TForm1::notify(const QList<dv::UpdateCloser::Balloon>& balloons)
                 QMessageBox::warning(this, QStringLiteral("Bezár"), QStringLiteral("add fail"));
         }
         // a balloon replaces the one before it: each is shown for its full time, one after another
-        for (int i = 0; i < balloons.size(); ++i) {
-            const dv::UpdateCloser::Balloon b = balloons[i];
-            QTimer::singleShot(i * kBalloonMs, this, [this, b] {
+        int shown = 0;
+        for (const dv::UpdateCloser::Balloon& b : balloons) {
+            if (isEmpty(b))
+                continue;
+            QTimer::singleShot(shown++ * kBalloonMs, this, [this, b] {
                 m_tray->showMessage(b.title, b.text, QSystemTrayIcon::Information, kBalloonMs);
             });
         }
-        QTimer::singleShot(int(balloons.size()) * kBalloonMs, this, &TForm1::finish);
+        QTimer::singleShot(shown * kBalloonMs, this, &TForm1::finish);
         return;
     }
-    // No tray: one plain message per notification, all shown; they close with the program.
+    // No tray: one plain message per notification, all shown; they close with the program. The title is
+    // part of the message itself, since a window's title bar is not always drawn (nor read).
     int open = 0;
     for (const dv::UpdateCloser::Balloon& b : balloons) {
-        auto* box = new QMessageBox(QMessageBox::Information,
-                                    b.title.trimmed().isEmpty() ? QStringLiteral("Bezár") : b.title, b.text,
+        if (isEmpty(b))
+            continue;
+        const QString title = b.title.trimmed();
+        auto* box = new QMessageBox(QMessageBox::Information, QStringLiteral("Bezár"), title.isEmpty() ? b.text : title,
                                     QMessageBox::Ok, this);
+        if (!title.isEmpty())
+            box->setInformativeText(b.text);
         box->setObjectName(QStringLiteral("Balloon%1").arg(++open));
         box->setModal(false);
         connect(box, &QMessageBox::finished, this, [this] {
@@ -92,7 +106,7 @@ void TForm1::notify(const QList<dv::UpdateCloser::Balloon>& balloons)
         box->show();
     }
     m_openBoxes = open;
-    QTimer::singleShot(kBalloonMs, this, &TForm1::finish);
+    QTimer::singleShot(open > 0 ? kBalloonMs : 0, this, &TForm1::finish);
 }
 
 void TForm1::finish()
