@@ -6,6 +6,7 @@ packages=(
   build-essential cmake ninja-build pkg-config git ccache lld
   qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins
   libsqlite3-dev sqlite3 libfreexl-dev pxlib-dev libgsf-1-dev
+  postgresql libpq-dev
   googletest libgtest-dev libbenchmark-dev
   python3 python3-xlrd poppler-utils xvfb xauth fonts-dejavu-core
   dpkg-dev file desktop-file-utils appstream man-db

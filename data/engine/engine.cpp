@@ -1,5 +1,6 @@
 #include "engine.h"
 
+#include "serverconnection.h"
 #include "tablefile.h"
 
 #include <QDir>
@@ -285,6 +286,10 @@ QString Engine::findFile(const QString& folder, const QString& fileName)
 
 QString Engine::tablePath(const QString& location, const QString& fileName) const
 {
+    if (isServerTable(location, fileName))
+        return serverTableExists(location, fileName)
+                   ? QStringLiteral("server:%1/%2").arg(location.toLower(), fileName)
+                   : QString();
     return findFile(locationFolder(location), fileName);
 }
 
@@ -303,6 +308,10 @@ static bool isSqliteFile(const QString& path)
 
 std::shared_ptr<TableFile> Engine::tableAt(const QString& pathIn)
 {
+    if (m_server && pathIn.startsWith(QLatin1String("server:"))) {
+        const QString rest = pathIn.mid(7);
+        return serverTable(rest.section(QLatin1Char('/'), 0, 0), rest.section(QLatin1Char('/'), 1));
+    }
     const QString path = QFileInfo(pathIn).absoluteFilePath();
     const QString key = path.toLower();
     if (auto it = m_tables.find(key); it != m_tables.end())
@@ -329,6 +338,8 @@ std::shared_ptr<TableFile> Engine::tableAt(const QString& pathIn)
 
 std::shared_ptr<TableFile> Engine::table(const QString& location, const QString& fileName)
 {
+    if (isServerTable(location, fileName))
+        return serverTable(location, fileName);
     const QString folder = locationFolder(location);
     const QString path = findFile(folder, fileName);
     if (path.isEmpty())
@@ -483,11 +494,19 @@ void Engine::createTableAt(const QString& folder, const TableDef& def, bool repl
 
 void Engine::createTable(const QString& location, const TableDef& def, bool replace)
 {
+    if (isServerTable(location, def.fileName)) {
+        createServerTable(location, def, replace);
+        return;
+    }
     createTableAt(locationFolder(location), def, replace);
 }
 
 void Engine::deleteTable(const QString& location, const QString& fileName)
 {
+    if (isServerTable(location, fileName)) {
+        deleteServerTable(location, fileName);
+        return;
+    }
     const QString path = tablePath(location, fileName);
     if (path.isEmpty())
         return;
@@ -513,6 +532,10 @@ void Engine::emptyTable(const QString& location, const QString& fileName)
 
 void Engine::addIndex(const QString& location, const QString& fileName, const IndexDef& index)
 {
+    if (isServerTable(location, fileName)) {
+        addServerIndex(location, fileName, index);
+        return;
+    }
     auto t = table(location, fileName);
     if (m_tx)
         throw EngineError(EngineError::General, QStringLiteral("An index cannot be added inside a transaction."));
@@ -552,6 +575,15 @@ void Engine::releaseUnused()
 
 bool Engine::closeTable(const QString& path)
 {
+    if (path.startsWith(QLatin1String("server:"))) {
+        auto it = m_serverTables.find(path.mid(7).toLower());
+        if (it == m_serverTables.end())
+            return true;
+        if (!it.value().expired())
+            return false;
+        m_serverTables.erase(it);
+        return true;
+    }
     const QString key = QFileInfo(path).absoluteFilePath().toLower();
     m_keepAlive.remove(key);
     dropKeptTables(*this, path);
@@ -563,6 +595,194 @@ bool Engine::closeTable(const QString& path)
         return false;
     m_tables.erase(it);
     return true;
+}
+
+// --- the server's tables ----------------------------------------------------------------------------
+
+void Engine::setServer(const QString& uri, std::function<bool(const QString&, const QString&)> onServer)
+{
+    auto server = std::make_unique<ServerConnection>(uri);
+    ensureServerCatalog(*server);
+    m_serverTables.clear();
+    m_server = std::move(server);
+    m_onServer = std::move(onServer);
+}
+
+bool Engine::isServerTable(const QString& location, const QString& fileName) const
+{
+    return m_server && (!m_onServer || m_onServer(location.toLower(), fileName));
+}
+
+bool Engine::serverTableExists(const QString& location, const QString& fileName) const
+{
+    bool found = false;
+    m_server->exec(QStringLiteral("SELECT 1 FROM public.dv_catalog WHERE location = $1 AND file = $2"),
+                   {location.toLower(), fileName.toLower()}, [&](const RowReader&) {
+                       found = true;
+                       return false;
+                   });
+    return found;
+}
+
+std::shared_ptr<TableFile> Engine::serverTable(const QString& location, const QString& fileName)
+{
+    const QString key = location.toLower() + QLatin1Char('/') + fileName.toLower();
+    if (auto it = m_serverTables.find(key); it != m_serverTables.end())
+        if (auto t = it.value().lock())
+            return t;
+    if (!serverTableExists(location, fileName))
+        throw EngineError(EngineError::TableMissing,
+                          QStringLiteral("Table does not exist: server:%1/%2").arg(location.toLower(), fileName));
+    auto t = std::make_shared<TableFile>(*this, *m_server, location, fileName);
+    m_serverTables.insert(key, t);
+    return t;
+}
+
+static QString serverIndexSql(const QString& location, const QString& fileName, const IndexDef& index)
+{
+    QStringList cols;
+    for (const QString& f : index.fields)
+        cols.append(index.caseInsensitive ? QStringLiteral("lower(%1)").arg(quoteIdent(f)) : quoteIdent(f));
+    const QString name = index.name.isEmpty()
+                             ? QStringLiteral("ix_") + index.fields.join(QLatin1Char('_')) +
+                                   (index.caseInsensitive ? QStringLiteral("_ci") : QString())
+                             : index.name;
+    // index names are per schema on the server: the table's name goes in front
+    return QStringLiteral("CREATE %1INDEX %2 ON %3 (%4)")
+        .arg(index.primary ? QStringLiteral("UNIQUE ") : QString(),
+             quoteIdent((fileName.toLower() + QLatin1Char(':') + name).left(63)), serverTableName(location, fileName),
+             cols.join(QLatin1Char(',')));
+}
+
+void Engine::createServerTable(const QString& location, const TableDef& def, bool replace)
+{
+    const QString loc = location.toLower();
+    const QString key = loc + QLatin1Char('/') + def.fileName.toLower();
+    if (serverTableExists(location, def.fileName)) {
+        if (!replace)
+            throw EngineError(EngineError::General,
+                              QStringLiteral("Table already exists: server:%1/%2").arg(loc, def.fileName));
+        if (auto t = m_serverTables.value(key).lock())
+            throw EngineError(EngineError::TableBusy,
+                              QStringLiteral("Table is in use: server:%1/%2").arg(loc, def.fileName));
+    }
+    QString autoInc;
+    QStringList pk;
+    for (const FieldDef& f : def.fields)
+        if (f.type == FieldType::AutoInc)
+            autoInc = f.name;
+    for (const IndexDef& i : def.indexes)
+        if (i.primary)
+            pk = i.fields;
+    QStringList cols;
+    for (const FieldDef& f : def.fields) {
+        QString c = quoteIdent(f.name) + QLatin1Char(' ');
+        switch (f.type) {
+        case FieldType::AutoInc: c += QStringLiteral("BIGINT GENERATED BY DEFAULT AS IDENTITY PRIMARY KEY"); break;
+        case FieldType::Integer: c += QStringLiteral("INTEGER"); break;
+        case FieldType::Short: c += QStringLiteral("SMALLINT"); break;
+        case FieldType::Number: c += QStringLiteral("DOUBLE PRECISION"); break;
+        case FieldType::Logical: c += QStringLiteral("BOOLEAN"); break;
+        case FieldType::Date: c += QStringLiteral("DATE"); break;
+        case FieldType::Text: c += QStringLiteral("TEXT COLLATE \"C\""); break; // ordered as the files order text
+        }
+        if (f.type != FieldType::AutoInc && f.required && def.rulesInFile)
+            c += QStringLiteral(" NOT NULL");
+        cols.append(c);
+    }
+    if (autoInc.isEmpty())
+        cols.append(QStringLiteral("rowid BIGINT GENERATED ALWAYS AS IDENTITY UNIQUE"));
+    if (!pk.isEmpty() && autoInc.isEmpty()) {
+        QStringList q;
+        for (const QString& k : pk)
+            q.append(quoteIdent(k));
+        cols.append(QStringLiteral("PRIMARY KEY(%1)").arg(q.join(QLatin1Char(','))));
+    }
+    ServerConnection& s = *m_server;
+    const bool own = !s.inTransaction();
+    if (own)
+        s.begin();
+    try {
+        s.exec(QStringLiteral("CREATE SCHEMA IF NOT EXISTS %1").arg(quoteIdent(loc)));
+        s.exec(QStringLiteral("DROP TABLE IF EXISTS %1").arg(serverTableName(loc, def.fileName)));
+        s.exec(QStringLiteral("DELETE FROM public.dv_catalog WHERE location = $1 AND file = $2"),
+               {loc, def.fileName.toLower()});
+        s.exec(QStringLiteral("CREATE TABLE %1 (%2)").arg(serverTableName(loc, def.fileName), cols.join(QStringLiteral(", "))));
+        for (const IndexDef& i : def.indexes) {
+            if (i.primary && autoInc.isEmpty())
+                continue; // the PRIMARY KEY clause
+            IndexDef copy = i;
+            if (!autoInc.isEmpty())
+                copy.primary = false;
+            s.exec(serverIndexSql(loc, def.fileName, copy));
+        }
+        s.exec(QStringLiteral("INSERT INTO public.dv_catalog (location, file, definition) VALUES ($1, $2, $3)"),
+               {loc, def.fileName.toLower(), serverCatalogEntry(def)});
+        if (own)
+            s.commit();
+    } catch (...) {
+        if (own)
+            s.rollback();
+        throw;
+    }
+    m_serverTables.remove(key);
+}
+
+void Engine::deleteServerTable(const QString& location, const QString& fileName)
+{
+    const QString loc = location.toLower();
+    const QString key = loc + QLatin1Char('/') + fileName.toLower();
+    if (auto t = m_serverTables.value(key).lock())
+        throw EngineError(EngineError::TableBusy, QStringLiteral("Table is in use: server:%1/%2").arg(loc, fileName));
+    m_serverTables.remove(key);
+    ServerConnection& s = *m_server;
+    const bool own = !s.inTransaction();
+    if (own)
+        s.begin();
+    try {
+        s.exec(QStringLiteral("DROP TABLE IF EXISTS %1").arg(serverTableName(loc, fileName)));
+        s.exec(QStringLiteral("DELETE FROM public.dv_catalog WHERE location = $1 AND file = $2"), {loc, fileName.toLower()});
+        if (own)
+            s.commit();
+    } catch (...) {
+        if (own)
+            s.rollback();
+        throw;
+    }
+}
+
+void Engine::addServerIndex(const QString& location, const QString& fileName, const IndexDef& index)
+{
+    auto t = serverTable(location, fileName);
+    if (m_tx)
+        throw EngineError(EngineError::General, QStringLiteral("An index cannot be added inside a transaction."));
+    IndexDef idx = index;
+    if (idx.primary && !t->primaryKey().isEmpty())
+        idx.primary = false;
+    const QString loc = location.toLower();
+    t->withExclusive([&] {
+        ServerConnection& s = *m_server;
+        s.begin();
+        try {
+            QString entry;
+            s.exec(QStringLiteral("SELECT definition FROM public.dv_catalog WHERE location = $1 AND file = $2 FOR UPDATE"),
+                   {loc, fileName.toLower()}, [&](const RowReader& r) {
+                       entry = r.value(0, FieldType::Text).toString();
+                       return false;
+                   });
+            s.exec(serverIndexSql(loc, fileName, idx));
+            s.exec(QStringLiteral("UPDATE public.dv_catalog SET definition = $3 WHERE location = $1 AND file = $2"),
+                   {loc, fileName.toLower(), serverCatalogAddIndex(entry, idx)});
+            s.commit();
+        } catch (const EngineError& e) {
+            s.rollback();
+            if (e.code() == EngineError::KeyViolation)
+                throw EngineError(EngineError::KeyViolation, QStringLiteral("Key violation."));
+            throw;
+        }
+    });
+    t->reloadSchema();
+    t->touch();
 }
 
 void Engine::setDependents(const QString& fileName, const QList<Dependency>& dependents)
@@ -609,6 +829,7 @@ void Transaction::begin(const QList<std::shared_ptr<TableFile>>& tablesIn)
         m_joined = true;
         m_tables = tables;
         m_db = outer->m_db;
+        m_server = outer->m_server;
         for (const auto& t : tables)
             m_schemas.append(outer->m_schemas.value(outer->m_tables.indexOf(t)));
         return;
@@ -617,6 +838,20 @@ void Transaction::begin(const QList<std::shared_ptr<TableFile>>& tablesIn)
         throw EngineError(EngineError::General, QStringLiteral("A transaction needs at least one table."));
     if (tables.size() > 10)
         throw EngineError(EngineError::General, QStringLiteral("A transaction covers at most ten tables."));
+    int onServer = 0;
+    for (const auto& t : tables)
+        onServer += t->isServer() ? 1 : 0;
+    if (onServer > 0 && onServer < tables.size())
+        throw EngineError(EngineError::General,
+                          QStringLiteral("The seat's own tables and the server's tables cannot change in one unit."));
+    if (onServer > 0) {
+        // one server transaction on the engine's connection, which every server table uses
+        m_tables = tables;
+        m_server = m_engine.m_server.get();
+        m_server->begin();
+        m_engine.m_tx = this;
+        return;
+    }
     m_tables = tables;
     QStringList paths;
     for (const auto& t : tables)
@@ -678,6 +913,17 @@ void Transaction::commit()
     m_done = true;
     if (m_joined)
         return;
+    if (m_server) {
+        m_engine.m_tx = nullptr;
+        try {
+            m_server->commit();
+        } catch (...) {
+            touchAll();
+            throw;
+        }
+        touchAll();
+        return;
+    }
     const int rc = sqlite3_exec(m_db, "COMMIT", nullptr, nullptr, nullptr);
     if (rc != SQLITE_OK) {
         EngineError e = sqliteError(m_db, rc, m_tables.first()->fileName());
@@ -708,6 +954,12 @@ void Transaction::rollback()
         return;
     }
     m_done = true;
+    if (m_server) {
+        m_server->rollback();
+        m_engine.m_tx = nullptr;
+        touchAll();
+        return;
+    }
     if (!m_db)
         return;
     sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
@@ -741,9 +993,43 @@ void Transaction::exec(const QString& sql, const QVariantList& params)
     query(sql, params, {});
 }
 
+namespace {
+class SqliteTxRow : public RowReader {
+public:
+    explicit SqliteTxRow(sqlite3_stmt* st) : m_st(st) {}
+    qint64 int64(int col) const override { return sqlite3_column_int64(m_st, col); }
+    QVariant value(int col, FieldType type) const override { return columnVariant(m_st, col, type); }
+
+private:
+    sqlite3_stmt* m_st;
+};
+} // namespace
+
+void Transaction::rows(const QString& sql, const QVariantList& params,
+                       const std::function<bool(const RowReader&)>& row)
+{
+    if (m_server) {
+        m_serverChanges = m_server->exec(ServerConnection::translate(sql), params, row, m_tables.first()->fileName());
+        touchAll();
+        return;
+    }
+    if (row)
+        query(sql, params, [&](sqlite3_stmt* st) { return row(SqliteTxRow(st)); });
+    else
+        query(sql, params, {});
+}
+
 void Transaction::query(const QString& sql, const QVariantList& params,
                         const std::function<bool(sqlite3_stmt*)>& row)
 {
+    if (m_server) {
+        if (row)
+            throw EngineError(EngineError::General,
+                              QStringLiteral("%1: this reading is not available on the server yet.")
+                                  .arg(m_tables.first()->fileName()));
+        rows(sql, params, {});
+        return;
+    }
     // pragmas and temporary objects change the connection itself: it is not kept for reuse
     if (sql.trimmed().startsWith(QLatin1String("PRAGMA"), Qt::CaseInsensitive) ||
         sql.contains(QLatin1String("TEMP"), Qt::CaseInsensitive))
@@ -770,6 +1056,8 @@ void Transaction::query(const QString& sql, const QVariantList& params,
 
 int Transaction::changes() const
 {
+    if (m_server)
+        return m_serverChanges;
     return sqlite3_changes(m_db);
 }
 

@@ -15,6 +15,8 @@ struct sqlite3_stmt;
 
 namespace dv {
 
+class RowReader;
+class ServerConnection;
 class TableFile;
 class Transaction;
 
@@ -64,6 +66,14 @@ public:
     void setDependents(const QString& fileName, const QList<Dependency>& dependents);
     QList<Dependency> dependents(const QString& fileName) const;
 
+    // Tables on a PostgreSQL server (a libpq connection URI; a password comes from libpq's password file):
+    // the tables `onServer` chooses (every table when it is empty) live there, the others stay files.
+    // Throws when the server cannot be reached.
+    void setServer(const QString& uri,
+                   std::function<bool(const QString& location, const QString& fileName)> onServer = {});
+    ServerConnection* server() const { return m_server.get(); }
+    bool isServerTable(const QString& location, const QString& fileName) const;
+
     // The active transaction, if any.
     Transaction* activeTransaction() const { return m_tx; }
 
@@ -82,6 +92,14 @@ private:
     QHash<sqlite3*, QHash<QString, sqlite3_stmt*>> m_statements;
     std::function<void(const QString&)> m_converter;
     Transaction* m_tx = nullptr;
+    std::unique_ptr<ServerConnection> m_server;
+    std::function<bool(const QString&, const QString&)> m_onServer;
+    QHash<QString, std::weak_ptr<TableFile>> m_serverTables; // by "location/file" in lower case
+    std::shared_ptr<TableFile> serverTable(const QString& location, const QString& fileName);
+    bool serverTableExists(const QString& location, const QString& fileName) const;
+    void createServerTable(const QString& location, const TableDef& def, bool replace);
+    void deleteServerTable(const QString& location, const QString& fileName);
+    void addServerIndex(const QString& location, const QString& fileName, const IndexDef& index);
 };
 
 // One unit of work over several table files, atomic across them: the files are attached to one
@@ -107,6 +125,8 @@ public:
     QString name(const QString& location, const QString& fileName) const;
     QString name(const std::shared_ptr<TableFile>& table) const;
     void exec(const QString& sql, const QVariantList& params = {});
+    // Runs a statement on either back end; the callback reads each result row.
+    void rows(const QString& sql, const QVariantList& params, const std::function<bool(const RowReader&)>& row);
     void query(const QString& sql, const QVariantList& params, const std::function<bool(sqlite3_stmt*)>& row);
     int changes() const;
 
@@ -120,6 +140,8 @@ private:
     sqlite3* m_db = nullptr;
     bool m_joined = false;
     bool m_done = false;
+    ServerConnection* m_server = nullptr; // a unit of the server's tables: one server transaction
+    int m_serverChanges = 0;
 };
 
 } // namespace dv

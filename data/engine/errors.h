@@ -27,6 +27,7 @@ public:
         RequiredMissing = 9732,
         DeleteBlocked = 9734,
         TableBusy = 10243,
+        RecordChanged = 10259, // another seat changed the record since it was read
         TableMissing = 10024,
         General = 8449,
     };

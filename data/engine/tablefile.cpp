@@ -1,6 +1,7 @@
 #include "tablefile.h"
 
 #include "engine.h"
+#include "serverconnection.h"
 
 #include <QDate>
 #include <QFileInfo>
@@ -177,8 +178,65 @@ TableFile::TableFile(Engine& engine, QString path) : m_engine(engine), m_path(st
     openConnection();
 }
 
+TableFile::TableFile(Engine& engine, ServerConnection& server, QString location, QString fileName)
+    : m_engine(engine), m_path(QStringLiteral("server:%1/%2").arg(location.toLower(), fileName)), m_server(&server),
+      m_location(location.toLower()), m_serverFile(fileName)
+{
+    reloadSchema();
+}
+
+namespace {
+// A result row of a file's statement, read through the same interface as the server's rows.
+class SqliteRow : public RowReader {
+public:
+    explicit SqliteRow(sqlite3_stmt* st) : m_st(st) {}
+    qint64 int64(int col) const override { return sqlite3_column_int64(m_st, col); }
+    QVariant value(int col, FieldType type) const override { return columnVariant(m_st, col, type); }
+
+private:
+    sqlite3_stmt* m_st;
+};
+} // namespace
+
+void TableFile::query(const QString& sql, const QVariantList& params,
+                      const std::function<bool(const RowReader&)>& row)
+{
+    if (!m_server) {
+        if (row)
+            exec(sql, params, [&](sqlite3_stmt* st) { return row(SqliteRow(st)); });
+        else
+            exec(sql, params);
+        m_changes = sqlite3_changes(connection());
+        return;
+    }
+    QString q = ServerConnection::translate(sql, m_rowidExpr);
+    const bool insert = q.startsWith(QLatin1String("INSERT"), Qt::CaseInsensitive) &&
+                        !q.contains(QLatin1String("RETURNING"), Qt::CaseInsensitive) && !row;
+    if (insert) {
+        q += QStringLiteral(" RETURNING ") + m_rowidExpr;
+        m_changes = m_server->exec(q, params, [&](const RowReader& r) {
+            m_lastRowId = r.int64(0);
+            return false;
+        }, fileName());
+        return;
+    }
+    m_changes = m_server->exec(q, params, row, fileName());
+}
+
+int TableFile::changes() const
+{
+    return m_changes;
+}
+
 TableFile::~TableFile()
 {
+    if (m_server && m_heldMode != 0) {
+        try {
+            m_server->unlock(m_path, m_heldMode == 2);
+        } catch (const EngineError&) {
+            // the connection is gone: so is the lock
+        }
+    }
     if (m_lockFd >= 0) {
         ::flock(m_lockFd, LOCK_UN);
         ::close(m_lockFd);
@@ -202,6 +260,24 @@ void TableFile::openConnection()
 
 void TableFile::reloadSchema()
 {
+    if (m_server) {
+        QString entry;
+        m_server->exec(QStringLiteral("SELECT definition FROM public.dv_catalog WHERE location = $1 AND file = $2"),
+                       {m_location, m_serverFile.toLower()}, [&](const RowReader& r) {
+                           entry = r.value(0, FieldType::Text).toString();
+                           return false;
+                       });
+        if (entry.isEmpty())
+            throw EngineError(EngineError::TableMissing, QStringLiteral("Table does not exist: %1").arg(m_path));
+        ServerTableSchema schema = parseServerCatalogEntry(entry);
+        m_columns = schema.columns;
+        m_primaryKey = schema.primaryKey;
+        m_autoInc = schema.autoInc;
+        m_indexes = schema.indexes;
+        m_rowidExpr = m_autoInc.isEmpty() ? QStringLiteral("rowid") : quoteIdent(m_autoInc);
+        m_qualified = serverTableName(m_location, m_serverFile);
+        return;
+    }
     sqlite3* db = m_db;
     m_columns.clear();
     m_primaryKey.clear();
@@ -305,6 +381,8 @@ QString TableFile::qualifiedName() const
 
 void TableFile::updateQualifiedName()
 {
+    if (m_server)
+        return;
     m_qualified = m_txDb && !m_txSchema.isEmpty() ? quoteIdent(m_txSchema) + QLatin1Char('.') + quoteIdent(m_sqlName)
                                                   : quoteIdent(m_sqlName);
 }
@@ -330,6 +408,13 @@ void TableFile::unroute()
 
 void TableFile::exec(const QString& sql, const QVariantList& params, const std::function<bool(sqlite3_stmt*)>& row)
 {
+    if (m_server) {
+        if (row)
+            throw EngineError(EngineError::General,
+                              QStringLiteral("%1: this reading is not available on the server yet.").arg(m_path));
+        query(sql, params, {});
+        return;
+    }
     sqlite3* db = connection();
     sqlite3_stmt* st = m_engine.prepare(db, sql);
     for (int i = 0; i < params.size(); ++i)
@@ -353,6 +438,8 @@ void TableFile::exec(const QString& sql, const QVariantList& params, const std::
 
 qint64 TableFile::lastInsertRowId() const
 {
+    if (m_server)
+        return m_lastRowId;
     return sqlite3_last_insert_rowid(connection());
 }
 
@@ -361,6 +448,28 @@ void TableFile::applyLock()
     const int want = m_exclusiveHolders > 0 ? 2 : (m_sharedHolders > 0 ? 1 : 0);
     if (want == m_heldMode)
         return;
+    if (m_server) {
+        // advisory locks of the server: another seat's exclusive view refuses us as another program's
+        // lock file does
+        const auto refuse = [&] {
+            return EngineError(EngineError::TableBusy,
+                               QStringLiteral("The table %1 is opened exclusively by another program.").arg(m_path));
+        };
+        if (want == 0) {
+            m_server->unlock(m_path, m_heldMode == 2);
+        } else if (m_heldMode == 0) {
+            if (!m_server->tryLock(m_path, want == 2))
+                throw refuse();
+        } else {
+            // changing mode: the new lock is taken before the old one is given up (a session's own locks
+            // never conflict with each other)
+            if (!m_server->tryLock(m_path, want == 2))
+                throw refuse();
+            m_server->unlock(m_path, m_heldMode == 2);
+        }
+        m_heldMode = want;
+        return;
+    }
     if (m_lockFd < 0) {
         const QByteArray lockPath = QFile::encodeName(m_path + QStringLiteral(".lck"));
         m_lockFd = ::open(lockPath.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);

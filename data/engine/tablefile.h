@@ -15,6 +15,8 @@ struct sqlite3_stmt;
 namespace dv {
 
 class Engine;
+class RowReader;
+class ServerConnection;
 
 // One table file on disk, shared by every view of the process that opens it. It owns the file's own
 // connection; while a transaction covers the file, its statements run on the transaction's connection
@@ -22,6 +24,9 @@ class Engine;
 class TableFile {
 public:
     TableFile(Engine& engine, QString path);
+    // A table on the engine's PostgreSQL server (schema = location, table = file name in lower case),
+    // described by the server's table catalog.
+    TableFile(Engine& engine, ServerConnection& server, QString location, QString fileName);
     ~TableFile();
     TableFile(const TableFile&) = delete;
     TableFile& operator=(const TableFile&) = delete;
@@ -48,6 +53,12 @@ public:
     void exec(const QString& sql, const QVariantList& params = {},
               const std::function<bool(sqlite3_stmt*)>& row = {});
     qint64 lastInsertRowId() const;
+    // Runs one statement on either back end; the callback reads each result row.
+    void query(const QString& sql, const QVariantList& params, const std::function<bool(const RowReader&)>& row);
+    // Rows changed by the last statement of query() or exec().
+    int changes() const;
+    bool isServer() const { return m_server != nullptr; }
+    const QString& location() const { return m_location; }
 
     // Process-wide advisory lock held while views are open: shared for ordinary views, exclusive
     // for exclusive views. Another process's exclusive holder refuses us at once.
@@ -83,6 +94,12 @@ private:
     int m_exclusiveHolders = 0;
     int m_sharedHolders = 0;
     int m_heldMode = 0; // 0 none, 1 shared, 2 exclusive
+    ServerConnection* m_server = nullptr;
+    QString m_location;
+    QString m_serverFile; // the file name as created
+    QString m_rowidExpr = QStringLiteral("rowid");
+    qint64 m_lastRowId = 0;
+    int m_changes = 0;
 };
 
 // Binds a QVariant to a statement parameter (1-based) and reads a column as a QVariant of the field type.

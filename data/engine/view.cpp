@@ -2,6 +2,7 @@
 
 #include "displayformat.h"
 #include "engine.h"
+#include "serverconnection.h"
 #include "tablefile.h"
 
 #include <QFileInfo>
@@ -424,14 +425,14 @@ void View::ensureRows()
     QVector<FieldType> types;
     for (const FieldDef& c : m_table->columns())
         types.append(c.type);
-    m_table->exec(sql, params, [&](sqlite3_stmt* st) {
-        const qint64 rowid = sqlite3_column_int64(st, 0);
+    m_table->query(sql, params, [&](const RowReader& st) {
+        const qint64 rowid = st.int64(0);
         if (filtering) {
             Record rec;
             rec.rowid = rowid;
             rec.data.resize(ncols);
             for (int c = 0; c < ncols; ++c)
-                rec.data[c] = columnVariant(st, c + 1, types[c]);
+                rec.data[c] = st.value(c + 1, types[c]);
             if (!acceptRecord(rec))
                 return true;
         }
@@ -476,9 +477,9 @@ bool View::loadRecord(qint64 rowid, Record& rec)
         m_loadSql = QStringLiteral("SELECT %1 FROM %2 WHERE rowid = ?").arg(selectColumnsSql(), table);
         m_loadSqlTable = table;
     }
-    m_table->exec(m_loadSql, {rowid}, [&](sqlite3_stmt* st) {
+    m_table->query(m_loadSql, {rowid}, [&](const RowReader& st) {
                       for (int c = 0; c < cols.size(); ++c)
-                          rec.data[c] = columnVariant(st, c + 1, cols[c].type);
+                          rec.data[c] = st.value(c + 1, cols[c].type);
                       found = true;
                       return false;
                   });
@@ -757,6 +758,23 @@ void View::writeRecord()
             sets.append(quoteIdent(cols[c].name) + QStringLiteral(" = ?"));
         sql = QStringLiteral("UPDATE %1 SET %2 WHERE rowid = ?").arg(table, sets.join(QLatin1Char(',')));
     }
+    if (m_table->isServer()) {
+        // another seat may have changed the row since it was read: the edit is written only over the row
+        // as this view read it, and refused otherwise
+        QStringList same;
+        for (int c : std::as_const(m_writeColumns)) {
+            same.append(quoteIdent(cols[c].name) + QStringLiteral(" IS NOT DISTINCT FROM ?"));
+            values.append(m_original.data.value(c));
+        }
+        m_table->query(sql + QStringLiteral(" AND ") + same.join(QStringLiteral(" AND ")), values, {});
+        if (m_table->changes() == 0) {
+            m_table->touch(); // read anew
+            throw EngineError(EngineError::RecordChanged,
+                              QStringLiteral("Could not perform the edit because another seat changed or deleted "
+                                             "the record since it was read."));
+        }
+        return;
+    }
     m_table->exec(sql, values);
 }
 
@@ -848,13 +866,20 @@ void View::deleteRecord()
             const int c = m_table->columnIndex(d.ownField);
             if (c < 0 || isBlank(rec.data[c]))
                 continue;
-            const QString other = Engine::findFile(QFileInfo(m_table->path()).absolutePath(), d.table);
-            if (other.isEmpty())
-                continue;
-            auto t = m_engine.tableAt(other);
+            std::shared_ptr<TableFile> t;
+            if (m_table->isServer()) {
+                if (!m_engine.tableExists(m_table->location(), d.table))
+                    continue;
+                t = m_engine.table(m_table->location(), d.table);
+            } else {
+                const QString other = Engine::findFile(QFileInfo(m_table->path()).absolutePath(), d.table);
+                if (other.isEmpty())
+                    continue;
+                t = m_engine.tableAt(other);
+            }
             bool found = false;
-            t->exec(QStringLiteral("SELECT 1 FROM %1 WHERE %2 = ? LIMIT 1").arg(t->qualifiedName(), quoteIdent(d.field)),
-                    {rec.data[c]}, [&](sqlite3_stmt*) {
+            t->query(QStringLiteral("SELECT 1 FROM %1 WHERE %2 = ? LIMIT 1").arg(t->qualifiedName(), quoteIdent(d.field)),
+                    {rec.data[c]}, [&](const RowReader&) {
                         found = true;
                         return false;
                     });
@@ -991,12 +1016,12 @@ QVariant View::lookupValue(const QString& keyField, const QVariant& key, const Q
         rec.data.resize(m_table->columns().size());
         rec.calc.resize(m_def.calcs.size());
         const auto& cols = m_table->columns();
-        m_table->exec(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ? LIMIT 1")
+        m_table->query(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ? LIMIT 1")
                           .arg(selectColumnsSql(), m_table->qualifiedName(), quoteIdent(cols[keyCol].name)),
-                      {key}, [&](sqlite3_stmt* st) {
-                          rec.rowid = sqlite3_column_int64(st, 0);
+                      {key}, [&](const RowReader& st) {
+                          rec.rowid = st.int64(0);
                           for (int c = 0; c < cols.size(); ++c)
-                              rec.data[c] = columnVariant(st, c + 1, cols[c].type);
+                              rec.data[c] = st.value(c + 1, cols[c].type);
                           return false;
                       });
         it = cache.rows.insert(keyText, rec);
@@ -1145,10 +1170,10 @@ int View::firstPositionWhere(const QString& condition, const QVariantList& value
     params.append(values);
     where += (where.isEmpty() ? QStringLiteral(" WHERE ") : QStringLiteral(" AND ")) + condition;
     int found = -1;
-    m_table->exec(QStringLiteral("SELECT rowid FROM %1%2%3").arg(m_table->qualifiedName(), where, orderSql()), params,
-                  [&](sqlite3_stmt* st) {
+    m_table->query(QStringLiteral("SELECT rowid FROM %1%2%3").arg(m_table->qualifiedName(), where, orderSql()), params,
+                  [&](const RowReader& st) {
                       // the first row in index order that the view shows (filters apply)
-                      const int p = positionOf(sqlite3_column_int64(st, 0));
+                      const int p = positionOf(st.int64(0));
                       if (p >= 0) {
                           found = p;
                           return false;

@@ -1,13 +1,16 @@
 #include "engine.h"
+#include "serverconnection.h"
 #include "tablefile.h"
 #include "view.h"
 #include "viewmodel.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QProcess>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QThread>
+#include <QUrl>
 
 #include <sqlite3.h>
 
@@ -71,7 +74,72 @@ protected:
     Engine engine;
 };
 
-TEST_F(EngineTest, CursorFollowsTheCurrentIndex)
+// The same engine cases on both back ends: the table files and a PostgreSQL server. The server's cases
+// need the URI of a server in DV_PG_TEST_URI (scripts/test.sh starts one); each case gets a database of
+// its own, dropped at its end.
+enum class Backend { Files, Server };
+
+class ServerDatabase {
+public:
+    // An empty database on the test server; empty uri() when no server is named.
+    ServerDatabase()
+    {
+        const QString admin = qEnvironmentVariable("DV_PG_TEST_URI");
+        if (admin.isEmpty())
+            return;
+        static int counter = 0;
+        m_name = QString("dvt_%1_%2_%3")
+                     .arg(QCoreApplication::applicationPid())
+                     .arg(++counter)
+                     .arg(QRandomGenerator::global()->bounded(1000000));
+        ServerConnection(admin).exec(QString("CREATE DATABASE %1").arg(m_name));
+        QUrl url(admin);
+        url.setPath("/" + m_name);
+        m_uri = url.toString();
+    }
+    ~ServerDatabase()
+    {
+        if (m_name.isEmpty())
+            return;
+        try {
+            ServerConnection(qEnvironmentVariable("DV_PG_TEST_URI"))
+                .exec(QString("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(m_name));
+        } catch (const EngineError&) {
+        }
+    }
+    const QString& uri() const { return m_uri; }
+
+private:
+    QString m_name;
+    QString m_uri;
+};
+
+class EngineBothTest : public EngineTest, public ::testing::WithParamInterface<Backend> {
+protected:
+    void SetUp() override
+    {
+        EngineTest::SetUp();
+        if (GetParam() == Backend::Server) {
+            if (qEnvironmentVariableIsEmpty("DV_PG_TEST_URI"))
+                GTEST_SKIP() << "DV_PG_TEST_URI is not set: the server back end is tested by scripts/test.sh, "
+                                "which starts a private PostgreSQL server";
+            server = std::make_unique<ServerDatabase>();
+            engine.setServer(server->uri());
+        }
+    }
+    // Another seat: an engine of its own on the same tables.
+    std::unique_ptr<Engine> otherSeat()
+    {
+        auto e = std::make_unique<Engine>();
+        e->setLocation("diploma", dir.path());
+        if (server)
+            e->setServer(server->uri());
+        return e;
+    }
+    std::unique_ptr<ServerDatabase> server;
+};
+
+TEST_P(EngineBothTest, CursorFollowsTheCurrentIndex)
 {
     createParts();
     View v(engine, def("Parts", "PARTS.db")); // file names compared without case
@@ -94,7 +162,7 @@ TEST_F(EngineTest, CursorFollowsTheCurrentIndex)
     EXPECT_THROW(v.setIndexName("nosuch"), DataError);
 }
 
-TEST_F(EngineTest, ExactAndNearestSearch)
+TEST_P(EngineBothTest, ExactAndNearestSearch)
 {
     createParts();
     View v(engine, def("Parts", "parts.db"));
@@ -114,7 +182,7 @@ TEST_F(EngineTest, ExactAndNearestSearch)
     EXPECT_EQ(v.field("V").asInteger(), 1);
 }
 
-TEST_F(EngineTest, FilterSwitchesOnAndOff)
+TEST_P(EngineBothTest, FilterSwitchesOnAndOff)
 {
     createParts();
     View v(engine, def("Parts", "parts.db"));
@@ -133,7 +201,7 @@ TEST_F(EngineTest, FilterSwitchesOnAndOff)
     EXPECT_EQ(v.recordCount(), 5);
 }
 
-TEST_F(EngineTest, MasterLinkShowsOnlyMatchingRowsAndCanBeDropped)
+TEST_P(EngineBothTest, MasterLinkShowsOnlyMatchingRowsAndCanBeDropped)
 {
     createParts();
     TableDef g;
@@ -166,7 +234,7 @@ TEST_F(EngineTest, MasterLinkShowsOnlyMatchingRowsAndCanBeDropped)
     EXPECT_EQ(detail.recordCount(), 0);
 }
 
-TEST_F(EngineTest, LookupAndCalculatedFieldsAreResolvedOnRead)
+TEST_P(EngineBothTest, LookupAndCalculatedFieldsAreResolvedOnRead)
 {
     createParts();
     TableDef g;
@@ -217,7 +285,7 @@ TEST_F(EngineTest, LookupAndCalculatedFieldsAreResolvedOnRead)
 
 // Text typed by a user into number fields: malformed numbers, non-finite values and values past a
 // short field's 16 bits are refused and the field keeps its value.
-TEST_F(EngineTest, UserTextInNumberFields)
+TEST_P(EngineBothTest, UserTextInNumberFields)
 {
     TableDef t;
     t.fileName = "Nums.DB";
@@ -273,7 +341,7 @@ TEST_F(EngineTest, UserTextInNumberFields)
     v.cancel();
 }
 
-TEST_F(EngineTest, EditingKeepsTheCursorAndRespectsFieldRules)
+TEST_P(EngineBothTest, EditingKeepsTheCursorAndRespectsFieldRules)
 {
     createParts();
     ViewDef d = def("Parts", "parts.db");
@@ -324,7 +392,7 @@ TEST_F(EngineTest, EditingKeepsTheCursorAndRespectsFieldRules)
     EXPECT_EQ(v.recordCount(), 4);
 }
 
-TEST_F(EngineTest, GridModelShowsAndEditsTheView)
+TEST_P(EngineBothTest, GridModelShowsAndEditsTheView)
 {
     createParts();
     ViewDef d = def("Parts", "parts.db");
@@ -362,7 +430,7 @@ TEST_F(EngineTest, GridModelShowsAndEditsTheView)
     EXPECT_EQ(model.data(model.index(1, 1), Qt::EditRole).toString(), "1234567,5");
 }
 
-TEST_F(EngineTest, DuplicateKeyIsAnEngineErrorAndReachesTheHandler)
+TEST_P(EngineBothTest, DuplicateKeyIsAnEngineErrorAndReachesTheHandler)
 {
     createParts();
     View v(engine, def("Parts", "parts.db"));
@@ -385,7 +453,7 @@ TEST_F(EngineTest, DuplicateKeyIsAnEngineErrorAndReachesTheHandler)
     EXPECT_EQ(v.recordCount(), 5);
 }
 
-TEST_F(EngineTest, TransactionIsAllOrNothingAcrossFiles)
+TEST_P(EngineBothTest, TransactionIsAllOrNothingAcrossFiles)
 {
     for (const QString f : {"a.db", "b.db"}) {
         TableDef t;
@@ -424,6 +492,126 @@ TEST_F(EngineTest, TransactionIsAllOrNothingAcrossFiles)
     }
     EXPECT_EQ(a.recordCount(), 1);
     EXPECT_EQ(b.recordCount(), 2);
+}
+
+TEST_P(EngineBothTest, ExclusiveViewRefusesAnotherSeatWithTheSameMessage)
+{
+    createParts();
+    auto seat = otherSeat();
+    View held(*seat, def("Parts", "parts.db", true));
+    held.open();
+    View v(engine, def("Parts", "parts.db"));
+    try {
+        v.open();
+        FAIL() << "opened a table that another seat holds exclusively";
+    } catch (const EngineError& e) {
+        EXPECT_EQ(e.code(), EngineError::TableBusy);
+        EXPECT_TRUE(e.text().contains("opened exclusively by another program")) << e.text().toStdString();
+        EXPECT_TRUE(e.text().contains("parts.db", Qt::CaseInsensitive)) << e.text().toStdString();
+    }
+    held.close();
+    v.open();
+    // a shared holder keeps another seat's exclusive view out as well
+    View exclusive(*seat, def("Parts", "parts.db", true));
+    EXPECT_THROW(exclusive.open(), EngineError);
+    v.close();
+    exclusive.open();
+    EXPECT_EQ(exclusive.recordCount(), 5);
+}
+
+TEST_P(EngineBothTest, StaleEditOfAnotherSeatsRowIsRefused)
+{
+    if (GetParam() == Backend::Files)
+        GTEST_SKIP() << "the files serve one seat";
+    createParts();
+    auto seat = otherSeat();
+    View mine(engine, def("Parts", "parts.db"));
+    View theirs(*seat, def("Parts", "parts.db"));
+    mine.open();
+    theirs.open();
+    ASSERT_TRUE(mine.findKey({"bc"}));
+    EXPECT_EQ(mine.field("V").asInteger(), 4); // read before the other seat's change
+    ASSERT_TRUE(theirs.findKey({"bc"}));
+    theirs.edit();
+    theirs.setValue("V", 40);
+    theirs.post();
+    mine.edit();
+    mine.setValue("P", 99.5);
+    try {
+        mine.post();
+        FAIL() << "an edit over another seat's change was written";
+    } catch (const EngineError& e) {
+        EXPECT_EQ(e.code(), EngineError::RecordChanged);
+        EXPECT_TRUE(e.text().contains("another seat changed")) << e.text().toStdString();
+    }
+    mine.cancel();
+    mine.refresh();
+    ASSERT_TRUE(mine.findKey({"bc"}));
+    EXPECT_EQ(mine.field("V").asInteger(), 40); // the other seat's change is kept and now seen
+    EXPECT_DOUBLE_EQ(mine.field("P").asFloat(), 10.0);
+    mine.edit(); // read anew, the edit goes through
+    mine.setValue("P", 99.5);
+    mine.post();
+    theirs.refresh();
+    ASSERT_TRUE(theirs.findKey({"bc"}));
+    EXPECT_DOUBLE_EQ(theirs.field("P").asFloat(), 99.5);
+}
+
+TEST_P(EngineBothTest, AutoIncrementKeysAndBlockedDeletion)
+{
+    TableDef orders;
+    orders.fileName = "orders.db";
+    orders.fields = {autoField("Id"), textField("Who", 20)};
+    orders.indexes = {IndexDef{{}, {"Id"}, true, false}};
+    engine.createTable("diploma", orders);
+    TableDef lines;
+    lines.fileName = "lines.db";
+    lines.fields = {intField("Order"), textField("Part", 10)};
+    engine.createTable("diploma", lines);
+    engine.setDependents("orders.db", {Dependency{"Id", "lines.db", "Order"}});
+    View o(engine, def("Orders", "orders.db"));
+    o.open();
+    for (const QString who : {"first", "second", "third"}) {
+        o.append();
+        o.setValue("Who", who);
+        o.post();
+    }
+    EXPECT_EQ(keys(o, "Id"), (QStringList{"1", "2", "3"}));
+    View l(engine, def("Lines", "lines.db"));
+    l.open();
+    l.append();
+    l.setValue("Order", 2);
+    l.setValue("Part", "x");
+    l.post();
+    ASSERT_TRUE(o.locate("Id", 2));
+    try {
+        o.deleteRecord();
+        FAIL() << "deleted an order that has lines";
+    } catch (const EngineError& e) {
+        EXPECT_EQ(e.code(), EngineError::DeleteBlocked);
+    }
+    ASSERT_TRUE(o.locate("Id", 3));
+    o.deleteRecord();
+    EXPECT_EQ(keys(o, "Who"), (QStringList{"first", "second"}));
+    o.append();
+    o.setValue("Who", "fourth");
+    o.post();
+    EXPECT_EQ(o.field("Id").asInteger(), 4); // a deleted number is not given again
+    // a set-based statement of a transaction reads back through either back end
+    Transaction tx(engine, QList<Transaction::Table>{{"diploma", "orders.db"}});
+    int count = 0;
+    tx.rows(QString("SELECT \"Who\" FROM %1 WHERE \"Id\" >= ? ORDER BY \"Id\"").arg(tx.name("diploma", "orders.db")),
+            {2}, [&](const RowReader& r) {
+                EXPECT_EQ(r.value(0, FieldType::Text).toString(), count == 0 ? "second" : "fourth");
+                ++count;
+                return true;
+            });
+    EXPECT_EQ(count, 2);
+    tx.exec(QString("UPDATE %1 SET \"Who\" = ? WHERE \"Id\" = ?").arg(tx.name("diploma", "orders.db")), {"changed", 1});
+    EXPECT_EQ(tx.changes(), 1);
+    tx.commit();
+    ASSERT_TRUE(o.locate("Id", 1));
+    EXPECT_EQ(o.value("Who").toString(), "changed");
 }
 
 TEST_F(EngineTest, ExclusiveTableRefusesAnotherProcessAtOnce)
@@ -573,3 +761,8 @@ TEST_F(EngineTest, TemporaryTablesAndPragmasDoNotOutliveTheirTransaction)
 }
 
 } // namespace
+
+INSTANTIATE_TEST_SUITE_P(Backends, EngineBothTest, ::testing::Values(Backend::Files, Backend::Server),
+                         [](const ::testing::TestParamInfo<Backend>& info) {
+                             return std::string(info.param == Backend::Files ? "Files" : "Server");
+                         });

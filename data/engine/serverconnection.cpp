@@ -1,0 +1,340 @@
+#include "serverconnection.h"
+
+#include <QDate>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QLocale>
+#include <QRegularExpression>
+
+#include <libpq-fe.h>
+
+#include <memory>
+#include <vector>
+
+namespace dv {
+
+namespace {
+
+struct ResultDeleter {
+    void operator()(PGresult* r) const { PQclear(r); }
+};
+using Result = std::unique_ptr<PGresult, ResultDeleter>;
+
+class PgRow : public RowReader {
+public:
+    PgRow(const PGresult* res, int row) : m_res(res), m_row(row) {}
+    qint64 int64(int col) const override { return QByteArray(PQgetvalue(m_res, m_row, col)).toLongLong(); }
+    QVariant value(int col, FieldType type) const override
+    {
+        if (PQgetisnull(m_res, m_row, col))
+            return QVariant();
+        const char* s = PQgetvalue(m_res, m_row, col);
+        switch (type) {
+        case FieldType::Integer:
+        case FieldType::Short:
+        case FieldType::AutoInc:
+            return QByteArray(s).toInt();
+        case FieldType::Number:
+            return QByteArray(s).toDouble();
+        case FieldType::Logical:
+            return s[0] == 't' || s[0] == '1';
+        case FieldType::Date:
+            return QDate::fromString(QString::fromLatin1(s), Qt::ISODate);
+        case FieldType::Text:
+        default:
+            return QString::fromUtf8(s, PQgetlength(m_res, m_row, col));
+        }
+    }
+
+private:
+    const PGresult* m_res;
+    int m_row;
+};
+
+QByteArray paramText(const QVariant& v)
+{
+    switch (v.typeId()) {
+    case QMetaType::Bool:
+        return v.toBool() ? QByteArrayLiteral("true") : QByteArrayLiteral("false");
+    case QMetaType::Double:
+    case QMetaType::Float:
+        return QByteArray::number(v.toDouble(), 'g', 17);
+    case QMetaType::QDate:
+        return v.toDate().toString(Qt::ISODate).toUtf8();
+    default:
+        return v.toString().toUtf8();
+    }
+}
+
+} // namespace
+
+ServerConnection::ServerConnection(const QString& uri)
+{
+    const QByteArray u = uri.toUtf8();
+    m_conn = PQconnectdb(u.constData());
+    if (PQstatus(m_conn) != CONNECTION_OK) {
+        // the message names the host and the reason; the URI itself (which may carry a password) is not shown
+        const QString msg = QString::fromUtf8(PQerrorMessage(m_conn)).trimmed();
+        PQfinish(m_conn);
+        m_conn = nullptr;
+        throw EngineError(EngineError::General, QStringLiteral("Cannot connect to the server: %1").arg(msg));
+    }
+    PQsetClientEncoding(m_conn, "UTF8");
+    exec(QStringLiteral("SET client_min_messages = warning"));
+}
+
+ServerConnection::~ServerConnection()
+{
+    if (m_conn)
+        PQfinish(m_conn);
+}
+
+EngineError ServerConnection::error(const PGresult* res, const QString& what) const
+{
+    const QString state = QString::fromLatin1(res ? PQresultErrorField(res, PG_DIAG_SQLSTATE) : "");
+    const QString msg = QString::fromUtf8(res ? PQresultErrorMessage(res) : PQerrorMessage(m_conn)).trimmed();
+    if (state == QLatin1String("23505"))
+        return EngineError(EngineError::KeyViolation, QStringLiteral("Key violation."));
+    if (state == QLatin1String("23502")) {
+        const QString field = QString::fromUtf8(PQresultErrorField(res, PG_DIAG_COLUMN_NAME));
+        return EngineError(EngineError::RequiredMissing,
+                           field.isEmpty() ? QStringLiteral("Field value required.")
+                                           : QStringLiteral("Field '%1' must have a value (%2).").arg(field, what));
+    }
+    if (state == QLatin1String("55P03") || state == QLatin1String("40001") || state == QLatin1String("40P01"))
+        return EngineError(EngineError::TableBusy,
+                           QStringLiteral("%1: the table is in use by another program.").arg(what));
+    if (state == QLatin1String("53100"))
+        return EngineError(EngineError::General, QStringLiteral("%1: the disk is full.").arg(what));
+    if (state == QLatin1String("42P01"))
+        return EngineError(EngineError::TableMissing, QStringLiteral("%1: %2").arg(what, msg));
+    return EngineError(EngineError::General, QStringLiteral("%1: %2").arg(what.isEmpty() ? QStringLiteral("Server") : what, msg));
+}
+
+int ServerConnection::exec(const QString& sql, const QVariantList& params,
+                           const std::function<bool(const RowReader&)>& row, const QString& what)
+{
+    const QByteArray q = sql.toUtf8();
+    std::vector<QByteArray> texts(params.size());
+    std::vector<const char*> values(params.size(), nullptr);
+    for (int i = 0; i < params.size(); ++i) {
+        const QVariant& v = params[i];
+        if (!v.isValid() || v.isNull())
+            continue;
+        texts[i] = paramText(v);
+        values[i] = texts[i].constData();
+    }
+    // inside a transaction a failed write must not spoil the whole unit (the files' engine goes on
+    // after a refused row too): it runs under a savepoint
+    const bool guarded = m_inTx && !sql.startsWith(QLatin1String("SELECT"), Qt::CaseInsensitive);
+    if (guarded)
+        Result(PQexec(m_conn, "SAVEPOINT dv_statement"));
+    Result res(PQexecParams(m_conn, q.constData(), int(params.size()), nullptr, values.data(), nullptr, nullptr, 0));
+    const ExecStatusType st = res ? PQresultStatus(res.get()) : PGRES_FATAL_ERROR;
+    if (st != PGRES_COMMAND_OK && st != PGRES_TUPLES_OK) {
+        EngineError e = error(res.get(), what);
+        if (guarded)
+            Result(PQexec(m_conn, "ROLLBACK TO SAVEPOINT dv_statement"));
+        throw e;
+    }
+    if (guarded)
+        Result(PQexec(m_conn, "RELEASE SAVEPOINT dv_statement"));
+    if (row) {
+        const int n = PQntuples(res.get());
+        for (int i = 0; i < n; ++i)
+            if (!row(PgRow(res.get(), i)))
+                break;
+    }
+    return QByteArray(PQcmdTuples(res.get())).toInt();
+}
+
+QString ServerConnection::translate(const QString& sql, const QString& rowidExpr)
+{
+    QString out;
+    out.reserve(sql.size() + 16);
+    int param = 0;
+    for (int i = 0; i < sql.size(); ++i) {
+        const QChar c = sql[i];
+        if (c == QLatin1Char('\'') || c == QLatin1Char('"')) { // literal or quoted name: copied as it is
+            int j = i + 1;
+            while (j < sql.size()) {
+                if (sql[j] == c) {
+                    if (j + 1 < sql.size() && sql[j + 1] == c) {
+                        j += 2;
+                        continue;
+                    }
+                    break;
+                }
+                ++j;
+            }
+            out += sql.mid(i, j - i + 1);
+            i = j;
+        } else if (c == QLatin1Char('?')) {
+            out += QLatin1Char('$') + QString::number(++param);
+        } else if (c.isLetter() || c == QLatin1Char('_')) {
+            int j = i;
+            while (j < sql.size() && (sql[j].isLetterOrNumber() || sql[j] == QLatin1Char('_')))
+                ++j;
+            const QString word = sql.mid(i, j - i);
+            out += word.compare(QLatin1String("rowid"), Qt::CaseInsensitive) == 0 ? rowidExpr : word;
+            i = j - 1;
+        } else {
+            out += c;
+        }
+    }
+    if (out.contains(QLatin1String("NOCASE"), Qt::CaseInsensitive)) {
+        static const QRegularExpression cmp(
+            QStringLiteral("(\"(?:[^\"]|\"\")*\")\\s*(=|>=|<=|>|<)\\s*(\\$\\d+)\\s+COLLATE\\s+NOCASE"),
+            QRegularExpression::CaseInsensitiveOption);
+        static const QRegularExpression col(QStringLiteral("(\"(?:[^\"]|\"\")*\")\\s+COLLATE\\s+NOCASE"),
+                                            QRegularExpression::CaseInsensitiveOption);
+        out.replace(cmp, QStringLiteral("lower(\\1) \\2 lower(\\3)"));
+        out.replace(col, QStringLiteral("lower(\\1)"));
+        static const QRegularExpression lowered(
+            QStringLiteral("(lower\\(\"(?:[^\"]|\"\")*\"\\))\\s*(=|>=|<=|>|<)\\s*(\\$\\d+)"));
+        out.replace(lowered, QStringLiteral("\\1 \\2 lower(\\3)"));
+    }
+    return out;
+}
+
+void ServerConnection::begin()
+{
+    exec(QStringLiteral("BEGIN ISOLATION LEVEL READ COMMITTED"));
+    m_inTx = true;
+}
+
+void ServerConnection::commit()
+{
+    m_inTx = false;
+    try {
+        exec(QStringLiteral("COMMIT"));
+    } catch (...) {
+        Result(PQexec(m_conn, "ROLLBACK"));
+        throw;
+    }
+}
+
+void ServerConnection::rollback()
+{
+    m_inTx = false;
+    Result(PQexec(m_conn, "ROLLBACK"));
+}
+
+bool ServerConnection::tryLock(const QString& key, bool exclusive)
+{
+    bool got = false;
+    exec(exclusive ? QStringLiteral("SELECT pg_try_advisory_lock(hashtext($1))")
+                   : QStringLiteral("SELECT pg_try_advisory_lock_shared(hashtext($1))"),
+         {key}, [&](const RowReader& r) {
+             got = r.value(0, FieldType::Logical).toBool();
+             return false;
+         });
+    return got;
+}
+
+void ServerConnection::unlock(const QString& key, bool exclusive)
+{
+    exec(exclusive ? QStringLiteral("SELECT pg_advisory_unlock(hashtext($1))")
+                   : QStringLiteral("SELECT pg_advisory_unlock_shared(hashtext($1))"),
+         {key});
+}
+
+namespace {
+QString quoted(const QString& name)
+{
+    QString q = name;
+    q.replace(QLatin1Char('"'), QLatin1String("\"\""));
+    return QLatin1Char('"') + q + QLatin1Char('"');
+}
+
+QJsonObject indexJson(const IndexDef& i)
+{
+    return QJsonObject{{"name", i.name},
+                       {"fields", QJsonArray::fromStringList(i.fields)},
+                       {"primary", i.primary},
+                       {"ci", i.caseInsensitive}};
+}
+} // namespace
+
+QString serverTableName(const QString& location, const QString& fileName)
+{
+    return quoted(location.toLower()) + QLatin1Char('.') + quoted(fileName.toLower());
+}
+
+void ensureServerCatalog(ServerConnection& server)
+{
+    server.exec(QStringLiteral("CREATE TABLE IF NOT EXISTS public.dv_catalog (location TEXT NOT NULL, "
+                               "file TEXT NOT NULL, definition TEXT NOT NULL, PRIMARY KEY (location, file))"));
+}
+
+QString serverCatalogEntry(const TableDef& def)
+{
+    QJsonArray cols;
+    for (const FieldDef& f : def.fields)
+        cols.append(QJsonObject{{"name", f.name},
+                                {"type", int(f.type)},
+                                {"width", f.width},
+                                {"required", f.required && def.rulesInFile}});
+    QJsonArray idx;
+    QStringList pk;
+    QString autoInc;
+    for (const FieldDef& f : def.fields)
+        if (f.type == FieldType::AutoInc)
+            autoInc = f.name;
+    for (const IndexDef& i : def.indexes) {
+        if (i.primary && autoInc.isEmpty()) {
+            pk = i.fields;
+            continue; // the PRIMARY KEY clause itself
+        }
+        IndexDef copy = i;
+        if (!autoInc.isEmpty())
+            copy.primary = false;
+        idx.append(indexJson(copy));
+    }
+    if (!autoInc.isEmpty())
+        pk = QStringList{autoInc};
+    const QJsonObject o{{"file", def.fileName},
+                        {"columns", cols},
+                        {"primaryKey", QJsonArray::fromStringList(pk)},
+                        {"autoInc", autoInc},
+                        {"indexes", idx}};
+    return QString::fromUtf8(QJsonDocument(o).toJson(QJsonDocument::Compact));
+}
+
+ServerTableSchema parseServerCatalogEntry(const QString& entry)
+{
+    const QJsonObject o = QJsonDocument::fromJson(entry.toUtf8()).object();
+    ServerTableSchema s;
+    for (const QJsonValue& v : o.value("columns").toArray()) {
+        const QJsonObject c = v.toObject();
+        FieldDef f(c.value("name").toString(), FieldType(c.value("type").toInt()), c.value("width").toInt());
+        f.required = c.value("required").toBool();
+        s.columns.append(f);
+    }
+    for (const QJsonValue& v : o.value("primaryKey").toArray())
+        s.primaryKey.append(v.toString());
+    s.autoInc = o.value("autoInc").toString();
+    for (const QJsonValue& v : o.value("indexes").toArray()) {
+        const QJsonObject i = v.toObject();
+        IndexDef d;
+        d.name = i.value("name").toString();
+        for (const QJsonValue& f : i.value("fields").toArray())
+            d.fields.append(f.toString());
+        d.primary = i.value("primary").toBool();
+        d.caseInsensitive = i.value("ci").toBool();
+        s.indexes.append(d);
+    }
+    return s;
+}
+
+QString serverCatalogAddIndex(const QString& entry, const IndexDef& index)
+{
+    QJsonObject o = QJsonDocument::fromJson(entry.toUtf8()).object();
+    QJsonArray idx = o.value("indexes").toArray();
+    idx.append(indexJson(index));
+    o.insert("indexes", idx);
+    return QString::fromUtf8(QJsonDocument(o).toJson(QJsonDocument::Compact));
+}
+
+} // namespace dv

@@ -1,0 +1,76 @@
+#pragma once
+
+#include "errors.h"
+#include "fielddef.h"
+
+#include <QString>
+#include <QVariant>
+
+#include <functional>
+
+typedef struct pg_conn PGconn;
+typedef struct pg_result PGresult;
+
+namespace dv {
+
+class RowReader;
+
+// The one connection of an engine to its PostgreSQL server (libpq). Statements are written as the
+// engine writes them for its files (`?` parameters, `rowid`, `COLLATE NOCASE`) and turned into the
+// server's dialect here. The password, if the server wants one, comes from libpq's own password file.
+class ServerConnection {
+public:
+    explicit ServerConnection(const QString& uri);
+    ~ServerConnection();
+    ServerConnection(const ServerConnection&) = delete;
+    ServerConnection& operator=(const ServerConnection&) = delete;
+
+    // Runs one statement (already in the server's dialect); each result row goes to `row` (false stops).
+    // The whole result comes in one round trip. Returns the number of rows the statement changed.
+    int exec(const QString& sql, const QVariantList& params = {},
+             const std::function<bool(const RowReader&)>& row = {}, const QString& what = QString());
+    // The engine's statement in the server's dialect; `rowid` stands for `rowidExpr`.
+    static QString translate(const QString& sql, const QString& rowidExpr = QStringLiteral("rowid"));
+
+    void begin();
+    void commit();
+    void rollback();
+    bool inTransaction() const { return m_inTx; }
+
+    // Session advisory locks keyed by a name: shared or exclusive, refused at once when another
+    // connection holds a conflicting one.
+    bool tryLock(const QString& key, bool exclusive);
+    void unlock(const QString& key, bool exclusive);
+
+    EngineError error(const PGresult* res, const QString& what) const;
+
+private:
+    PGconn* m_conn = nullptr;
+    bool m_inTx = false;
+};
+
+// The quoted, schema-qualified name of a table on the server: the location is the schema and the file
+// name in lower case the table.
+QString serverTableName(const QString& location, const QString& fileName);
+// Creates the server's catalog of table definitions when it is missing.
+void ensureServerCatalog(ServerConnection& server);
+// The catalog entry of a table: its fields, primary key, auto-increment field and indexes.
+QString serverCatalogEntry(const TableDef& def);
+struct ServerTableSchema {
+    QList<FieldDef> columns;
+    QStringList primaryKey;
+    QString autoInc;
+    QList<IndexDef> indexes;
+};
+ServerTableSchema parseServerCatalogEntry(const QString& entry);
+QString serverCatalogAddIndex(const QString& entry, const IndexDef& index);
+
+// One result row of either back end, read by column (0-based) as the field types read them.
+class RowReader {
+public:
+    virtual ~RowReader() = default;
+    virtual qint64 int64(int col) const = 0;
+    virtual QVariant value(int col, FieldType type) const = 0;
+};
+
+} // namespace dv
