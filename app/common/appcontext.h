@@ -1,10 +1,10 @@
 #pragma once
 
-#include "datamodule.h"
-#include "engine.h"
-#include "messages.h"
-#include "paths.h"
-#include "settingsstore.h"
+#include "data/datamodule.h"
+#include "data/engine/engine.h"
+#include "data/messages.h"
+#include "data/paths.h"
+#include "common/settingsstore.h"
 
 #include <QString>
 

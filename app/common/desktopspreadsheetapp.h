@@ -1,6 +1,6 @@
 #pragma once
 
-#include "spreadsheetapp.h"
+#include "common/spreadsheetapp.h"
 
 namespace dv {
 

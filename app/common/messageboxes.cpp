@@ -1,4 +1,4 @@
-#include "messageboxes.h"
+#include "common/messageboxes.h"
 
 #include <QApplication>
 #include <QMessageBox>

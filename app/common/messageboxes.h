@@ -1,6 +1,6 @@
 #pragma once
 
-#include "messages.h"
+#include "data/messages.h"
 
 class QWidget;
 

@@ -1,6 +1,6 @@
-#include "settingscatalog.h"
+#include "common/settingscatalog.h"
 
-#include "settingserror.h"
+#include "common/settingserror.h"
 
 #include <QDate>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "settingsstore.h"
+#include "common/settingsstore.h"
 
 #include <QList>
 #include <QString>

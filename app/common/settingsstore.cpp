@@ -1,6 +1,6 @@
-#include "settingsstore.h"
+#include "common/settingsstore.h"
 
-#include "settingserror.h"
+#include "common/settingserror.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,4 +1,4 @@
-#include "spreadsheetapp.h"
+#include "common/spreadsheetapp.h"
 
 namespace dv {
 

@@ -1,6 +1,6 @@
-#include "viewnavigator.h"
+#include "common/viewnavigator.h"
 
-#include "view.h"
+#include "data/engine/view.h"
 
 #include <QHBoxLayout>
 #include <QTableView>

@@ -1,9 +1,9 @@
-#include "tfrmbeallit.h"
+#include "conditions/basicsettingsdialog.h"
 
-#include "appcontext.h"
-#include "basicsettingscontroller.h"
-#include "datamodule.h"
-#include "view.h"
+#include "common/appcontext.h"
+#include "conditions/basicsettingscontroller.h"
+#include "data/datamodule.h"
+#include "data/engine/view.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -23,7 +23,7 @@
 
 namespace dv {
 
-TFrmbeallit::TFrmbeallit(AppContext& ctx, BasicSettingsController& controller, QWidget* parent)
+BasicSettingsDialog::BasicSettingsDialog(AppContext& ctx, BasicSettingsController& controller, QWidget* parent)
     : QDialog(parent), m_ctx(ctx), m_controller(controller)
 {
     setObjectName(QStringLiteral("TFrmbeallit"));
@@ -109,10 +109,10 @@ TFrmbeallit::TFrmbeallit(AppContext& ctx, BasicSettingsController& controller, Q
     auto* apply = new QPushButton(QStringLiteral("Primena"), this);
     apply->setObjectName(QStringLiteral("btnconverta"));
     apply->setDefault(true);
-    connect(apply, &QPushButton::clicked, this, &TFrmbeallit::primena);
+    connect(apply, &QPushButton::clicked, this, &BasicSettingsDialog::primena);
     auto* cancel = new QPushButton(QStringLiteral("Odustaje"), this);
     cancel->setObjectName(QStringLiteral("BitBtn2"));
-    connect(cancel, &QPushButton::clicked, this, &TFrmbeallit::odustaje);
+    connect(cancel, &QPushButton::clicked, this, &BasicSettingsDialog::odustaje);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
     buttons->addWidget(apply);
@@ -129,7 +129,7 @@ TFrmbeallit::TFrmbeallit(AppContext& ctx, BasicSettingsController& controller, Q
     layout->addWidget(status);
 }
 
-QGroupBox* TFrmbeallit::radioGroup(const char* name, const QString& title, const QStringList& items,
+QGroupBox* BasicSettingsDialog::radioGroup(const char* name, const QString& title, const QStringList& items,
                                    QButtonGroup*& group)
 {
     auto* box = new QGroupBox(title, this);
@@ -146,19 +146,19 @@ QGroupBox* TFrmbeallit::radioGroup(const char* name, const QString& title, const
     return box;
 }
 
-QCheckBox* TFrmbeallit::check(const char* name, const QString& text)
+QCheckBox* BasicSettingsDialog::check(const char* name, const QString& text)
 {
     auto* c = new QCheckBox(text, this);
     c->setObjectName(QLatin1String(name));
     return c;
 }
 
-void TFrmbeallit::setAutoChangeEnabled(bool enabled)
+void BasicSettingsDialog::setAutoChangeEnabled(bool enabled)
 {
     m_auto->setEnabled(enabled);
 }
 
-void TFrmbeallit::showSettings()
+void BasicSettingsDialog::showSettings()
 {
     const BasicSettings& s = m_controller.settings();
     auto set = [](QButtonGroup* g, int id) {
@@ -184,7 +184,7 @@ void TFrmbeallit::showSettings()
     m_profile->setCurrentIndex(at);
 }
 
-void TFrmbeallit::takeControls()
+void BasicSettingsDialog::takeControls()
 {
     BasicSettings& s = m_controller.settings();
     s.orderNumberForm = m_bsnr->checkedId();
@@ -205,7 +205,7 @@ void TFrmbeallit::takeControls()
     if (m_profile->currentIndex() >= 0) s.profile = m_profile->currentData().toInt();
 }
 
-void TFrmbeallit::showEvent(QShowEvent* event)
+void BasicSettingsDialog::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
     m_profile->clear();
@@ -224,14 +224,14 @@ void TFrmbeallit::showEvent(QShowEvent* event)
     showSettings();
 }
 
-bool TFrmbeallit::eventFilter(QObject* watched, QEvent* event)
+bool BasicSettingsDialog::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == m_update && event->type() == QEvent::FocusOut)
         m_controller.setUpdateAtLogon(m_update->isChecked());
     return QDialog::eventFilter(watched, event);
 }
 
-void TFrmbeallit::primena()
+void BasicSettingsDialog::primena()
 {
     // a rate that is no number is refused in the edit, which keeps the focus; the dialog stays open
     std::optional<double> rate;
@@ -248,7 +248,7 @@ void TFrmbeallit::primena()
     accept();
 }
 
-void TFrmbeallit::odustaje()
+void BasicSettingsDialog::odustaje()
 {
     // the controls that are not read back keep what the user chose for the rest of the run
     takeControls();
@@ -257,7 +257,7 @@ void TFrmbeallit::odustaje()
     reject();
 }
 
-void TFrmbeallit::done(int result)
+void BasicSettingsDialog::done(int result)
 {
     m_controller.closed();
     QDialog::done(result);

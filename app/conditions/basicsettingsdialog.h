@@ -16,11 +16,12 @@ class BasicSettingsController;
 
 // The basic settings window ("Osnovna podesavanja"). Shows the live BasicSettings in its controls;
 // "Primena" hands them to the controller to store and apply, "Odustaje" to restore.
-class TFrmbeallit : public QDialog
+// Old form name: TFrmbeallit
+class BasicSettingsDialog : public QDialog
 {
     Q_OBJECT
 public:
-    TFrmbeallit(AppContext& ctx, BasicSettingsController& controller, QWidget* parent = nullptr);
+    BasicSettingsDialog(AppContext& ctx, BasicSettingsController& controller, QWidget* parent = nullptr);
 
     // "Automatska promena" may be changed only from the main window's menu.
     void setAutoChangeEnabled(bool enabled);

@@ -1,9 +1,9 @@
-#include "tfrmrvevok.h"
+#include "conditions/customerpicker.h"
 
-#include "appcontext.h"
-#include "datamodule.h"
-#include "view.h"
-#include "viewmodel.h"
+#include "common/appcontext.h"
+#include "data/datamodule.h"
+#include "data/engine/view.h"
+#include "data/engine/viewmodel.h"
 
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -15,7 +15,7 @@
 
 namespace dv {
 
-Tfrmrvevok::Tfrmrvevok(AppContext& ctx, QWidget* parent)
+CustomerPicker::CustomerPicker(AppContext& ctx, QWidget* parent)
     : QDialog(parent), m_customers(ctx.dm.view(QStringLiteral("Tblvevo")))
 {
     setObjectName(QStringLiteral("Tfrmrvevok"));
@@ -52,7 +52,7 @@ Tfrmrvevok::Tfrmrvevok(AppContext& ctx, QWidget* parent)
     m_search->setObjectName(QStringLiteral("Edit1"));
     auto* boxLayout = new QHBoxLayout(box);
     boxLayout->addWidget(m_search);
-    connect(m_search, &QLineEdit::textChanged, this, &Tfrmrvevok::searchChanged);
+    connect(m_search, &QLineEdit::textChanged, this, &CustomerPicker::searchChanged);
 
     auto* ok = new QPushButton(QStringLiteral("OK"), this);
     ok->setObjectName(QStringLiteral("BitBtn1"));
@@ -68,7 +68,7 @@ Tfrmrvevok::Tfrmrvevok(AppContext& ctx, QWidget* parent)
     resize(640, 420);
 }
 
-void Tfrmrvevok::showEvent(QShowEvent* event)
+void CustomerPicker::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
     m_search->setFocus();
@@ -76,7 +76,7 @@ void Tfrmrvevok::showEvent(QShowEvent* event)
     if (row >= 0) m_grid->setCurrentIndex(m_model->index(row, 0));
 }
 
-void Tfrmrvevok::searchChanged(const QString& text)
+void CustomerPicker::searchChanged(const QString& text)
 {
     if (m_customers.indexFields() != QStringList{QStringLiteral("Vevonev")})
         m_customers.setIndexFieldNames({QStringLiteral("Vevonev")});
@@ -85,7 +85,7 @@ void Tfrmrvevok::searchChanged(const QString& text)
     if (row >= 0) m_grid->setCurrentIndex(m_model->index(row, 0));
 }
 
-void Tfrmrvevok::done(int result)
+void CustomerPicker::done(int result)
 {
     m_code = m_customers.isEmpty() ? QString() : m_customers.field(QStringLiteral("Vevokod")).asString();
     m_name = m_customers.isEmpty() ? QString() : m_customers.field(QStringLiteral("Vevonev")).asString();

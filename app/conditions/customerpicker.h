@@ -14,11 +14,12 @@ class ViewModel;
 // The customer picker ("Vevök"): the customer table read-only, a name search that keeps the table on
 // the nearest name, and "OK". Closing it by any means takes the current customer as the pick and puts
 // the table back into its primary order.
-class Tfrmrvevok : public QDialog
+// Old form name: Tfrmrvevok
+class CustomerPicker : public QDialog
 {
     Q_OBJECT
 public:
-    explicit Tfrmrvevok(AppContext& ctx, QWidget* parent = nullptr);
+    explicit CustomerPicker(AppContext& ctx, QWidget* parent = nullptr);
 
     QString pickedCode() const { return m_code; }
     QString pickedName() const { return m_name; }

@@ -1,12 +1,12 @@
-#include "tfrmvevok.h"
+#include "conditions/customerswindow.h"
 
-#include "appcontext.h"
-#include "customerlist.h"
-#include "datamodule.h"
-#include "fieldeditbinder.h"
-#include "textcolordelegate.h"
-#include "viewmodel.h"
-#include "viewnavigator.h"
+#include "common/appcontext.h"
+#include "conditions/customerlist.h"
+#include "data/datamodule.h"
+#include "conditions/fieldeditbinder.h"
+#include "conditions/textcolordelegate.h"
+#include "data/engine/viewmodel.h"
+#include "common/viewnavigator.h"
 
 #include <QApplication>
 #include <QDesktopServices>
@@ -25,7 +25,7 @@
 
 namespace dv {
 
-TFrmvevok::TFrmvevok(AppContext& ctx, QWidget* parent)
+CustomersWindow::CustomersWindow(AppContext& ctx, QWidget* parent)
     : QDialog(parent), m_ctx(ctx), m_list(std::make_unique<CustomerList>(ctx.dm, ctx.messages, ctx.paths))
 {
     setObjectName(QStringLiteral("Frmvevok"));
@@ -122,8 +122,8 @@ TFrmvevok::TFrmvevok(AppContext& ctx, QWidget* parent)
         findChild<QLineEdit*>(QStringLiteral("DBEVevokod"))->setFocus();
     });
     connect(remove, &QPushButton::clicked, this, [this] { command([&] { m_list->deleteCurrent(); }); });
-    connect(excel, &QPushButton::clicked, this, &TFrmvevok::btnexcelClick);
-    connect(m_import, &QPushButton::clicked, this, &TFrmvevok::btnimClick);
+    connect(excel, &QPushButton::clicked, this, &CustomersWindow::btnexcelClick);
+    connect(m_import, &QPushButton::clicked, this, &CustomersWindow::btnimClick);
     connect(close, &QPushButton::clicked, this, &QDialog::accept);
     m_progress = new QProgressBar(this);
     m_progress->setObjectName(QStringLiteral("ProgressBar1"));
@@ -154,9 +154,9 @@ TFrmvevok::TFrmvevok(AppContext& ctx, QWidget* parent)
     resize(820, 460);
 }
 
-TFrmvevok::~TFrmvevok() = default;
+CustomersWindow::~CustomersWindow() = default;
 
-template <typename F> void TFrmvevok::command(F&& f)
+template <typename F> void CustomersWindow::command(F&& f)
 {
     try {
         f();
@@ -166,7 +166,7 @@ template <typename F> void TFrmvevok::command(F&& f)
     }
 }
 
-void TFrmvevok::showEvent(QShowEvent* event)
+void CustomersWindow::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
     command([&] {
@@ -176,7 +176,7 @@ void TFrmvevok::showEvent(QShowEvent* event)
     });
 }
 
-bool TFrmvevok::eventFilter(QObject* watched, QEvent* event)
+bool CustomersWindow::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() == QEvent::KeyPress) {
         auto* key = static_cast<QKeyEvent*>(event);
@@ -196,7 +196,7 @@ bool TFrmvevok::eventFilter(QObject* watched, QEvent* event)
     return QDialog::eventFilter(watched, event);
 }
 
-void TFrmvevok::btnexcelClick()
+void CustomersWindow::btnexcelClick()
 {
     QString path;
     command([&] { path = m_list->exportCsv(); });
@@ -204,7 +204,7 @@ void TFrmvevok::btnexcelClick()
     m_progress->setValue(0);
 }
 
-void TFrmvevok::btnimClick()
+void CustomersWindow::btnimClick()
 {
     m_import->setEnabled(false);
     command([&] { m_list->importWorkbook(); });

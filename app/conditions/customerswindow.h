@@ -18,12 +18,13 @@ class CustomerList;
 
 // The customer window ("Kunden"): bound fields, navigator, search by code and by name, the list, new
 // and delete, the text export and the spreadsheet import. The rules live in CustomerList.
-class TFrmvevok : public QDialog
+// Old form name: TFrmvevok
+class CustomersWindow : public QDialog
 {
     Q_OBJECT
 public:
-    explicit TFrmvevok(AppContext& ctx, QWidget* parent = nullptr);
-    ~TFrmvevok() override;
+    explicit CustomersWindow(AppContext& ctx, QWidget* parent = nullptr);
+    ~CustomersWindow() override;
 
     CustomerList& customers() { return *m_list; }
     // Opens a written export for the user; the desktop's program for the file unless replaced.

@@ -1,12 +1,12 @@
-#include "tfrmqrabat.h"
+#include "conditions/discountreport.h"
 
-#include "datamodule.h"
-#include "reportdialogs.h"
-#include "view.h"
+#include "data/datamodule.h"
+#include "report/reportdialogs.h"
+#include "data/engine/view.h"
 
 namespace dv {
 
-TFrmQrabat::TFrmQrabat(DataModule& dm)
+DiscountReport::DiscountReport(DataModule& dm)
     : m_dm(dm), m_rows({QStringLiteral("alias"), QStringLiteral("Neve"), QStringLiteral("Rab")})
 {
     m_definition.name = QStringLiteral("TFrmQrabat");
@@ -36,7 +36,7 @@ TFrmQrabat::TFrmQrabat(DataModule& dm)
     detail.addText(QRectF(150, 0, 5, 5), QStringLiteral("%"));
 }
 
-const RowSource& TFrmQrabat::rows()
+const RowSource& DiscountReport::rows()
 {
     m_rows.clear();
     View& v = m_dm.view(QStringLiteral("TBLqrabat"));
@@ -51,12 +51,12 @@ const RowSource& TFrmQrabat::rows()
     return m_rows;
 }
 
-void TFrmQrabat::preview(QWidget* parent)
+void DiscountReport::preview(QWidget* parent)
 {
     ReportDialogs::preview(m_definition, rows(), nullptr, parent);
 }
 
-bool TFrmQrabat::print(QWidget* parent)
+bool DiscountReport::print(QWidget* parent)
 {
     return ReportDialogs::print(m_definition, rows(), nullptr, parent);
 }

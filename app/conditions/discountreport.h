@@ -1,7 +1,7 @@
 #pragma once
 
-#include "memoryrowsource.h"
-#include "reportdefinition.h"
+#include "report/memoryrowsource.h"
+#include "report/reportdefinition.h"
 
 class QWidget;
 
@@ -11,10 +11,11 @@ class DataModule;
 
 // The discount list ("Rabatt", A4 portrait): every group with a code above 0 and a discount other than
 // 0, in code order, with its alias, name and discount.
-class TFrmQrabat
+// Old form name: TFrmQrabat
+class DiscountReport
 {
 public:
-    explicit TFrmQrabat(DataModule& dm);
+    explicit DiscountReport(DataModule& dm);
 
     const ReportDefinition& definition() const { return m_definition; }
     // The rows as they are now (read anew at every call).

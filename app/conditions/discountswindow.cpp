@@ -1,14 +1,14 @@
-#include "tfrmrabat.h"
+#include "conditions/discountswindow.h"
 
-#include "appcontext.h"
-#include "basicsettings.h"
-#include "datamodule.h"
-#include "discountoperations.h"
-#include "shadedcolumndelegate.h"
-#include "tfrmfix.h"
-#include "tfrmrvevok.h"
-#include "view.h"
-#include "viewmodel.h"
+#include "common/appcontext.h"
+#include "conditions/basicsettings.h"
+#include "data/datamodule.h"
+#include "conditions/discountoperations.h"
+#include "conditions/shadedcolumndelegate.h"
+#include "conditions/fixedpriceswindow.h"
+#include "conditions/customerpicker.h"
+#include "data/engine/view.h"
+#include "data/engine/viewmodel.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -39,7 +39,7 @@ QPushButton* button(QWidget* parent, const char* name, const QString& text)
 
 } // namespace
 
-TFrmrabat::TFrmrabat(AppContext& ctx, DiscountOperations& ops, const BasicSettings& basic, QWidget* parent)
+DiscountsWindow::DiscountsWindow(AppContext& ctx, DiscountOperations& ops, const BasicSettings& basic, QWidget* parent)
     : QDialog(parent), m_ctx(ctx), m_ops(ops), m_basic(basic)
 {
     setObjectName(QStringLiteral("TFrmrabat"));
@@ -48,7 +48,7 @@ TFrmrabat::TFrmrabat(AppContext& ctx, DiscountOperations& ops, const BasicSettin
     // Only "OK" (or a double click) picks: Escape or the close button leave the conditions as they are,
     // so that the loaded discounts and unsaved edits are not wiped by a picker closed to cancel.
     pickCustomer = [this]() -> std::optional<Customer> {
-        Tfrmrvevok picker(m_ctx, this);
+        CustomerPicker picker(m_ctx, this);
         if (picker.exec() != QDialog::Accepted || picker.pickedCode().isEmpty()) return std::nullopt;
         return Customer{picker.pickedCode(), picker.pickedName()};
     };
@@ -101,12 +101,12 @@ TFrmrabat::TFrmrabat(AppContext& ctx, DiscountOperations& ops, const BasicSettin
     resize(900, 560);
 }
 
-TFrmrabat::~TFrmrabat()
+DiscountsWindow::~DiscountsWindow()
 {
     m_ops.customerLabelChanged = nullptr;
 }
 
-void TFrmrabat::buildMenu()
+void DiscountsWindow::buildMenu()
 {
     auto* bar = new QMenuBar(this);
     bar->setObjectName(QStringLiteral("MainMenu1"));
@@ -131,7 +131,7 @@ void TFrmrabat::buildMenu()
     layout()->setMenuBar(bar);
 }
 
-QWidget* TFrmrabat::buildConditions()
+QWidget* DiscountsWindow::buildConditions()
 {
     auto* side = new QWidget(this);
     auto* v = new QVBoxLayout(side);
@@ -141,7 +141,7 @@ QWidget* TFrmrabat::buildConditions()
     fix->setObjectName(QStringLiteral("GroupBox1"));
     m_edit = button(fix, "BitBtn5", QStringLiteral("Bearbeiten"));
     connect(m_edit, &QPushButton::clicked, this, [this] {
-        TFrmfix window(m_ctx, this);
+        FixedPricesWindow window(m_ctx, this);
         window.exec();
     });
     (new QHBoxLayout(fix))->addWidget(m_edit);
@@ -217,7 +217,7 @@ QWidget* TFrmrabat::buildConditions()
     return side;
 }
 
-QWidget* TFrmrabat::buildNewGroupPanel()
+QWidget* DiscountsWindow::buildNewGroupPanel()
 {
     m_panel = new QGroupBox(QStringLiteral("Neue Gruppe"), this);
     m_panel->setObjectName(QStringLiteral("Panel1"));
@@ -273,7 +273,7 @@ QWidget* TFrmrabat::buildNewGroupPanel()
     return m_panel;
 }
 
-void TFrmrabat::showNewGroupPanel(bool show)
+void DiscountsWindow::showNewGroupPanel(bool show)
 {
     m_panel->setVisible(show);
     for (QPushButton* b : {m_reset, m_load, m_edit, m_ok})
@@ -284,7 +284,7 @@ void TFrmrabat::showNewGroupPanel(bool show)
     }
 }
 
-void TFrmrabat::showEvent(QShowEvent* event)
+void DiscountsWindow::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
     run([this] { m_ops.open(); });
@@ -294,7 +294,7 @@ void TFrmrabat::showEvent(QShowEvent* event)
     showTarolo();
 }
 
-void TFrmrabat::showTarolo()
+void DiscountsWindow::showTarolo()
 {
     View& t = m_ctx.dm.view(QStringLiteral("Tbltarol"));
     run([&] {
@@ -305,7 +305,7 @@ void TFrmrabat::showTarolo()
     });
 }
 
-void TFrmrabat::storeTarolo(const QString& field, QLineEdit* edit)
+void DiscountsWindow::storeTarolo(const QString& field, QLineEdit* edit)
 {
     View& t = m_ctx.dm.view(QStringLiteral("Tbltarol"));
     run([&] {
@@ -322,7 +322,7 @@ void TFrmrabat::storeTarolo(const QString& field, QLineEdit* edit)
     showTarolo();
 }
 
-bool TFrmrabat::eventFilter(QObject* watched, QEvent* event)
+bool DiscountsWindow::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == m_code && event->type() == QEvent::KeyPress) {
         auto* key = static_cast<QKeyEvent*>(event);
@@ -351,7 +351,7 @@ bool TFrmrabat::eventFilter(QObject* watched, QEvent* event)
     return QDialog::eventFilter(watched, event);
 }
 
-void TFrmrabat::load()
+void DiscountsWindow::load()
 {
     const std::optional<Customer> c = pickCustomer ? pickCustomer() : std::nullopt;
     if (!c) return;
@@ -361,14 +361,14 @@ void TFrmrabat::load()
     m_filter->setChecked(m_ops.filterOn());
 }
 
-void TFrmrabat::save()
+void DiscountsWindow::save()
 {
     const std::optional<Customer> c = pickCustomer ? pickCustomer() : std::nullopt;
     if (!c) return;
     m_ops.saveWithCustomer(c->code, c->name);
 }
 
-void TFrmrabat::run(const std::function<void()>& action)
+void DiscountsWindow::run(const std::function<void()>& action)
 {
     try {
         action();
@@ -380,7 +380,7 @@ void TFrmrabat::run(const std::function<void()>& action)
     }
 }
 
-void TFrmrabat::done(int result)
+void DiscountsWindow::done(int result)
 {
     run([this] { m_ops.close(); });
     m_filter->setChecked(m_ops.filterOn());

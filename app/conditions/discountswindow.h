@@ -22,7 +22,8 @@ class ViewModel;
 // The discount window ("Rabatt"): group discounts, the loaded customer's fixed prices, surcharge and
 // extra discount, and the menu that moves conditions between the tables and the customers' workbooks.
 // Every rule is DiscountOperations'; the window binds its controls to it.
-class TFrmrabat : public QDialog
+// Old form name: TFrmrabat
+class DiscountsWindow : public QDialog
 {
     Q_OBJECT
 public:
@@ -32,9 +33,9 @@ public:
         QString name;
     };
 
-    TFrmrabat(AppContext& ctx, DiscountOperations& ops, const BasicSettings& basic,
+    DiscountsWindow(AppContext& ctx, DiscountOperations& ops, const BasicSettings& basic,
               QWidget* parent = nullptr);
-    ~TFrmrabat() override;
+    ~DiscountsWindow() override;
 
     // Picks a customer for "Einlesen" and "Beim Kunden speichern"; the customer picker unless replaced.
     std::function<std::optional<Customer>()> pickCustomer;

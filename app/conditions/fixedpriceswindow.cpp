@@ -1,9 +1,9 @@
-#include "tfrmfix.h"
+#include "conditions/fixedpriceswindow.h"
 
-#include "appcontext.h"
-#include "datamodule.h"
-#include "view.h"
-#include "viewmodel.h"
+#include "common/appcontext.h"
+#include "data/datamodule.h"
+#include "data/engine/view.h"
+#include "data/engine/viewmodel.h"
 
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -13,7 +13,7 @@
 
 namespace dv {
 
-TFrmfix::TFrmfix(AppContext& ctx, QWidget* parent)
+FixedPricesWindow::FixedPricesWindow(AppContext& ctx, QWidget* parent)
     : QDialog(parent), m_ctx(ctx), m_view(ctx.dm.view(QStringLiteral("Tblfix")))
 {
     setObjectName(QStringLiteral("TFrmfix"));
@@ -69,7 +69,7 @@ TFrmfix::TFrmfix(AppContext& ctx, QWidget* parent)
     resize(560, 420);
 }
 
-void TFrmfix::run(const std::function<void()>& action)
+void FixedPricesWindow::run(const std::function<void()>& action)
 {
     try {
         action();
@@ -79,7 +79,7 @@ void TFrmfix::run(const std::function<void()>& action)
     }
 }
 
-void TFrmfix::showEvent(QShowEvent* event)
+void FixedPricesWindow::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
     if (!m_view.isOpen()) m_view.open();
@@ -87,7 +87,7 @@ void TFrmfix::showEvent(QShowEvent* event)
     m_view.refresh();
 }
 
-void TFrmfix::done(int result)
+void FixedPricesWindow::done(int result)
 {
     run([this] {
         if (m_view.isEditing()) m_view.post();

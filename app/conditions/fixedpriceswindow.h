@@ -12,11 +12,12 @@ class ViewModel;
 
 // The fixed-price window ("Fix árak"): the parts of the price list whose fixed price is not 0, editable
 // in place, with a navigator and "Bezár". A price set to 0 leaves the list at the next refresh.
-class TFrmfix : public QDialog
+// Old form name: TFrmfix
+class FixedPricesWindow : public QDialog
 {
     Q_OBJECT
 public:
-    explicit TFrmfix(AppContext& ctx, QWidget* parent = nullptr);
+    explicit FixedPricesWindow(AppContext& ctx, QWidget* parent = nullptr);
 
     ViewModel* model() const { return m_model; }
 

@@ -1,11 +1,11 @@
-#include "tfrmmanual.h"
+#include "conditions/manualpartsdialog.h"
 
-#include "appcontext.h"
-#include "datamodule.h"
-#include "fieldeditbinder.h"
-#include "manualparts.h"
-#include "viewmodel.h"
-#include "viewnavigator.h"
+#include "common/appcontext.h"
+#include "data/datamodule.h"
+#include "conditions/fieldeditbinder.h"
+#include "conditions/manualparts.h"
+#include "data/engine/viewmodel.h"
+#include "common/viewnavigator.h"
 
 #include <QButtonGroup>
 #include <QGroupBox>
@@ -44,7 +44,7 @@ QGroupBox* radioGroup(QWidget* parent, const QString& title, const QString& name
 
 } // namespace
 
-TFrmmanual::TFrmmanual(AppContext& ctx, QWidget* parent)
+ManualPartsDialog::ManualPartsDialog(AppContext& ctx, QWidget* parent)
     : QDialog(parent), m_ctx(ctx), m_parts(std::make_unique<ManualParts>(ctx.dm, ctx.messages))
 {
     setObjectName(QStringLiteral("frmmanual"));
@@ -85,7 +85,7 @@ TFrmmanual::TFrmmanual(AppContext& ctx, QWidget* parent)
             ViewNavigator::Insert | ViewNavigator::Delete | ViewNavigator::Post | ViewNavigator::Cancel,
         this);
     navigator->onError = [&messages = ctx.messages](const QString& text) { messages.error(text); };
-    connect(navigator, &ViewNavigator::acted, this, &TFrmmanual::showCount);
+    connect(navigator, &ViewNavigator::acted, this, &ManualPartsDialog::showCount);
     auto* bound = new FieldEditBinder(rows, this);
     auto* code = new QLineEdit(this);
     code->setObjectName(QStringLiteral("DBEBSNR"));
@@ -115,8 +115,8 @@ TFrmmanual::TFrmmanual(AppContext& ctx, QWidget* parent)
     close->setObjectName(QStringLiteral("BtnKraj"));
     for (QPushButton* b : {m_copy, remove, close})
         b->setAutoDefault(false);
-    connect(m_copy, &QPushButton::clicked, this, &TFrmmanual::Button1Click);
-    connect(remove, &QPushButton::clicked, this, &TFrmmanual::BtntorolClick);
+    connect(m_copy, &QPushButton::clicked, this, &ManualPartsDialog::Button1Click);
+    connect(remove, &QPushButton::clicked, this, &ManualPartsDialog::BtntorolClick);
     connect(close, &QPushButton::clicked, this, &QDialog::accept);
 
     m_status = new QStatusBar(this);
@@ -147,23 +147,23 @@ TFrmmanual::TFrmmanual(AppContext& ctx, QWidget* parent)
     resize(560, 420);
 }
 
-TFrmmanual::~TFrmmanual()
+ManualPartsDialog::~ManualPartsDialog()
 {
     if (m_parts) m_parts->rowsChanged = nullptr;
 }
 
-void TFrmmanual::showEvent(QShowEvent* event)
+void ManualPartsDialog::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
     FormActivate();
 }
 
-void TFrmmanual::showCount()
+void ManualPartsDialog::showCount()
 {
     m_count->setText(m_parts->rowCountText());
 }
 
-void TFrmmanual::FormActivate()
+void ManualPartsDialog::FormActivate()
 {
     try {
         m_parts->activate();
@@ -176,7 +176,7 @@ void TFrmmanual::FormActivate()
     showCount();
 }
 
-void TFrmmanual::Button1Click()
+void ManualPartsDialog::Button1Click()
 {
     static const ManualParts::Kind kinds[] = {ManualParts::Kind::Pieces, ManualParts::Kind::Cartons,
                                               ManualParts::Kind::AsTyped};
@@ -190,7 +190,7 @@ void TFrmmanual::Button1Click()
     m_copy->setEnabled(m_parts->enabled());
 }
 
-void TFrmmanual::BtntorolClick()
+void ManualPartsDialog::BtntorolClick()
 {
     try {
         m_parts->clear();

@@ -18,12 +18,13 @@ class ManualParts;
 // The manual parts window ("Unos robe"): the typed list with its rule, the transfer into the partial
 // summary ("Kopiranje") by quantity kind and sign, "&Brisanje" and the row count. The rules live in
 // ManualParts.
-class TFrmmanual : public QDialog
+// Old form name: TFrmmanual
+class ManualPartsDialog : public QDialog
 {
     Q_OBJECT
 public:
-    explicit TFrmmanual(AppContext& ctx, QWidget* parent = nullptr);
-    ~TFrmmanual() override;
+    explicit ManualPartsDialog(AppContext& ctx, QWidget* parent = nullptr);
+    ~ManualPartsDialog() override;
 
     ManualParts& parts() { return *m_parts; }
 

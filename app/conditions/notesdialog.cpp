@@ -1,7 +1,7 @@
-#include "tfrmmegj.h"
+#include "conditions/notesdialog.h"
 
-#include "appcontext.h"
-#include "view.h"
+#include "common/appcontext.h"
+#include "data/engine/view.h"
 
 #include <QComboBox>
 #include <QDialogButtonBox>
@@ -23,7 +23,7 @@ const QString offerText = QStringLiteral("Ponuda");
 const QString orderText = QStringLiteral("Porudzbina");
 } // namespace
 
-TFrmmegj::TFrmmegj(AppContext& ctx, QWidget* parent)
+NotesDialog::NotesDialog(AppContext& ctx, QWidget* parent)
     : QDialog(parent), m_ctx(ctx), m_memoFile(ctx.paths.program.isEmpty() ? QDir::currentPath() : ctx.paths.program)
 {
     setObjectName(QStringLiteral("Frmmegj"));
@@ -100,7 +100,7 @@ TFrmmegj::TFrmmegj(AppContext& ctx, QWidget* parent)
 
     connect(m_customers, &QComboBox::activated, this,
             [this](int index) { m_customer->setText(m_customers->itemText(index)); });
-    connect(save, &QPushButton::clicked, this, &TFrmmegj::saveMemo);
+    connect(save, &QPushButton::clicked, this, &NotesDialog::saveMemo);
     connect(buttons, &QDialogButtonBox::accepted, this, [this] {
         m_cancelled = false;
         accept();
@@ -108,20 +108,20 @@ TFrmmegj::TFrmmegj(AppContext& ctx, QWidget* parent)
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     connect(this, &QDialog::rejected, this, [this] { m_cancelled = true; });
 
-    run = [](TFrmmegj& w) { return w.exec(); };
+    run = [](NotesDialog& w) { return w.exec(); };
 }
 
-void TFrmmegj::setCustomer(const QString& name)
+void NotesDialog::setCustomer(const QString& name)
 {
     m_customer->setText(name);
 }
 
-void TFrmmegj::setOrderNumber(const QString& number)
+void NotesDialog::setOrderNumber(const QString& number)
 {
     m_orderNumber->setText(number);
 }
 
-void TFrmmegj::activate()
+void NotesDialog::activate()
 {
     // An unreadable file leaves the memo as it is, silently.
     if (const auto lines = m_memoFile.load())
@@ -129,7 +129,7 @@ void TFrmmegj::activate()
     fillCustomers();
 }
 
-void TFrmmegj::fillCustomers()
+void NotesDialog::fillCustomers()
 {
     m_customers->clear();
     View& customers = m_ctx.dm.view(QStringLiteral("Tblvevo"));
@@ -147,13 +147,13 @@ void TFrmmegj::fillCustomers()
     m_customers->setCurrentIndex(-1);
 }
 
-void TFrmmegj::saveMemo()
+void NotesDialog::saveMemo()
 {
     if (!m_memoFile.save(m_memo->toPlainText().split(u'\n')))
         m_ctx.messages.error(QStringLiteral("Hiba"));
 }
 
-PrintHead TFrmmegj::head() const
+PrintHead NotesDialog::head() const
 {
     PrintHead h;
     h.customer = m_customer->text();
@@ -165,7 +165,7 @@ PrintHead TFrmmegj::head() const
     return h;
 }
 
-std::optional<PrintHead> TFrmmegj::ask()
+std::optional<PrintHead> NotesDialog::ask()
 {
     m_cancelled = false;
     activate();

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "memofile.h"
-#include "printhead.h"
+#include "conditions/memofile.h"
+#include "conditions/printhead.h"
 
 #include <QDialog>
 
@@ -19,11 +19,12 @@ struct AppContext;
 
 // "Dopunske informacije": the head of a printed summary. Created once and kept, so a second print
 // offers the same head again; the memo comes back from "Megjegyzes.txt" at every activation.
-class TFrmmegj : public QDialog
+// Old form name: TFrmmegj
+class NotesDialog : public QDialog
 {
     Q_OBJECT
 public:
-    explicit TFrmmegj(AppContext& ctx, QWidget* parent = nullptr);
+    explicit NotesDialog(AppContext& ctx, QWidget* parent = nullptr);
 
     // Filled beforehand by saving and opening an order.
     void setCustomer(const QString& name);
@@ -39,7 +40,7 @@ public:
     void resetCancel() { m_cancelled = false; }
 
     // Runs the window; a modal exec unless replaced (tests).
-    std::function<int(TFrmmegj&)> run;
+    std::function<int(NotesDialog&)> run;
 
     // Activation: the memo from the file and the customer list anew.
     void activate();

@@ -1,10 +1,10 @@
-#include "tfrmmegnyit.h"
+#include "conditions/openorderdialog.h"
 
-#include "appcontext.h"
-#include "datamodule.h"
-#include "savedorders.h"
-#include "viewmodel.h"
-#include "viewnavigator.h"
+#include "common/appcontext.h"
+#include "data/datamodule.h"
+#include "conditions/savedorders.h"
+#include "data/engine/viewmodel.h"
+#include "common/viewnavigator.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -22,7 +22,7 @@
 
 namespace dv {
 
-TFrmmegnyit::TFrmmegnyit(AppContext& ctx, SavedOrders& orders, QWidget* parent)
+OpenOrderDialog::OpenOrderDialog(AppContext& ctx, SavedOrders& orders, QWidget* parent)
     : QDialog(parent), m_ctx(ctx), m_orders(orders)
 {
     setObjectName(QStringLiteral("frmmegnyit"));
@@ -36,7 +36,7 @@ TFrmmegnyit::TFrmmegnyit(AppContext& ctx, SavedOrders& orders, QWidget* parent)
     m_customer->setObjectName(QStringLiteral("DBLookupComboBox1"));
     m_customer->setToolTip(QStringLiteral("Vevő kiválasztása"));
     m_customer->setMinimumContentsLength(30);
-    connect(m_customer, &QComboBox::activated, this, &TFrmmegnyit::customerChosen);
+    connect(m_customer, &QComboBox::activated, this, &OpenOrderDialog::customerChosen);
     m_selection = new QCheckBox(QStringLiteral("Selekcija"), this);
     m_selection->setObjectName(QStringLiteral("Cbszur"));
     connect(m_selection, &QCheckBox::toggled, this,
@@ -79,9 +79,9 @@ TFrmmegnyit::TFrmmegnyit(AppContext& ctx, SavedOrders& orders, QWidget* parent)
     cancel->setToolTip(QStringLiteral("Müvelet megszakítása"));
     for (QPushButton* b : {m_open, m_delete, excel, cancel})
         b->setAutoDefault(false);
-    connect(m_open, &QPushButton::clicked, this, &TFrmmegnyit::BtnmegnyitClick);
-    connect(m_delete, &QPushButton::clicked, this, &TFrmmegnyit::BtntorolClick);
-    connect(excel, &QPushButton::clicked, this, &TFrmmegnyit::btnexcelClick);
+    connect(m_open, &QPushButton::clicked, this, &OpenOrderDialog::BtnmegnyitClick);
+    connect(m_delete, &QPushButton::clicked, this, &OpenOrderDialog::BtntorolClick);
+    connect(excel, &QPushButton::clicked, this, &OpenOrderDialog::btnexcelClick);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
 
     m_progress = new QProgressBar(this);
@@ -113,7 +113,7 @@ TFrmmegnyit::TFrmmegnyit(AppContext& ctx, SavedOrders& orders, QWidget* parent)
     resize(620, 480);
 }
 
-template <typename F> bool TFrmmegnyit::command(F&& f)
+template <typename F> bool OpenOrderDialog::command(F&& f)
 {
     try {
         f();
@@ -125,19 +125,19 @@ template <typename F> bool TFrmmegnyit::command(F&& f)
     return false;
 }
 
-void TFrmmegnyit::setExportOnly(bool on)
+void OpenOrderDialog::setExportOnly(bool on)
 {
     m_open->setEnabled(!on);
     m_delete->setEnabled(!on);
 }
 
-void TFrmmegnyit::showEvent(QShowEvent* event)
+void OpenOrderDialog::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
     FormActivate();
 }
 
-void TFrmmegnyit::FormActivate()
+void OpenOrderDialog::FormActivate()
 {
     command([&] {
         m_orders.activateOpenWindow();
@@ -157,13 +157,13 @@ void TFrmmegnyit::FormActivate()
     m_progress->setValue(0);
 }
 
-void TFrmmegnyit::customerChosen()
+void OpenOrderDialog::customerChosen()
 {
     const QString code = m_customer->currentData().toString();
     if (!code.isEmpty()) command([&] { m_orders.chooseCustomer(code); });
 }
 
-void TFrmmegnyit::BtnmegnyitClick()
+void OpenOrderDialog::BtnmegnyitClick()
 {
     m_orders.progress = [this](int p) { m_progress->setValue(p); };
     bool opened = false;
@@ -175,12 +175,12 @@ void TFrmmegnyit::BtnmegnyitClick()
     accept();
 }
 
-void TFrmmegnyit::BtntorolClick()
+void OpenOrderDialog::BtntorolClick()
 {
     command([&] { m_orders.removeCurrent(); });
 }
 
-void TFrmmegnyit::btnexcelClick()
+void OpenOrderDialog::btnexcelClick()
 {
     m_orders.progress = [this](int p) { m_progress->setValue(p); };
     QString path;

@@ -19,11 +19,12 @@ class SavedOrders;
 
 // The open window ("Otvoriti"): lists saved orders, narrowed to a customer with "Selekcija", opens one
 // into the partial summary, deletes orders and exports the listed ones. The rules live in SavedOrders.
-class TFrmmegnyit : public QDialog
+// Old form name: TFrmmegnyit
+class OpenOrderDialog : public QDialog
 {
     Q_OBJECT
 public:
-    TFrmmegnyit(AppContext& ctx, SavedOrders& orders, QWidget* parent = nullptr);
+    OpenOrderDialog(AppContext& ctx, SavedOrders& orders, QWidget* parent = nullptr);
 
     // The main window's export mode: open and delete disabled while the window is shown for the export.
     void setExportOnly(bool on);

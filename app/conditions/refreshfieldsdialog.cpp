@@ -1,4 +1,4 @@
-#include "tfrmfrisscont.h"
+#include "conditions/refreshfieldsdialog.h"
 
 #include <QCheckBox>
 #include <QDialogButtonBox>
@@ -20,7 +20,7 @@ QCheckBox* box(QWidget* parent, const char* name, const QString& caption)
 
 } // namespace
 
-TFrmfrisscont::TFrmfrisscont(QWidget* parent) : QDialog(parent)
+RefreshFieldsDialog::RefreshFieldsDialog(QWidget* parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("Frmfrisscont"));
     setWindowTitle(QStringLiteral("Frissitési mezők"));
@@ -65,13 +65,13 @@ TFrmfrisscont::TFrmfrisscont(QWidget* parent) : QDialog(parent)
     layout->addWidget(buttons);
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
-    connect(m_price, &QCheckBox::clicked, this, &TFrmfrisscont::updateFixedPrice);
-    connect(m_group, &QCheckBox::clicked, this, &TFrmfrisscont::updateFixedPrice);
+    connect(m_price, &QCheckBox::clicked, this, &RefreshFieldsDialog::updateFixedPrice);
+    connect(m_group, &QCheckBox::clicked, this, &RefreshFieldsDialog::updateFixedPrice);
 
     setChoices(RefreshChoices());
 }
 
-RefreshChoices TFrmfrisscont::choices() const
+RefreshChoices RefreshFieldsDialog::choices() const
 {
     RefreshChoices c;
     c.saleStatus = m_status->isChecked();
@@ -87,7 +87,7 @@ RefreshChoices TFrmfrisscont::choices() const
     return c;
 }
 
-void TFrmfrisscont::setChoices(const RefreshChoices& c)
+void RefreshFieldsDialog::setChoices(const RefreshChoices& c)
 {
     m_status->setChecked(c.saleStatus);
     m_newParts->setChecked(c.newParts);
@@ -102,13 +102,13 @@ void TFrmfrisscont::setChoices(const RefreshChoices& c)
     updateFixedPrice();
 }
 
-void TFrmfrisscont::showEvent(QShowEvent* event)
+void RefreshFieldsDialog::showEvent(QShowEvent* event)
 {
     updateFixedPrice();
     QDialog::showEvent(event);
 }
 
-void TFrmfrisscont::updateFixedPrice()
+void RefreshFieldsDialog::updateFixedPrice()
 {
     if (!m_price->isChecked())
         m_fixed->setChecked(false);

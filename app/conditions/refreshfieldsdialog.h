@@ -1,6 +1,6 @@
 #pragma once
 
-#include "refreshchoices.h"
+#include "conditions/refreshchoices.h"
 
 #include <QDialog>
 
@@ -10,10 +10,11 @@ namespace dv {
 
 // "Frissitési mezők": which fields a price-list loading may overwrite. The caller keeps one instance for
 // the run, so the boxes keep their state between loadings; nothing is stored.
-class TFrmfrisscont : public QDialog {
+// Old form name: TFrmfrisscont
+class RefreshFieldsDialog : public QDialog {
     Q_OBJECT
 public:
-    explicit TFrmfrisscont(QWidget* parent = nullptr);
+    explicit RefreshFieldsDialog(QWidget* parent = nullptr);
 
     RefreshChoices choices() const;
     void setChoices(const RefreshChoices& c);

@@ -1,11 +1,11 @@
-#include "tfrmmentes.h"
+#include "conditions/saveorderdialog.h"
 
-#include "appcontext.h"
-#include "customerlist.h"
-#include "datamodule.h"
-#include "savedorders.h"
-#include "viewmodel.h"
-#include "viewnavigator.h"
+#include "common/appcontext.h"
+#include "conditions/customerlist.h"
+#include "data/datamodule.h"
+#include "conditions/savedorders.h"
+#include "data/engine/viewmodel.h"
+#include "common/viewnavigator.h"
 
 #include <QApplication>
 #include <QFormLayout>
@@ -22,7 +22,7 @@
 
 namespace dv {
 
-Tfrmmentes::Tfrmmentes(AppContext& ctx, SavedOrders& orders, QWidget* parent)
+SaveOrderDialog::SaveOrderDialog(AppContext& ctx, SavedOrders& orders, QWidget* parent)
     : QDialog(parent), m_ctx(ctx), m_orders(orders),
       m_customers(std::make_unique<CustomerList>(ctx.dm, ctx.messages, ctx.paths))
 {
@@ -111,8 +111,8 @@ Tfrmmentes::Tfrmmentes(AppContext& ctx, SavedOrders& orders, QWidget* parent)
     cancel->setObjectName(QStringLiteral("BtnCancel"));
     cancel->setToolTip(QStringLiteral("Mentés megszakítása"));
     cancel->setAutoDefault(false);
-    connect(save, &QPushButton::clicked, this, &Tfrmmentes::BtnOkClick);
-    connect(m_saveAs, &QPushButton::clicked, this, &Tfrmmentes::BtnsaveasClick);
+    connect(save, &QPushButton::clicked, this, &SaveOrderDialog::BtnOkClick);
+    connect(m_saveAs, &QPushButton::clicked, this, &SaveOrderDialog::BtnsaveasClick);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
 
     m_progress = new QProgressBar(this);
@@ -140,15 +140,15 @@ Tfrmmentes::Tfrmmentes(AppContext& ctx, SavedOrders& orders, QWidget* parent)
     resize(460, 480);
 }
 
-Tfrmmentes::~Tfrmmentes() = default;
+SaveOrderDialog::~SaveOrderDialog() = default;
 
-void Tfrmmentes::showEvent(QShowEvent* event)
+void SaveOrderDialog::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
     FormActivate();
 }
 
-void Tfrmmentes::showMarker(bool open)
+void SaveOrderDialog::showMarker(bool open)
 {
     m_listPanel->setVisible(!open);
     m_markerPanel->setVisible(open);
@@ -159,7 +159,7 @@ void Tfrmmentes::showMarker(bool open)
     m_customer->setText(open ? m_orders.openCustomerName() : QString());
 }
 
-void Tfrmmentes::FormActivate()
+void SaveOrderDialog::FormActivate()
 {
     m_progress->setValue(0);
     try {
@@ -171,13 +171,13 @@ void Tfrmmentes::FormActivate()
     showMarker(m_orders.orderOpen());
 }
 
-void Tfrmmentes::BtnsaveasClick()
+void SaveOrderDialog::BtnsaveasClick()
 {
     m_orders.saveAsNew();
     showMarker(false);
 }
 
-void Tfrmmentes::BtnOkClick()
+void SaveOrderDialog::BtnOkClick()
 {
     m_orders.progress = [this](int p) {
         m_progress->setValue(p);

@@ -20,12 +20,13 @@ class SavedOrders;
 
 // The save window ("Memorisati"): the order summary saved for the chosen customer, or over the order
 // opened last. The rules live in SavedOrders, which the open window shares.
-class Tfrmmentes : public QDialog
+// Old form name: Tfrmmentes
+class SaveOrderDialog : public QDialog
 {
     Q_OBJECT
 public:
-    Tfrmmentes(AppContext& ctx, SavedOrders& orders, QWidget* parent = nullptr);
-    ~Tfrmmentes() override;
+    SaveOrderDialog(AppContext& ctx, SavedOrders& orders, QWidget* parent = nullptr);
+    ~SaveOrderDialog() override;
 
 protected:
     void showEvent(QShowEvent* event) override;

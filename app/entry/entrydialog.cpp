@@ -1,9 +1,9 @@
-#include "tfrmkival.h"
+#include "entry/entrydialog.h"
 
-#include "entry.h"
-#include "entrycaptions.h"
-#include "entrykeyfilter.h"
-#include "entrysettings.h"
+#include "entry/entry.h"
+#include "entry/entrycaptions.h"
+#include "entry/entrykeyfilter.h"
+#include "entry/entrysettings.h"
 
 #include <QApplication>
 #include <QButtonGroup>
@@ -89,7 +89,7 @@ void showEdit(QLineEdit* w, const EditState& s)
 
 } // namespace
 
-Tfrmkival::Tfrmkival(Entry& entry, EntrySettings* settings, QWidget* parent)
+EntryDialog::EntryDialog(Entry& entry, EntrySettings* settings, QWidget* parent)
     : QDialog(parent), m_entry(entry), m_settings(settings)
 {
     setObjectName(QStringLiteral("Tfrmkival"));
@@ -262,25 +262,25 @@ Tfrmkival::Tfrmkival(Entry& entry, EntrySettings* settings, QWidget* parent)
         });
     }
     connect(m_mennyiseg, &QLineEdit::textEdited, this, [this](const QString& text) { m_entry.editQuantity(text); });
-    connect(m_kivalaszt, &QPushButton::clicked, this, &Tfrmkival::specify);
+    connect(m_kivalaszt, &QPushButton::clicked, this, &EntryDialog::specify);
     connect(m_bezaras, &QPushButton::clicked, this, &QDialog::reject);
-    connect(qApp, &QApplication::focusChanged, this, &Tfrmkival::focusMoved);
+    connect(qApp, &QApplication::focusChanged, this, &EntryDialog::focusMoved);
 
     refresh();
 }
 
-void Tfrmkival::setIconFolder(const QString& folder)
+void EntryDialog::setIconFolder(const QString& folder)
 {
     m_iconFolder = folder;
     m_entry.setIconFolder(folder);
 }
 
-void Tfrmkival::setInform(std::function<void(const QString&)> inform)
+void EntryDialog::setInform(std::function<void(const QString&)> inform)
 {
     m_inform = std::move(inform);
 }
 
-QGroupBox* Tfrmkival::makeGroup(const QString& name, QButtonGroup*& buttons)
+QGroupBox* EntryDialog::makeGroup(const QString& name, QButtonGroup*& buttons)
 {
     auto* box = new QGroupBox(this);
     box->setObjectName(name);
@@ -290,7 +290,7 @@ QGroupBox* Tfrmkival::makeGroup(const QString& name, QButtonGroup*& buttons)
     return box;
 }
 
-void Tfrmkival::showGroup(QGroupBox* box, QButtonGroup* buttons, const GroupState& state)
+void EntryDialog::showGroup(QGroupBox* box, QButtonGroup* buttons, const GroupState& state)
 {
     box->setTitle(state.caption);
     QList<QAbstractButton*> current = buttons->buttons();
@@ -318,7 +318,7 @@ void Tfrmkival::showGroup(QGroupBox* box, QButtonGroup* buttons, const GroupStat
     box->setVisible(state.visible);
 }
 
-void Tfrmkival::refresh()
+void EntryDialog::refresh()
 {
     m_refreshing = true;
     const QSignalBlocker blockTypes(m_types);
@@ -372,7 +372,7 @@ void Tfrmkival::refresh()
     m_refreshing = false;
 }
 
-void Tfrmkival::afterHandler()
+void EntryDialog::afterHandler()
 {
     refresh();
     const QString select = m_entry.takeSelectAll();
@@ -390,7 +390,7 @@ void Tfrmkival::afterHandler()
         m_inform(m);
 }
 
-QString Tfrmkival::controlOf(QWidget* w) const
+QString EntryDialog::controlOf(QWidget* w) const
 {
     static const QStringList controls = {
         QStringLiteral("DBLCtipus"), QStringLiteral("rgpnyitas"), QStringLiteral("rgpszin"),
@@ -404,7 +404,7 @@ QString Tfrmkival::controlOf(QWidget* w) const
     return {};
 }
 
-void Tfrmkival::focusMoved(QWidget* old, QWidget* now)
+void EntryDialog::focusMoved(QWidget* old, QWidget* now)
 {
     if (m_refreshing)
         return;
@@ -418,7 +418,7 @@ void Tfrmkival::focusMoved(QWidget* old, QWidget* now)
         m_status->showMessage(entrycaptions::hint(to));
 }
 
-void Tfrmkival::leave(const QString& control)
+void EntryDialog::leave(const QString& control)
 {
     if (control == QLatin1String("DBLCtipus"))
         m_entry.leaveTypeList();
@@ -433,7 +433,7 @@ void Tfrmkival::leave(const QString& control)
     afterHandler();
 }
 
-void Tfrmkival::specify()
+void EntryDialog::specify()
 {
     const bool enabled = m_entry.state().Btnkivalaszt.enabled;
     const std::optional<SpecifiedEntry> entry = m_entry.specify();
@@ -446,7 +446,7 @@ void Tfrmkival::specify()
     afterHandler();
 }
 
-void Tfrmkival::showEvent(QShowEvent* event)
+void EntryDialog::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
     if (m_settings) {
@@ -461,7 +461,7 @@ void Tfrmkival::showEvent(QShowEvent* event)
     afterHandler();
 }
 
-void Tfrmkival::done(int result)
+void EntryDialog::done(int result)
 {
     if (m_settings) {
         try {

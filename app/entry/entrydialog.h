@@ -1,6 +1,6 @@
 #pragma once
 
-#include "specifiedentry.h"
+#include "entry/specifiedentry.h"
 
 #include <QDialog>
 
@@ -24,11 +24,12 @@ struct GroupState;
 // The window entry dialog ("Adatbevitel"). It binds its controls (object names as the entry's
 // state names them) to an Entry, forwards every user action to the matching handler and shows
 // the resulting state; it holds no rule of its own.
-class Tfrmkival : public QDialog {
+// Old form name: Tfrmkival
+class EntryDialog : public QDialog {
     Q_OBJECT
 public:
     // `settings` receives the choices when the dialog closes; may be null.
-    Tfrmkival(Entry& entry, EntrySettings* settings, QWidget* parent = nullptr);
+    EntryDialog(Entry& entry, EntrySettings* settings, QWidget* parent = nullptr);
 
     // Folder of the type pictures (`<code><direction>[...].bmp`).
     void setIconFolder(const QString& folder);

@@ -1,6 +1,6 @@
-#include "accesspassword.h"
+#include "masterdata/accesspassword.h"
 
-#include "settingsstore.h"
+#include "common/settingsstore.h"
 
 #include <QCryptographicHash>
 #include <QRandomGenerator>

@@ -1,11 +1,11 @@
-#include "tfrmgmasol.h"
+#include "masterdata/fittingsetcopydialog.h"
 
-#include "appcontext.h"
-#include "datamodule.h"
-#include "lookupcombo.h"
-#include "maintenance.h"
-#include "mastercopy.h"
-#include "views.h"
+#include "common/appcontext.h"
+#include "data/datamodule.h"
+#include "masterdata/lookupcombo.h"
+#include "masterdata/maintenance.h"
+#include "masterdata/mastercopy.h"
+#include "data/views.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -27,7 +27,7 @@ View& ownTypeView(DataModule& dm)
 }
 } // namespace
 
-Tfrmgmasol::Tfrmgmasol(AppContext& ctx, Maintenance& maintenance, QWidget* parent)
+FittingSetCopyDialog::FittingSetCopyDialog(AppContext& ctx, Maintenance& maintenance, QWidget* parent)
     : QDialog(parent), m_ctx(ctx), m_rules(maintenance), m_types(ownTypeView(ctx.dm))
 {
     setObjectName(QStringLiteral("frmgmasol"));
@@ -70,11 +70,11 @@ Tfrmgmasol::Tfrmgmasol(AppContext& ctx, Maintenance& maintenance, QWidget* paren
     close->setObjectName(QStringLiteral("BitBtn2"));
     grid->addWidget(copyBtn, 3, 2);
     grid->addWidget(close, 3, 3);
-    connect(copyBtn, &QPushButton::clicked, this, &Tfrmgmasol::copy);
+    connect(copyBtn, &QPushButton::clicked, this, &FittingSetCopyDialog::copy);
     connect(close, &QPushButton::clicked, this, &QDialog::reject);
 }
 
-void Tfrmgmasol::showEvent(QShowEvent* event)
+void FittingSetCopyDialog::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
     try {
@@ -96,7 +96,7 @@ void Tfrmgmasol::showEvent(QShowEvent* event)
     }
 }
 
-void Tfrmgmasol::copy()
+void FittingSetCopyDialog::copy()
 {
     try {
         View& tarolo = m_ctx.dm.view(QStringLiteral("Tbltarol"));

@@ -13,10 +13,11 @@ class View;
 
 // "Garnitúra másolása": copies the module list of one fitting set to another type, material and hinge
 // side. The maintenance dialog's set code follows the source set afterwards.
-class Tfrmgmasol : public QDialog {
+// Old form name: Tfrmgmasol
+class FittingSetCopyDialog : public QDialog {
     Q_OBJECT
 public:
-    Tfrmgmasol(AppContext& ctx, Maintenance& maintenance, QWidget* parent = nullptr);
+    FittingSetCopyDialog(AppContext& ctx, Maintenance& maintenance, QWidget* parent = nullptr);
 
 protected:
     void showEvent(QShowEvent* event) override;

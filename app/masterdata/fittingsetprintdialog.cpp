@@ -1,12 +1,12 @@
-#include "tfrmgarnitur.h"
+#include "masterdata/fittingsetprintdialog.h"
 
-#include "appcontext.h"
-#include "datamodule.h"
-#include "lookupcombo.h"
-#include "maintenance.h"
-#include "masterprint.h"
-#include "reportdialogs.h"
-#include "tqrgarnitura.h"
+#include "common/appcontext.h"
+#include "data/datamodule.h"
+#include "masterdata/lookupcombo.h"
+#include "masterdata/maintenance.h"
+#include "masterdata/masterprint.h"
+#include "report/reportdialogs.h"
+#include "masterdata/fittingsetreport.h"
 
 #include <QComboBox>
 #include <QFormLayout>
@@ -16,7 +16,7 @@
 
 namespace dv {
 
-TFrmgarnitur::TFrmgarnitur(AppContext& ctx, PrinterChoiceStore* printers, QWidget* parent)
+FittingSetPrintDialog::FittingSetPrintDialog(AppContext& ctx, PrinterChoiceStore* printers, QWidget* parent)
     : QDialog(parent), m_ctx(ctx), m_printers(printers)
 {
     setObjectName(QStringLiteral("Frmgarnitur"));
@@ -51,7 +51,7 @@ TFrmgarnitur::TFrmgarnitur(AppContext& ctx, PrinterChoiceStore* printers, QWidge
     connect(close, &QPushButton::clicked, this, &QDialog::reject);
 }
 
-void TFrmgarnitur::showEvent(QShowEvent* event)
+void FittingSetPrintDialog::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
     try {
@@ -62,7 +62,7 @@ void TFrmgarnitur::showEvent(QShowEvent* event)
     }
 }
 
-void TFrmgarnitur::print(bool preview)
+void FittingSetPrintDialog::print(bool preview)
 {
     try {
         View& tarolo = m_ctx.dm.view(QStringLiteral("Tbltarol"));
@@ -73,7 +73,7 @@ void TFrmgarnitur::print(bool preview)
         const int code = Maintenance::setCode(tarolo.value(QStringLiteral("Kod")).toInt(), m_hinge->currentIndex(),
                                               m_material->currentIndex());
         const auto rows = MasterPrint::setRows(m_ctx.dm, code);
-        TQrgarnitura report(m_type->currentText(), m_material->currentText(), m_hinge->currentText());
+        FittingSetReport report(m_type->currentText(), m_material->currentText(), m_hinge->currentText());
         if (preview)
             ReportDialogs::preview(report, *rows, m_printers, this);
         else

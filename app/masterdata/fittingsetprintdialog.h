@@ -10,11 +10,12 @@ struct AppContext;
 class LookupCombo;
 class PrinterChoiceStore;
 
-// "Garnitura nyomtatás": prints the module list of the chosen fitting set with `TQrgarnitura`.
-class TFrmgarnitur : public QDialog {
+// "Garnitura nyomtatás": prints the module list of the chosen fitting set with `FittingSetReport`.
+// Old form name: TFrmgarnitur
+class FittingSetPrintDialog : public QDialog {
     Q_OBJECT
 public:
-    TFrmgarnitur(AppContext& ctx, PrinterChoiceStore* printers = nullptr, QWidget* parent = nullptr);
+    FittingSetPrintDialog(AppContext& ctx, PrinterChoiceStore* printers = nullptr, QWidget* parent = nullptr);
 
 protected:
     void showEvent(QShowEvent* event) override;

@@ -1,4 +1,4 @@
-#include "tqrgarnitura.h"
+#include "masterdata/fittingsetreport.h"
 
 namespace dv {
 
@@ -13,7 +13,7 @@ QFont arial(int pt, bool bold = false, bool italic = false, bool underline = fal
 }
 } // namespace
 
-TQrgarnitura::TQrgarnitura(const QString& typeName, const QString& material, const QString& hingeSide,
+FittingSetReport::FittingSetReport(const QString& typeName, const QString& material, const QString& hingeSide,
                            const QDate& printDate)
 {
     name = QStringLiteral("TQrgarnitura");

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "reportdefinition.h"
+#include "report/reportdefinition.h"
 
 #include <QDate>
 
@@ -9,9 +9,10 @@ namespace dv {
 // The module list of fitting sets, one group per `Garkod`. Rows carry `Garkod`, `Modulkod`, `nev`
 // (module name), `Meretkod` and `Darab`; the type name, material and hinge-side texts are the labels of
 // the set chosen for printing.
-class TQrgarnitura : public ReportDefinition {
+// Old form name: TQrgarnitura
+class FittingSetReport : public ReportDefinition {
 public:
-    TQrgarnitura(const QString& typeName, const QString& material, const QString& hingeSide,
+    FittingSetReport(const QString& typeName, const QString& material, const QString& hingeSide,
                  const QDate& printDate = QDate::currentDate());
 };
 

@@ -1,9 +1,9 @@
-#include "tfrmimport.h"
+#include "masterdata/foreignpartswindow.h"
 
-#include "appcontext.h"
-#include "foreignparts.h"
-#include "view.h"
-#include "viewmodel.h"
+#include "common/appcontext.h"
+#include "masterdata/foreignparts.h"
+#include "data/engine/view.h"
+#include "data/engine/viewmodel.h"
 
 #include <QApplication>
 #include <QGridLayout>
@@ -20,7 +20,7 @@
 
 namespace dv {
 
-TFrmimport::TFrmimport(AppContext& ctx, QWidget* parent)
+ForeignPartsWindow::ForeignPartsWindow(AppContext& ctx, QWidget* parent)
     : QDialog(parent), m_ctx(ctx), m_view(ctx.dm.view(QStringLiteral("Tblimport"))),
       m_parts(std::make_unique<ForeignParts>(ctx.engine, ctx.messages, ctx.paths))
 {
@@ -112,10 +112,10 @@ TFrmimport::TFrmimport(AppContext& ctx, QWidget* parent)
     m_export = button("BitBtnExport", QStringLiteral("&Export excel"));
     m_import = button("BitBtnImport", QStringLiteral("&Import excel"));
     QPushButton* cancel = button("BitBtnMegse", QStringLiteral("&Mégse"));
-    connect(append, &QPushButton::clicked, this, &TFrmimport::BtnHozzafuzClick);
-    connect(clear, &QPushButton::clicked, this, &TFrmimport::BtnTorolClick);
-    connect(m_export, &QPushButton::clicked, this, &TFrmimport::BtnExportClick);
-    connect(m_import, &QPushButton::clicked, this, &TFrmimport::BtnImportClick);
+    connect(append, &QPushButton::clicked, this, &ForeignPartsWindow::BtnHozzafuzClick);
+    connect(clear, &QPushButton::clicked, this, &ForeignPartsWindow::BtnTorolClick);
+    connect(m_export, &QPushButton::clicked, this, &ForeignPartsWindow::BtnExportClick);
+    connect(m_import, &QPushButton::clicked, this, &ForeignPartsWindow::BtnImportClick);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
 
     auto* status = new QLabel(QStringLiteral("Alkatrész törzsadat inportálása"), this);
@@ -130,13 +130,13 @@ TFrmimport::TFrmimport(AppContext& ctx, QWidget* parent)
     layout->addLayout(buttons);
     layout->addWidget(status);
 
-    connect(&m_view, &View::currentChanged, this, &TFrmimport::showRecord);
-    connect(&m_view, &View::rowsChanged, this, &TFrmimport::showRecord);
+    connect(&m_view, &View::currentChanged, this, &ForeignPartsWindow::showRecord);
+    connect(&m_view, &View::rowsChanged, this, &ForeignPartsWindow::showRecord);
 }
 
-TFrmimport::~TFrmimport() = default;
+ForeignPartsWindow::~ForeignPartsWindow() = default;
 
-QLineEdit* TFrmimport::addEdit(const char* name, const QString& field, int maxLength, bool maroon)
+QLineEdit* ForeignPartsWindow::addEdit(const char* name, const QString& field, int maxLength, bool maroon)
 {
     auto* e = new QLineEdit(this);
     e->setObjectName(QString::fromLatin1(name));
@@ -151,7 +151,7 @@ QLineEdit* TFrmimport::addEdit(const char* name, const QString& field, int maxLe
     return e;
 }
 
-bool TFrmimport::eventFilter(QObject* watched, QEvent* event)
+bool ForeignPartsWindow::eventFilter(QObject* watched, QEvent* event)
 {
     // Enter in a box moves on to the next control.
     if (event->type() == QEvent::KeyPress) {
@@ -184,7 +184,7 @@ bool TFrmimport::eventFilter(QObject* watched, QEvent* event)
     return QDialog::eventFilter(watched, event);
 }
 
-void TFrmimport::showRecord()
+void ForeignPartsWindow::showRecord()
 {
     if (m_showing || !m_view.isOpen())
         return;
@@ -198,7 +198,7 @@ void TFrmimport::showRecord()
     m_showing = false;
 }
 
-void TFrmimport::storeEdit(const Binding& b)
+void ForeignPartsWindow::storeEdit(const Binding& b)
 {
     guarded([&] {
         if (!m_view.isEditing()) {
@@ -211,7 +211,7 @@ void TFrmimport::storeEdit(const Binding& b)
     });
 }
 
-void TFrmimport::guarded(const std::function<void()>& fn)
+void ForeignPartsWindow::guarded(const std::function<void()>& fn)
 {
     try {
         fn();
@@ -221,7 +221,7 @@ void TFrmimport::guarded(const std::function<void()>& fn)
     }
 }
 
-void TFrmimport::showEvent(QShowEvent* event)
+void ForeignPartsWindow::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
     guarded([&] {
@@ -233,7 +233,7 @@ void TFrmimport::showEvent(QShowEvent* event)
     findChild<QLineEdit*>(QStringLiteral("DBEBsnr"))->setFocus();
 }
 
-void TFrmimport::BtnHozzafuzClick()
+void ForeignPartsWindow::BtnHozzafuzClick()
 {
     bool posted = false;
     guarded([&] {
@@ -247,14 +247,14 @@ void TFrmimport::BtnHozzafuzClick()
     accept();
 }
 
-void TFrmimport::BtnTorolClick()
+void ForeignPartsWindow::BtnTorolClick()
 {
     guarded([&] { m_view.checkBrowseMode(); });
     if (m_parts->clear())
         m_view.refresh();
 }
 
-void TFrmimport::BtnExportClick()
+void ForeignPartsWindow::BtnExportClick()
 {
     m_export->setEnabled(false);
     guarded([&] { m_view.checkBrowseMode(); });
@@ -262,7 +262,7 @@ void TFrmimport::BtnExportClick()
     m_export->setEnabled(true);
 }
 
-void TFrmimport::BtnImportClick()
+void ForeignPartsWindow::BtnImportClick()
 {
     m_import->setEnabled(false);
     guarded([&] { m_view.checkBrowseMode(); });

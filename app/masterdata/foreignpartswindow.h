@@ -19,11 +19,12 @@ class ViewModel;
 
 // "Idegen alkatrész-törzsadat  ": the staged foreign parts (`Tblimport`) with their edit boxes, the
 // workbook exchange and the append into the parts master. The rules live in ForeignParts.
-class TFrmimport : public QDialog {
+// Old form name: TFrmimport
+class ForeignPartsWindow : public QDialog {
     Q_OBJECT
 public:
-    explicit TFrmimport(AppContext& ctx, QWidget* parent = nullptr);
-    ~TFrmimport() override;
+    explicit ForeignPartsWindow(AppContext& ctx, QWidget* parent = nullptr);
+    ~ForeignPartsWindow() override;
 
 protected:
     void showEvent(QShowEvent* event) override;

@@ -1,18 +1,18 @@
-#include "tpdlkarbantart.h"
+#include "masterdata/maintenancedialog.h"
 
-#include "appcontext.h"
-#include "datamodule.h"
-#include "lookupcombo.h"
-#include "maintenancekeyrule.h"
-#include "messages.h"
-#include "partgridmodel.h"
-#include "settingsstore.h"
-#include "tfrmgmasol.h"
-#include "tfrmmasolmod.h"
-#include "tfrmrendezes.h"
-#include "view.h"
-#include "viewmodel.h"
-#include "viewnavigator.h"
+#include "common/appcontext.h"
+#include "data/datamodule.h"
+#include "masterdata/lookupcombo.h"
+#include "masterdata/maintenancekeyrule.h"
+#include "data/messages.h"
+#include "masterdata/partgridmodel.h"
+#include "common/settingsstore.h"
+#include "masterdata/fittingsetcopydialog.h"
+#include "masterdata/modulecopydialog.h"
+#include "masterdata/sortnumbersdialog.h"
+#include "data/engine/view.h"
+#include "data/engine/viewmodel.h"
+#include "common/viewnavigator.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -87,7 +87,7 @@ private:
 
 } // namespace
 
-TPDlkarbantart::TPDlkarbantart(AppContext& ctx, QWidget* parent)
+MaintenanceDialog::MaintenanceDialog(AppContext& ctx, QWidget* parent)
     : QDialog(parent), m_ctx(ctx), m_rules(ctx.dm, ctx.messages)
 {
     setObjectName(QStringLiteral("PDlkarbantart"));
@@ -136,9 +136,9 @@ TPDlkarbantart::TPDlkarbantart(AppContext& ctx, QWidget* parent)
     setFixedSize(size());
 }
 
-TPDlkarbantart::~TPDlkarbantart() = default;
+MaintenanceDialog::~MaintenanceDialog() = default;
 
-void TPDlkarbantart::run(const std::function<void()>& action)
+void MaintenanceDialog::run(const std::function<void()>& action)
 {
     try {
         action();
@@ -148,7 +148,7 @@ void TPDlkarbantart::run(const std::function<void()>& action)
     }
 }
 
-QTableView* TPDlkarbantart::makeGrid(View& view, const QStringList& fields, bool editable, const QString& hint,
+QTableView* MaintenanceDialog::makeGrid(View& view, const QStringList& fields, bool editable, const QString& hint,
                                      const QList<QPair<QString, QString>>& captions)
 {
     auto* model = new ViewModel(&view, fields, this);
@@ -183,7 +183,7 @@ QTableView* TPDlkarbantart::makeGrid(View& view, const QStringList& fields, bool
     return grid;
 }
 
-QWidget* TPDlkarbantart::makeCloseButton(QWidget* parent)
+QWidget* MaintenanceDialog::makeCloseButton(QWidget* parent)
 {
     auto* b = new QPushButton(QStringLiteral("&Bezár"), parent);
     b->setObjectName(QStringLiteral("BtnBezar"));
@@ -194,7 +194,7 @@ QWidget* TPDlkarbantart::makeCloseButton(QWidget* parent)
     return b;
 }
 
-QWidget* TPDlkarbantart::makeImportButton(QWidget* parent, const QString& tab)
+QWidget* MaintenanceDialog::makeImportButton(QWidget* parent, const QString& tab)
 {
     auto* b = new QPushButton(QStringLiteral("Import"), parent);
     b->setObjectName(QStringLiteral("BtnImport_") + tab);
@@ -205,7 +205,7 @@ QWidget* TPDlkarbantart::makeImportButton(QWidget* parent, const QString& tab)
     return b;
 }
 
-void TPDlkarbantart::bindEdit(QLineEdit* edit, View& view, const QString& field)
+void MaintenanceDialog::bindEdit(QLineEdit* edit, View& view, const QString& field)
 {
     // boxes of number fields take only what the field takes
     edit->installEventFilter(new MaintenanceKeyRule(MaintenanceKeyRule::Kind::Number, edit, [&view, field] {
@@ -239,7 +239,7 @@ void TPDlkarbantart::bindEdit(QLineEdit* edit, View& view, const QString& field)
     });
 }
 
-QWidget* TPDlkarbantart::makeTypeTab()
+QWidget* MaintenanceDialog::makeTypeTab()
 {
     auto* page = new QWidget(this);
     page->setObjectName(QStringLiteral("tsTipus"));
@@ -282,7 +282,7 @@ QWidget* TPDlkarbantart::makeTypeTab()
     auto* sort = new QPushButton(QStringLiteral("Sorszám rendezés"), page);
     sort->setObjectName(QStringLiteral("BtnRendezes"));
     connect(sort, &QPushButton::clicked, this, [this] {
-        TFrmRendezes dlg(m_ctx, this);
+        SortNumbersDialog dlg(m_ctx, this);
         dlg.exec();
     });
     buttons->addWidget(sort);
@@ -292,7 +292,7 @@ QWidget* TPDlkarbantart::makeTypeTab()
     return page;
 }
 
-QWidget* TPDlkarbantart::makeSetTab()
+QWidget* MaintenanceDialog::makeSetTab()
 {
     auto* page = new QWidget(this);
     page->setObjectName(QStringLiteral("tsGarnitur"));
@@ -429,14 +429,14 @@ QWidget* TPDlkarbantart::makeSetTab()
     form->addWidget(new QLabel(QStringLiteral("Modulkód keresés"), build), 4, 2);
     form->addWidget(m_setCodeSearch, 4, 3);
     lay->addWidget(build);
-    connect(&sets, &View::currentChanged, this, &TPDlkarbantart::showSetRow);
-    connect(&sets, &View::rowsChanged, this, &TPDlkarbantart::showSetRow);
+    connect(&sets, &View::currentChanged, this, &MaintenanceDialog::showSetRow);
+    connect(&sets, &View::rowsChanged, this, &MaintenanceDialog::showSetRow);
 
     auto* buttons = new QHBoxLayout;
     auto* copy = new QPushButton(QStringLiteral("Másol"), page);
     copy->setObjectName(QStringLiteral("BtnMasol"));
     connect(copy, &QPushButton::clicked, this, [this] {
-        Tfrmgmasol dlg(m_ctx, m_rules, this);
+        FittingSetCopyDialog dlg(m_ctx, m_rules, this);
         dlg.exec();
         run([this] {
             const QSignalBlocker b1(m_material), b2(m_hinge);
@@ -451,12 +451,12 @@ QWidget* TPDlkarbantart::makeSetTab()
     return page;
 }
 
-void TPDlkarbantart::setChanged()
+void MaintenanceDialog::setChanged()
 {
     m_rules.selectSet(m_hinge->currentIndex(), m_material->currentIndex());
 }
 
-void TPDlkarbantart::showSetRow()
+void MaintenanceDialog::showSetRow()
 {
     View& sets = viewOf(m_ctx, "Tblgarnitur");
     try {
@@ -473,7 +473,7 @@ void TPDlkarbantart::showSetRow()
     }
 }
 
-QWidget* TPDlkarbantart::makeModuleTab()
+QWidget* MaintenanceDialog::makeModuleTab()
 {
     auto* page = new QWidget(this);
     page->setObjectName(QStringLiteral("tsModul"));
@@ -521,8 +521,8 @@ QWidget* TPDlkarbantart::makeModuleTab()
     };
     moduleSearch(m_moduleNameSearch, QStringLiteral("Modulnev"));
     moduleSearch(m_moduleCodeSearch, QStringLiteral("Modulkod"));
-    connect(&tarolo, &View::currentChanged, this, &TPDlkarbantart::showModule);
-    connect(&tarolo, &View::rowsChanged, this, &TPDlkarbantart::showModule);
+    connect(&tarolo, &View::currentChanged, this, &MaintenanceDialog::showModule);
+    connect(&tarolo, &View::rowsChanged, this, &MaintenanceDialog::showModule);
 
     int language = 3;
     try {
@@ -663,7 +663,7 @@ QWidget* TPDlkarbantart::makeModuleTab()
     auto* copy = new QPushButton(QStringLiteral("Modul másolás"), page);
     copy->setObjectName(QStringLiteral("BtnModulMasolas"));
     connect(copy, &QPushButton::clicked, this, [this] {
-        Tfrmmasolmod dlg(m_ctx, this);
+        ModuleCopyDialog dlg(m_ctx, this);
         dlg.exec();
     });
     buttons->addWidget(copy);
@@ -673,7 +673,7 @@ QWidget* TPDlkarbantart::makeModuleTab()
     return page;
 }
 
-void TPDlkarbantart::showModule()
+void MaintenanceDialog::showModule()
 {
     try {
         const QVariant code = viewOf(m_ctx, "Tbltarol").value(QStringLiteral("Modulkod"));
@@ -683,7 +683,7 @@ void TPDlkarbantart::showModule()
     }
 }
 
-void TPDlkarbantart::partSearch(QLineEdit* box, const QString& field)
+void MaintenanceDialog::partSearch(QLineEdit* box, const QString& field)
 {
     run([&] {
         View& parts = viewOf(m_ctx, "Tblarlista");
@@ -693,7 +693,7 @@ void TPDlkarbantart::partSearch(QLineEdit* box, const QString& field)
     });
 }
 
-QWidget* TPDlkarbantart::makePartsTab()
+QWidget* MaintenanceDialog::makePartsTab()
 {
     auto* page = new QWidget(this);
     page->setObjectName(QStringLiteral("tsTorzsadat"));
@@ -796,7 +796,7 @@ QWidget* TPDlkarbantart::makePartsTab()
         applyPartFilter();
         focusNextChild();
     });
-    connect(breakBtn, &QPushButton::clicked, this, &TPDlkarbantart::breakGroup);
+    connect(breakBtn, &QPushButton::clicked, this, &MaintenanceDialog::breakGroup);
 
     auto* tools = new QGridLayout;
     m_priceVisible = new QCheckBox(QStringLiteral("Ár látható"), page);
@@ -814,13 +814,13 @@ QWidget* TPDlkarbantart::makePartsTab()
     const struct {
         const char* caption;
         const char* name;
-        std::function<void()> TPDlkarbantart::*hook;
-    } hooks[] = {{"&Export Excel", "BtnExportExcel", &TPDlkarbantart::exportExcel},
-                 {"&Import Excel", "BtnImportExcel", &TPDlkarbantart::importExcel},
-                 {"Export csv", "BtnExportCsv", &TPDlkarbantart::exportCsv},
-                 {"Ár frissít", "BtnArFrissit", &TPDlkarbantart::refreshPrices},
-                 {"Súly frissít", "BtnSulyFrissit", &TPDlkarbantart::refreshWeights},
-                 {"&Idegen alk.", "BtnIdegen", &TPDlkarbantart::openForeignParts}};
+        std::function<void()> MaintenanceDialog::*hook;
+    } hooks[] = {{"&Export Excel", "BtnExportExcel", &MaintenanceDialog::exportExcel},
+                 {"&Import Excel", "BtnImportExcel", &MaintenanceDialog::importExcel},
+                 {"Export csv", "BtnExportCsv", &MaintenanceDialog::exportCsv},
+                 {"Ár frissít", "BtnArFrissit", &MaintenanceDialog::refreshPrices},
+                 {"Súly frissít", "BtnSulyFrissit", &MaintenanceDialog::refreshWeights},
+                 {"&Idegen alk.", "BtnIdegen", &MaintenanceDialog::openForeignParts}};
     // the check boxes above one row of buttons, below the search and part-group boxes
     int i = 0;
     for (const auto& h : hooks) {
@@ -839,7 +839,7 @@ QWidget* TPDlkarbantart::makePartsTab()
     return page;
 }
 
-void TPDlkarbantart::applyPartFilter()
+void MaintenanceDialog::applyPartFilter()
 {
     bool ok = false;
     const int pg = m_pg->text().trimmed().toInt(&ok);
@@ -854,7 +854,7 @@ void TPDlkarbantart::applyPartFilter()
     });
 }
 
-void TPDlkarbantart::clearFilterBoxes()
+void MaintenanceDialog::clearFilterBoxes()
 {
     {
         const QSignalBlocker b1(m_pgFilter), b2(m_aliasFilter);
@@ -864,7 +864,7 @@ void TPDlkarbantart::clearFilterBoxes()
     m_rules.applyPartGroupFilter(false, m_rules.partGroup());
 }
 
-void TPDlkarbantart::breakGroup()
+void MaintenanceDialog::breakGroup()
 {
     bool ok = false;
     const int pg = m_pg->text().trimmed().toInt(&ok);
@@ -882,7 +882,7 @@ void TPDlkarbantart::breakGroup()
     });
 }
 
-QWidget* TPDlkarbantart::makeModuleNameTab()
+QWidget* MaintenanceDialog::makeModuleNameTab()
 {
     auto* page = new QWidget(this);
     page->setObjectName(QStringLiteral("tsModulnev"));
@@ -924,23 +924,23 @@ QWidget* TPDlkarbantart::makeModuleNameTab()
     return page;
 }
 
-void TPDlkarbantart::setProfilePage(QWidget* page)
+void MaintenanceDialog::setProfilePage(QWidget* page)
 {
     page->setParent(m_profileLayout->parentWidget());
     m_profileLayout->addWidget(page);
 }
 
-bool TPDlkarbantart::pricesVisible() const
+bool MaintenanceDialog::pricesVisible() const
 {
     return m_priceVisible->isChecked();
 }
 
-bool TPDlkarbantart::groupsWithPrices() const
+bool MaintenanceDialog::groupsWithPrices() const
 {
     return m_groupsWithPrices->isChecked();
 }
 
-void TPDlkarbantart::focusMoved(QWidget* now)
+void MaintenanceDialog::focusMoved(QWidget* now)
 {
     if (!now || !isAncestorOf(now))
         return;
@@ -987,7 +987,7 @@ void TPDlkarbantart::focusMoved(QWidget* now)
     m_status[0]->setText(now->toolTip());
 }
 
-void TPDlkarbantart::showEvent(QShowEvent* event)
+void MaintenanceDialog::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
     run([this] {
@@ -1010,7 +1010,7 @@ void TPDlkarbantart::showEvent(QShowEvent* event)
     });
 }
 
-void TPDlkarbantart::done(int result)
+void MaintenanceDialog::done(int result)
 {
     run([this] {
         clearFilterBoxes();

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "maintenance.h"
+#include "masterdata/maintenance.h"
 
 #include <QDialog>
 
@@ -24,11 +24,12 @@ class View;
 // "Karbantartás": maintenance of window types, fitting sets, module rows, the parts master and module
 // names. The dialog binds its controls to the shared views and to Maintenance, which holds the rules.
 // Windows of other subsystems are reached through the hooks below; the main window wires them.
-class TPDlkarbantart : public QDialog {
+// Old form name: TPDlkarbantart
+class MaintenanceDialog : public QDialog {
     Q_OBJECT
 public:
-    explicit TPDlkarbantart(AppContext& ctx, QWidget* parent = nullptr);
-    ~TPDlkarbantart() override;
+    explicit MaintenanceDialog(AppContext& ctx, QWidget* parent = nullptr);
+    ~MaintenanceDialog() override;
 
     Maintenance& rules() { return m_rules; }
 

@@ -1,10 +1,10 @@
-#include "tfrmmasolmod.h"
+#include "masterdata/modulecopydialog.h"
 
-#include "appcontext.h"
-#include "datamodule.h"
-#include "lookupcombo.h"
-#include "mastercopy.h"
-#include "views.h"
+#include "common/appcontext.h"
+#include "data/datamodule.h"
+#include "masterdata/lookupcombo.h"
+#include "masterdata/mastercopy.h"
+#include "data/views.h"
 
 #include <QGridLayout>
 #include <QLabel>
@@ -25,7 +25,7 @@ View& ownModuleNames(DataModule& dm)
 }
 } // namespace
 
-Tfrmmasolmod::Tfrmmasolmod(AppContext& ctx, QWidget* parent) : QDialog(parent), m_ctx(ctx)
+ModuleCopyDialog::ModuleCopyDialog(AppContext& ctx, QWidget* parent) : QDialog(parent), m_ctx(ctx)
 {
     setObjectName(QStringLiteral("frmmasolmod"));
     setWindowTitle(QStringLiteral("Modul másolás"));
@@ -42,11 +42,11 @@ Tfrmmasolmod::Tfrmmasolmod(AppContext& ctx, QWidget* parent) : QDialog(parent), 
     grid->addWidget(m_target, 0, 1, 1, 2);
     grid->addWidget(copyBtn, 1, 1);
     grid->addWidget(cancel, 1, 2);
-    connect(copyBtn, &QPushButton::clicked, this, &Tfrmmasolmod::copy);
+    connect(copyBtn, &QPushButton::clicked, this, &ModuleCopyDialog::copy);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
 }
 
-void Tfrmmasolmod::showEvent(QShowEvent* event)
+void ModuleCopyDialog::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
     try {
@@ -57,7 +57,7 @@ void Tfrmmasolmod::showEvent(QShowEvent* event)
     }
 }
 
-void Tfrmmasolmod::copy()
+void ModuleCopyDialog::copy()
 {
     try {
         View& tarolo = m_ctx.dm.view(QStringLiteral("Tbltarol"));

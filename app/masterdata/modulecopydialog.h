@@ -9,10 +9,11 @@ class LookupCombo;
 
 // "Modul másolás": copies the rows of the module being edited (`Modulkod` of the current entry) under
 // the module chosen here (`Nev` of the current entry).
-class Tfrmmasolmod : public QDialog {
+// Old form name: Tfrmmasolmod
+class ModuleCopyDialog : public QDialog {
     Q_OBJECT
 public:
-    explicit Tfrmmasolmod(AppContext& ctx, QWidget* parent = nullptr);
+    explicit ModuleCopyDialog(AppContext& ctx, QWidget* parent = nullptr);
 
 protected:
     void showEvent(QShowEvent* event) override;

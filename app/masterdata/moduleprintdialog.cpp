@@ -1,12 +1,12 @@
-#include "tfrmmodulnyomtat.h"
+#include "masterdata/moduleprintdialog.h"
 
-#include "appcontext.h"
-#include "datamodule.h"
-#include "lookupcombo.h"
-#include "masterprint.h"
-#include "reportdialogs.h"
-#include "settingsstore.h"
-#include "tqrpmodul.h"
+#include "common/appcontext.h"
+#include "data/datamodule.h"
+#include "masterdata/lookupcombo.h"
+#include "masterdata/masterprint.h"
+#include "report/reportdialogs.h"
+#include "common/settingsstore.h"
+#include "masterdata/modulereport.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
@@ -15,7 +15,7 @@
 
 namespace dv {
 
-Tfrmmodulnyomtat::Tfrmmodulnyomtat(AppContext& ctx, PrinterChoiceStore* printers, QWidget* parent)
+ModulePrintDialog::ModulePrintDialog(AppContext& ctx, PrinterChoiceStore* printers, QWidget* parent)
     : QDialog(parent), m_ctx(ctx), m_printers(printers)
 {
     setObjectName(QStringLiteral("frmmodulnyomtat"));
@@ -54,7 +54,7 @@ Tfrmmodulnyomtat::Tfrmmodulnyomtat(AppContext& ctx, PrinterChoiceStore* printers
     });
 }
 
-void Tfrmmodulnyomtat::showEvent(QShowEvent* event)
+void ModulePrintDialog::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
     m_module->reload();
@@ -63,7 +63,7 @@ void Tfrmmodulnyomtat::showEvent(QShowEvent* event)
     m_selection->setChecked(true);
 }
 
-void Tfrmmodulnyomtat::print(bool preview)
+void ModulePrintDialog::print(bool preview)
 {
     try {
         int language = 3;
@@ -72,7 +72,7 @@ void Tfrmmodulnyomtat::print(bool preview)
         } catch (const std::exception&) {
         }
         const auto rows = MasterPrint::moduleRows(m_ctx.dm, m_selection->isChecked(), language);
-        TQrpmodul report;
+        ModuleReport report;
         if (preview)
             ReportDialogs::preview(report, *rows, m_printers, this);
         else
@@ -83,7 +83,7 @@ void Tfrmmodulnyomtat::print(bool preview)
     }
 }
 
-void Tfrmmodulnyomtat::done(int result)
+void ModulePrintDialog::done(int result)
 {
     m_ctx.dm.view(QStringLiteral("Tblmodulkarb")).restoreMasterLink();
     QDialog::done(result);

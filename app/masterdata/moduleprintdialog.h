@@ -10,11 +10,12 @@ struct AppContext;
 class LookupCombo;
 class PrinterChoiceStore;
 
-// "Modul nyomtatás": prints the rows of the chosen module, or of every module, with `TQrpmodul`.
-class Tfrmmodulnyomtat : public QDialog {
+// "Modul nyomtatás": prints the rows of the chosen module, or of every module, with `ModuleReport`.
+// Old form name: Tfrmmodulnyomtat
+class ModulePrintDialog : public QDialog {
     Q_OBJECT
 public:
-    Tfrmmodulnyomtat(AppContext& ctx, PrinterChoiceStore* printers = nullptr, QWidget* parent = nullptr);
+    ModulePrintDialog(AppContext& ctx, PrinterChoiceStore* printers = nullptr, QWidget* parent = nullptr);
 
 public slots:
     void done(int result) override;

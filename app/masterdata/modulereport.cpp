@@ -1,6 +1,6 @@
-#include "tqrpmodul.h"
+#include "masterdata/modulereport.h"
 
-#include "rowsource.h"
+#include "report/rowsource.h"
 
 namespace dv {
 
@@ -14,7 +14,7 @@ QFont arial(int pt, bool bold = false, bool italic = false)
 }
 } // namespace
 
-TQrpmodul::TQrpmodul(const QDate& printDate)
+ModuleReport::ModuleReport(const QDate& printDate)
 {
     name = QStringLiteral("TQrpmodul");
     documentTitle = QStringLiteral("Modul riport");

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "reportdefinition.h"
+#include "report/reportdefinition.h"
 
 #include <QDate>
 
@@ -9,9 +9,10 @@ namespace dv {
 // "Modul riport": the part rows of modules, one group per `Modulkod`. Rows carry the fields `Modulkod`,
 // `Mnev` (module name), `BSNR`, `TSBSNR`, `Nev` (part name in the user's language), `Min`, `Max`,
 // `szin`, `nyitas` and `Mennyiseg`.
-class TQrpmodul : public ReportDefinition {
+// Old form name: TQrpmodul
+class ModuleReport : public ReportDefinition {
 public:
-    explicit TQrpmodul(const QDate& printDate = QDate::currentDate());
+    explicit ModuleReport(const QDate& printDate = QDate::currentDate());
 };
 
 } // namespace dv

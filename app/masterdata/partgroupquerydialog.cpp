@@ -1,8 +1,8 @@
-#include "tfrmsql.h"
+#include "masterdata/partgroupquerydialog.h"
 
-#include "appcontext.h"
-#include "datamodule.h"
-#include "messages.h"
+#include "common/appcontext.h"
+#include "data/datamodule.h"
+#include "data/messages.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -18,7 +18,7 @@
 
 namespace dv {
 
-TFrmsql::TFrmsql(AppContext& ctx, QWidget* parent) : QDialog(parent), m_ctx(ctx)
+PartGroupQueryDialog::PartGroupQueryDialog(AppContext& ctx, QWidget* parent) : QDialog(parent), m_ctx(ctx)
 {
     setObjectName(QStringLiteral("Frmsql"));
     setWindowTitle(QStringLiteral("Alkatrész-csoport  kiválasztás"));
@@ -57,7 +57,7 @@ TFrmsql::TFrmsql(AppContext& ctx, QWidget* parent) : QDialog(parent), m_ctx(ctx)
         grid->addWidget(m_op[i], 1 + 2 * i, 1);
         grid->addWidget(m_value[i], 1 + 2 * i, 2);
         grid->addWidget(m_example[i], 2 + 2 * i, 0);
-        connect(m_field[i], &QComboBox::currentIndexChanged, this, &TFrmsql::showExamples);
+        connect(m_field[i], &QComboBox::currentIndexChanged, this, &PartGroupQueryDialog::showExamples);
     }
     for (int i = 0; i < 2; ++i) {
         m_logic[i] = new QComboBox(this);
@@ -102,14 +102,14 @@ TFrmsql::TFrmsql(AppContext& ctx, QWidget* parent) : QDialog(parent), m_ctx(ctx)
     top->addWidget(status);
     resize(900, 600);
 
-    connect(selectBtn, &QPushButton::clicked, this, &TFrmsql::select);
+    connect(selectBtn, &QPushButton::clicked, this, &PartGroupQueryDialog::select);
     connect(m_print, &QPushButton::clicked, this, [this] { print(false); });
     connect(m_preview, &QPushButton::clicked, this, [this] { print(true); });
     connect(m_cancel, &QPushButton::clicked, this, &QDialog::reject);
-    connect(&ctx.dm.view(QStringLiteral("Tblarlista")), &View::currentChanged, this, &TFrmsql::showExamples);
+    connect(&ctx.dm.view(QStringLiteral("Tblarlista")), &View::currentChanged, this, &PartGroupQueryDialog::showExamples);
 }
 
-PartGroupQuery::Request TFrmsql::request() const
+PartGroupQuery::Request PartGroupQueryDialog::request() const
 {
     PartGroupQuery::Request r;
     for (int i = 0; i < 3; ++i) {
@@ -125,7 +125,7 @@ PartGroupQuery::Request TFrmsql::request() const
     return r;
 }
 
-void TFrmsql::showExamples()
+void PartGroupQueryDialog::showExamples()
 {
     View& parts = m_ctx.dm.view(QStringLiteral("Tblarlista"));
     for (int i = 0; i < 3; ++i) {
@@ -140,7 +140,7 @@ void TFrmsql::showExamples()
     }
 }
 
-void TFrmsql::select()
+void PartGroupQueryDialog::select()
 {
     m_print->setEnabled(true);
     m_preview->setEnabled(true);
@@ -173,7 +173,7 @@ void TFrmsql::select()
     m_status2->setText(QStringLiteral("Kiválasztott recordok száma: ") + QString::number(m_rows.size()));
 }
 
-void TFrmsql::print(bool preview)
+void PartGroupQueryDialog::print(bool preview)
 {
     m_print->setEnabled(false);
     m_preview->setEnabled(false);

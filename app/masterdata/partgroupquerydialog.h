@@ -1,6 +1,6 @@
 #pragma once
 
-#include "partgroupquery.h"
+#include "masterdata/partgroupquery.h"
 
 #include <QDialog>
 
@@ -20,10 +20,11 @@ struct AppContext;
 
 // "Alkatrész-csoport  kiválasztás": selects parts by up to three conditions and prints them through the
 // summary report.
-class TFrmsql : public QDialog {
+// Old form name: TFrmsql
+class PartGroupQueryDialog : public QDialog {
     Q_OBJECT
 public:
-    explicit TFrmsql(AppContext& ctx, QWidget* parent = nullptr);
+    explicit PartGroupQueryDialog(AppContext& ctx, QWidget* parent = nullptr);
 
     // Prints (false) or previews (true) the summary report over `reszosszesit`, without the window
     // description and with its totals cleared; the summary subsystem provides it.

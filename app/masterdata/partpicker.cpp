@@ -1,11 +1,11 @@
-#include "tfrmkeres.h"
+#include "masterdata/partpicker.h"
 
-#include "appcontext.h"
-#include "datamodule.h"
-#include "messages.h"
-#include "partlistmodel.h"
-#include "settingsstore.h"
-#include "view.h"
+#include "common/appcontext.h"
+#include "data/datamodule.h"
+#include "data/messages.h"
+#include "masterdata/partlistmodel.h"
+#include "common/settingsstore.h"
+#include "data/engine/view.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -75,7 +75,7 @@ QLineEdit* upperEdit(const QString& name, int maxLength, QWidget* parent)
 
 } // namespace
 
-TFrmkeres::TFrmkeres(AppContext& ctx, QWidget* parent)
+PartPicker::PartPicker(AppContext& ctx, QWidget* parent)
     : QDialog(parent), m_ctx(ctx), m_arlista(ctx.dm.view(QStringLiteral("Tblarlista")))
 {
     setObjectName(QStringLiteral("Frmkeres"));
@@ -223,16 +223,16 @@ TFrmkeres::TFrmkeres(AppContext& ctx, QWidget* parent)
     connect(m_byBsnr, &QAction::triggered, this, [this] { chooseSearchField(1); });
     connect(m_byArtikel, &QAction::triggered, this, [this] { chooseSearchField(0); });
     connect(m_byName, &QAction::triggered, this, [this] { chooseSearchField(2); });
-    connect(kraj, &QAction::triggered, this, &TFrmkeres::cancelled);
-    connect(okButton, &QPushButton::clicked, this, &TFrmkeres::ok);
-    connect(cancelButton, &QPushButton::clicked, this, &TFrmkeres::cancelled);
-    connect(m_ebsnr, &QLineEdit::textChanged, this, &TFrmkeres::searchBsnr);
-    connect(m_eartikel, &QLineEdit::textChanged, this, &TFrmkeres::searchArtikel);
-    connect(m_enev, &QLineEdit::textChanged, this, &TFrmkeres::searchName);
+    connect(kraj, &QAction::triggered, this, &PartPicker::cancelled);
+    connect(okButton, &QPushButton::clicked, this, &PartPicker::ok);
+    connect(cancelButton, &QPushButton::clicked, this, &PartPicker::cancelled);
+    connect(m_ebsnr, &QLineEdit::textChanged, this, &PartPicker::searchBsnr);
+    connect(m_eartikel, &QLineEdit::textChanged, this, &PartPicker::searchArtikel);
+    connect(m_enev, &QLineEdit::textChanged, this, &PartPicker::searchName);
     for (QWidget* w : {static_cast<QWidget*>(m_ebsnr), static_cast<QWidget*>(m_eartikel),
                        static_cast<QWidget*>(m_enev), static_cast<QWidget*>(m_grid)})
         w->installEventFilter(this);
-    connect(&m_arlista, &View::currentChanged, this, &TFrmkeres::showCurrent);
+    connect(&m_arlista, &View::currentChanged, this, &PartPicker::showCurrent);
     connect(m_grid->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this](const QModelIndex& now) {
                 if (!m_syncing && now.isValid() && now.row() + 1 != m_arlista.recNo())
@@ -240,7 +240,7 @@ TFrmkeres::TFrmkeres(AppContext& ctx, QWidget* parent)
             });
 }
 
-QString TFrmkeres::nameField() const
+QString PartPicker::nameField() const
 {
     const int language = readInteger(m_ctx.settings, "nyelv", 3);
     if (language == 0) return QStringLiteral("BEZEICHN");
@@ -248,27 +248,27 @@ QString TFrmkeres::nameField() const
     return QStringLiteral("Szerb");
 }
 
-void TFrmkeres::setMode(int mode, const QString& bsnr, const QString& artikel)
+void PartPicker::setMode(int mode, const QString& bsnr, const QString& artikel)
 {
     m_mode = mode;
     m_startBsnr = bsnr;
     m_startArtikel = artikel;
 }
 
-View* TFrmkeres::target() const
+View* PartPicker::target() const
 {
     if (m_mode == Partial) return &m_ctx.dm.view(QStringLiteral("Tblreszossz"));
     if (m_mode == Order) return &m_ctx.dm.view(QStringLiteral("tblkigyujt"));
     return nullptr;
 }
 
-void TFrmkeres::showEvent(QShowEvent* event)
+void PartPicker::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
     activate();
 }
 
-void TFrmkeres::activate()
+void PartPicker::activate()
 {
     if (!m_arlista.isOpen()) m_arlista.open();
     // the name column follows the language chosen since the last opening
@@ -297,12 +297,12 @@ void TFrmkeres::activate()
     showCurrent();
 }
 
-void TFrmkeres::setLocalCurrencyFormat(const QString& mask)
+void PartPicker::setLocalCurrencyFormat(const QString& mask)
 {
     m_model->setColumnFormat(QStringLiteral("ar"), mask);
 }
 
-void TFrmkeres::chooseSearchField(int fokus)
+void PartPicker::chooseSearchField(int fokus)
 {
     m_fokus = fokus;
     QLineEdit* box = fokus == 0 ? m_eartikel : fokus == 1 ? m_ebsnr : m_enev;
@@ -333,7 +333,7 @@ void TFrmkeres::chooseSearchField(int fokus)
     box->selectAll();
 }
 
-bool TFrmkeres::eventFilter(QObject* watched, QEvent* event)
+bool PartPicker::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() == QEvent::FocusIn) {
         if (watched == m_ebsnr) {
@@ -353,33 +353,33 @@ bool TFrmkeres::eventFilter(QObject* watched, QEvent* event)
     return QDialog::eventFilter(watched, event);
 }
 
-void TFrmkeres::rememberArticle()
+void PartPicker::rememberArticle()
 {
     if (m_arlista.isOpen() && !m_arlista.isEmpty())
         m_rememberedArticle = m_arlista.value(QStringLiteral("ARTIKEL")).toString();
 }
 
-void TFrmkeres::searchBsnr(const QString& text)
+void PartPicker::searchBsnr(const QString& text)
 {
     if (m_arlista.indexFields() != QStringList{QStringLiteral("BSNR")})
         m_arlista.setIndexFieldNames({QStringLiteral("BSNR")});
     m_arlista.findNearest({text});
 }
 
-void TFrmkeres::searchArtikel(const QString& text)
+void PartPicker::searchArtikel(const QString& text)
 {
     if (m_arlista.indexFields() != QStringList{QStringLiteral("ARTIKEL")})
         m_arlista.setIndexFieldNames({QStringLiteral("ARTIKEL")});
     m_arlista.findNearest({text});
 }
 
-void TFrmkeres::searchName(const QString& text)
+void PartPicker::searchName(const QString& text)
 {
     m_arlista.setIndexFieldNames({nameField()});
     m_arlista.findNearest({text});
 }
 
-void TFrmkeres::showCurrent()
+void PartPicker::showCurrent()
 {
     if (!m_arlista.isOpen()) return;
     m_count->setText(QStringLiteral(" Rekordok száma: ") + QString::number(m_arlista.recordCount()));
@@ -403,7 +403,7 @@ void TFrmkeres::showCurrent()
     m_group->setText(any ? v("nev") : QString());
 }
 
-void TFrmkeres::ok()
+void PartPicker::ok()
 {
     View* row = target();
     if (!row) {
@@ -427,7 +427,7 @@ void TFrmkeres::ok()
     accept();
 }
 
-void TFrmkeres::cancelled()
+void PartPicker::cancelled()
 {
     for (const char* name : {"Tblreszossz", "tblkigyujt"}) {
         View& v = m_ctx.dm.view(QString::fromLatin1(name));

@@ -19,13 +19,14 @@ class View;
 // The part picker and price-list window ("Pronaci\Cena", title "Cenovnik"). Looks a part up by order
 // number, article number or name. Opened from the summary window it writes the chosen part into the
 // summary row that the opener put in edit (or inserted); from the price-list menu it only shows prices.
-class TFrmkeres : public QDialog
+// Old form name: TFrmkeres
+class PartPicker : public QDialog
 {
     Q_OBJECT
 public:
     enum Mode { Partial = 0, Order = 1, PriceList = 3 };
 
-    explicit TFrmkeres(AppContext& ctx, QWidget* parent = nullptr);
+    explicit PartPicker(AppContext& ctx, QWidget* parent = nullptr);
 
     // Set by the opener before showing: the mode and, for the summaries, the row's part and article number.
     void setMode(int mode, const QString& bsnr = {}, const QString& artikel = {});

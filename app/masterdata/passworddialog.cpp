@@ -1,8 +1,8 @@
-#include "tpassworddlg.h"
+#include "masterdata/passworddialog.h"
 
-#include "accesspassword.h"
-#include "appcontext.h"
-#include "messages.h"
+#include "masterdata/accesspassword.h"
+#include "common/appcontext.h"
+#include "data/messages.h"
 
 #include <QGridLayout>
 #include <QKeyEvent>
@@ -12,7 +12,7 @@
 
 namespace dv {
 
-TPasswordDlg::TPasswordDlg(AppContext& ctx, int tag, QWidget* parent) : QDialog(parent), m_ctx(ctx), m_tag(tag)
+PasswordDialog::PasswordDialog(AppContext& ctx, int tag, QWidget* parent) : QDialog(parent), m_ctx(ctx), m_tag(tag)
 {
     setObjectName(QStringLiteral("PasswordDlg"));
     setWindowTitle(QStringLiteral("Lozinka"));
@@ -36,16 +36,16 @@ TPasswordDlg::TPasswordDlg(AppContext& ctx, int tag, QWidget* parent) : QDialog(
     grid->addWidget(ok, 2, 0);
     grid->addWidget(cancel, 2, 1);
     m_password->installEventFilter(this);
-    connect(ok, &QPushButton::clicked, this, &TPasswordDlg::ok);
+    connect(ok, &QPushButton::clicked, this, &PasswordDialog::ok);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
 }
 
-void TPasswordDlg::clearPassword()
+void PasswordDialog::clearPassword()
 {
     m_password->clear();
 }
 
-bool TPasswordDlg::eventFilter(QObject* watched, QEvent* event)
+bool PasswordDialog::eventFilter(QObject* watched, QEvent* event)
 {
     // Enter in the password box moves on to "&Ok"; it does not press it
     if (watched == m_password && event->type() == QEvent::KeyPress) {
@@ -58,7 +58,7 @@ bool TPasswordDlg::eventFilter(QObject* watched, QEvent* event)
     return QDialog::eventFilter(watched, event);
 }
 
-void TPasswordDlg::ok()
+void PasswordDialog::ok()
 {
     if (AccessPassword(m_ctx.settings).matches(m_password->text())) {
         accept();

@@ -11,10 +11,11 @@ struct AppContext;
 // "Lozinka": asks the access password before the maintenance dialog (tag 1) or the edit mode of the
 // profile data sheets (tag 2). Accepted only on a case-sensitive match of the whole text; the opener
 // then shows the window its tag names.
-class TPasswordDlg : public QDialog {
+// Old form name: TPasswordDlg
+class PasswordDialog : public QDialog {
     Q_OBJECT
 public:
-    TPasswordDlg(AppContext& ctx, int tag, QWidget* parent = nullptr);
+    PasswordDialog(AppContext& ctx, int tag, QWidget* parent = nullptr);
     int tag() const { return m_tag; }
     void clearPassword();
 

@@ -1,8 +1,8 @@
-#include "tfrmrendezes.h"
+#include "masterdata/sortnumbersdialog.h"
 
-#include "appcontext.h"
-#include "datamodule.h"
-#include "sortnumbers.h"
+#include "common/appcontext.h"
+#include "data/datamodule.h"
+#include "masterdata/sortnumbers.h"
 
 #include <QApplication>
 #include <QFormLayout>
@@ -13,7 +13,7 @@
 
 namespace dv {
 
-TFrmRendezes::TFrmRendezes(AppContext& ctx, QWidget* parent) : QDialog(parent), m_ctx(ctx)
+SortNumbersDialog::SortNumbersDialog(AppContext& ctx, QWidget* parent) : QDialog(parent), m_ctx(ctx)
 {
     setObjectName(QStringLiteral("Frmrendezes"));
     setWindowTitle(QStringLiteral("Rendezés"));
@@ -34,11 +34,11 @@ TFrmRendezes::TFrmRendezes(AppContext& ctx, QWidget* parent) : QDialog(parent), 
     form->addRow(buttons);
     for (QLineEdit* e : {m_start, m_step})
         e->installEventFilter(this);
-    connect(ok, &QPushButton::clicked, this, &TFrmRendezes::ok);
+    connect(ok, &QPushButton::clicked, this, &SortNumbersDialog::ok);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
 }
 
-bool TFrmRendezes::eventFilter(QObject* watched, QEvent* event)
+bool SortNumbersDialog::eventFilter(QObject* watched, QEvent* event)
 {
     // only digits and backspace; Enter moves on
     if (event->type() == QEvent::KeyPress && (watched == m_start || watched == m_step)) {
@@ -56,7 +56,7 @@ bool TFrmRendezes::eventFilter(QObject* watched, QEvent* event)
     return QDialog::eventFilter(watched, event);
 }
 
-void TFrmRendezes::ok()
+void SortNumbersDialog::ok()
 {
     bool okStart = false;
     bool okStep = false;

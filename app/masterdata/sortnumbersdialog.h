@@ -9,10 +9,11 @@ namespace dv {
 struct AppContext;
 
 // "Rendezés": renumbers the sort numbers of the window types from a start by a step.
-class TFrmRendezes : public QDialog {
+// Old form name: TFrmRendezes
+class SortNumbersDialog : public QDialog {
     Q_OBJECT
 public:
-    explicit TFrmRendezes(AppContext& ctx, QWidget* parent = nullptr);
+    explicit SortNumbersDialog(AppContext& ctx, QWidget* parent = nullptr);
 
 private:
     void ok();

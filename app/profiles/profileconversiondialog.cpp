@@ -1,7 +1,7 @@
-#include "tfrmconvertal.h"
+#include "profiles/profileconversiondialog.h"
 
-#include "appcontext.h"
-#include "datamodule.h"
+#include "common/appcontext.h"
+#include "data/datamodule.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -11,7 +11,7 @@
 
 namespace dv {
 
-Tfrmconvertal::Tfrmconvertal(AppContext& ctx, QWidget* parent) : QDialog(parent), m_ctx(ctx), m_session(ctx.dm)
+ProfileConversionDialog::ProfileConversionDialog(AppContext& ctx, QWidget* parent) : QDialog(parent), m_ctx(ctx), m_session(ctx.dm)
 {
     setObjectName(QStringLiteral("Tfrmconvertal"));
     setWindowTitle(QStringLiteral("Profil beállítás"));
@@ -23,9 +23,9 @@ Tfrmconvertal::Tfrmconvertal(AppContext& ctx, QWidget* parent) : QDialog(parent)
     m_apply->setDefault(true);
     m_cancel = new QPushButton(QStringLiteral("&Odustaje"), this);
     m_cancel->setObjectName(QStringLiteral("BtnOdustaje"));
-    connect(m_box, &QComboBox::activated, this, &Tfrmconvertal::profileActivated);
-    connect(m_apply, &QPushButton::clicked, this, &Tfrmconvertal::valtasClick);
-    connect(m_cancel, &QPushButton::clicked, this, &Tfrmconvertal::reject);
+    connect(m_box, &QComboBox::activated, this, &ProfileConversionDialog::profileActivated);
+    connect(m_apply, &QPushButton::clicked, this, &ProfileConversionDialog::valtasClick);
+    connect(m_cancel, &QPushButton::clicked, this, &ProfileConversionDialog::reject);
 
     auto* label = new QLabel(QStringLiteral("Profil:"), this);
     label->setBuddy(m_box);
@@ -39,7 +39,7 @@ Tfrmconvertal::Tfrmconvertal(AppContext& ctx, QWidget* parent) : QDialog(parent)
     layout->addLayout(buttons);
 }
 
-void Tfrmconvertal::prepare(ProfileConversion::Summary which, int material)
+void ProfileConversionDialog::prepare(ProfileConversion::Summary which, int material)
 {
     try {
         m_session.open(which, material);
@@ -50,13 +50,13 @@ void Tfrmconvertal::prepare(ProfileConversion::Summary which, int material)
     fillBox();
 }
 
-int Tfrmconvertal::open(ProfileConversion::Summary which, int material)
+int ProfileConversionDialog::open(ProfileConversion::Summary which, int material)
 {
     prepare(which, material);
     return exec();
 }
 
-void Tfrmconvertal::fillBox()
+void ProfileConversionDialog::fillBox()
 {
     m_box->clear();
     int current = -1;
@@ -70,12 +70,12 @@ void Tfrmconvertal::fillBox()
     m_box->setCurrentIndex(m_box->findData(current));
 }
 
-QString Tfrmconvertal::chosenProfileName() const
+QString ProfileConversionDialog::chosenProfileName() const
 {
     return m_box->currentText();
 }
 
-void Tfrmconvertal::profileActivated(int index)
+void ProfileConversionDialog::profileActivated(int index)
 {
     try {
         m_session.choose(m_box->itemData(index).toInt());
@@ -85,7 +85,7 @@ void Tfrmconvertal::profileActivated(int index)
     }
 }
 
-void Tfrmconvertal::valtasClick()
+void ProfileConversionDialog::valtasClick()
 {
     try {
         ProfileConversion::Options options;
@@ -108,7 +108,7 @@ void Tfrmconvertal::valtasClick()
     accept();
 }
 
-void Tfrmconvertal::reject()
+void ProfileConversionDialog::reject()
 {
     try {
         m_session.cancel();

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "conversionsession.h"
+#include "profiles/conversionsession.h"
 
 #include <QDialog>
 
@@ -16,10 +16,11 @@ struct AppContext;
 // "Profil beállítás": the choice of the profile a summary is converted to. Keep one window for the run:
 // it remembers the material of the previous opening (a change of material moves the current profile to
 // the first profile the material rule offers: wood windows take profiles 62 to 66 only).
-class Tfrmconvertal : public QDialog {
+// Old form name: Tfrmconvertal
+class ProfileConversionDialog : public QDialog {
     Q_OBJECT
 public:
-    explicit Tfrmconvertal(AppContext& ctx, QWidget* parent = nullptr);
+    explicit ProfileConversionDialog(AppContext& ctx, QWidget* parent = nullptr);
 
     // Prepares the window for a summary and the entry's material index; then exec() it.
     void prepare(ProfileConversion::Summary which, int material);

@@ -1,10 +1,10 @@
-#include "tfrmprofilneve.h"
+#include "profiles/profilenamepicker.h"
 
-#include "appcontext.h"
-#include "datamodule.h"
-#include "profilesheets.h"
-#include "viewgrid.h"
-#include "viewnavigator.h"
+#include "common/appcontext.h"
+#include "data/datamodule.h"
+#include "profiles/profilesheets.h"
+#include "profiles/viewgrid.h"
+#include "common/viewnavigator.h"
 
 #include <QHBoxLayout>
 #include <QPushButton>
@@ -12,7 +12,7 @@
 
 namespace dv {
 
-TFrmprofilneve::TFrmprofilneve(AppContext& ctx, QWidget* parent) : QDialog(parent), m_ctx(ctx)
+ProfileNamePicker::ProfileNamePicker(AppContext& ctx, QWidget* parent) : QDialog(parent), m_ctx(ctx)
 {
     setObjectName(QStringLiteral("TFrmprofilneve"));
     setWindowTitle(QStringLiteral("Profil ime"));
@@ -37,7 +37,7 @@ TFrmprofilneve::TFrmprofilneve(AppContext& ctx, QWidget* parent) : QDialog(paren
     m_delete->setObjectName(QStringLiteral("BtnBrisati"));
     m_close = new QPushButton(QStringLiteral("&Kraj"), this);
     m_close->setObjectName(QStringLiteral("BtnKraj"));
-    connect(m_delete, &QPushButton::clicked, this, &TFrmprofilneve::brisatiClick);
+    connect(m_delete, &QPushButton::clicked, this, &ProfileNamePicker::brisatiClick);
     connect(m_close, &QPushButton::clicked, this, &QDialog::accept);
 
     auto* buttons = new QHBoxLayout;
@@ -51,13 +51,13 @@ TFrmprofilneve::TFrmprofilneve(AppContext& ctx, QWidget* parent) : QDialog(paren
     resize(420, 360);
 }
 
-void TFrmprofilneve::showEvent(QShowEvent* event)
+void ProfileNamePicker::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
     m_grid->setFocus();
 }
 
-void TFrmprofilneve::brisatiClick()
+void ProfileNamePicker::brisatiClick()
 {
     View& names = m_ctx.dm.view(QStringLiteral("Tblprofineve"));
     if (m_ctx.messages.askYesNo(deleteQuestion()) && !names.isEmpty()) {

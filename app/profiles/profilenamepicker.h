@@ -11,10 +11,11 @@ struct AppContext;
 
 // "Profil ime": the profile names. A name is changed in the grid; "Brisati" deletes the profile with its
 // data sheet after a question. The start profile (1) is never deleted.
-class TFrmprofilneve : public QDialog {
+// Old form name: TFrmprofilneve
+class ProfileNamePicker : public QDialog {
     Q_OBJECT
 public:
-    explicit TFrmprofilneve(AppContext& ctx, QWidget* parent = nullptr);
+    explicit ProfileNamePicker(AppContext& ctx, QWidget* parent = nullptr);
 
     static QString deleteQuestion() { return QStringLiteral("Biztos törölni akarja?"); }
     static QString startProfileKeptText() { return QStringLiteral("Az 1. profil nem törölhető!"); }

@@ -1,8 +1,8 @@
-#include "tqrprofil.h"
+#include "profiles/profilereport.h"
 
-#include "engine.h"
-#include "profilesheets.h"
-#include "profiletables.h"
+#include "data/engine/engine.h"
+#include "profiles/profilesheets.h"
+#include "profiles/profiletables.h"
 
 namespace dv {
 
@@ -20,7 +20,7 @@ QFont font(int size, bool bold = false, bool italic = false, bool underline = fa
 }
 } // namespace
 
-TQrprofil::TQrprofil() : m_rows({QStringLiteral("Bsnr"), QStringLiteral("megn"), QStringLiteral("Artikel2")})
+ProfileReport::ProfileReport() : m_rows({QStringLiteral("Bsnr"), QStringLiteral("megn"), QStringLiteral("Artikel2")})
 {
     ReportDefinition& d = m_definition;
     d.name = QStringLiteral("TQrprofil");
@@ -62,7 +62,7 @@ TQrprofil::TQrprofil() : m_rows({QStringLiteral("Bsnr"), QStringLiteral("megn"),
     footer.addPageNumber({w - 40, 1, 40, 5}, QStringLiteral("%1 lap")).font = font(10);
 }
 
-void TQrprofil::load(Engine& engine, int profile, int language)
+void ProfileReport::load(Engine& engine, int profile, int language)
 {
     m_rows.clear();
     Transaction tx(engine, {T::table(T::sheets()), T::table(T::names()), T::table(partsFile)});

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "memoryrowsource.h"
-#include "reportdefinition.h"
+#include "report/memoryrowsource.h"
+#include "report/reportdefinition.h"
 
 #include <QDate>
 #include <QString>
@@ -12,9 +12,10 @@ class Engine;
 
 // The printed data sheet of one profile: its part numbers in position order with the part's name in the
 // user's language and its article number. Prints even when the sheet is empty.
-class TQrprofil {
+// Old form name: TQrprofil
+class ProfileReport {
 public:
-    TQrprofil();
+    ProfileReport();
 
     // Reads the sheet of `profile`; `language` is the setting "nyelv". Throws DataError.
     void load(Engine& engine, int profile, int language);

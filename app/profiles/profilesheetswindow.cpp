@@ -1,15 +1,15 @@
-#include "tfrmprofil.h"
+#include "profiles/profilesheetswindow.h"
 
-#include "appcontext.h"
-#include "datamodule.h"
-#include "profilesearch.h"
-#include "profilesheets.h"
-#include "reportprinter.h"
-#include "settingsstore.h"
-#include "tfrmprofilneve.h"
-#include "tqrprofil.h"
-#include "viewgrid.h"
-#include "viewnavigator.h"
+#include "common/appcontext.h"
+#include "data/datamodule.h"
+#include "profiles/profilesearch.h"
+#include "profiles/profilesheets.h"
+#include "report/reportprinter.h"
+#include "common/settingsstore.h"
+#include "profiles/profilenamepicker.h"
+#include "profiles/profilereport.h"
+#include "profiles/viewgrid.h"
+#include "common/viewnavigator.h"
 
 #include <QComboBox>
 #include <QFileDialog>
@@ -80,7 +80,7 @@ void paintMarker(QLabel* l, const char* colour)
 
 } // namespace
 
-TFrmprofil::TFrmprofil(AppContext& ctx, QWidget* parent) : QDialog(parent), m_ctx(ctx)
+ProfileSheetsWindow::ProfileSheetsWindow(AppContext& ctx, QWidget* parent) : QDialog(parent), m_ctx(ctx)
 {
     setObjectName(QStringLiteral("TFrmprofil"));
     setWindowTitle(QStringLiteral("Podaci o profilu"));
@@ -97,7 +97,7 @@ TFrmprofil::TFrmprofil(AppContext& ctx, QWidget* parent) : QDialog(parent), m_ct
     m_profileBox = new QComboBox(this);
     m_profileBox->setObjectName(QStringLiteral("DBLookupComboBox1"));
     m_profileBox->setMinimumWidth(220);
-    connect(m_profileBox, &QComboBox::activated, this, &TFrmprofil::profileChosen);
+    connect(m_profileBox, &QComboBox::activated, this, &ProfileSheetsWindow::profileChosen);
 
     m_grid = new ViewGrid(sheet,
                           {QStringLiteral("Sorsz"), QStringLiteral("Bsnr"), QStringLiteral("megn"), QStringLiteral("neve")},
@@ -110,8 +110,8 @@ TFrmprofil::TFrmprofil(AppContext& ctx, QWidget* parent) : QDialog(parent), m_ct
     m_grid->setColumnWidth(0, 50);
     m_grid->setColumnWidth(1, 100);
     m_grid->setColumnWidth(2, 230);
-    connect(&sheet, &View::currentChanged, this, &TFrmprofil::showCurrentRow);
-    connect(&sheet, &View::rowsChanged, this, &TFrmprofil::showCurrentRow);
+    connect(&sheet, &View::currentChanged, this, &ProfileSheetsWindow::showCurrentRow);
+    connect(&sheet, &View::rowsChanged, this, &ProfileSheetsWindow::showCurrentRow);
 
     m_artikel2 = readOnlyBox("DBEArtikel2", this);
     m_artikel = readOnlyBox("DBEArtikel", this);
@@ -124,11 +124,11 @@ TFrmprofil::TFrmprofil(AppContext& ctx, QWidget* parent) : QDialog(parent), m_ct
     m_navigator->onError = [this](const QString& text) { m_ctx.messages.error(text); };
 
     m_search = upperCaseBox(20, "EKereses", this);
-    connect(m_search, &QLineEdit::textChanged, this, &TFrmprofil::searchChanged);
+    connect(m_search, &QLineEdit::textChanged, this, &ProfileSheetsWindow::searchChanged);
     m_foundBsnr = readOnlyBox("DBEBsnr", this);
     m_foundName = readOnlyBox("DBENev", this);
     m_add = button(QStringLiteral("Dodaje"), "BtnDodaje", this);
-    connect(m_add, &QPushButton::clicked, this, &TFrmprofil::dodajeClick);
+    connect(m_add, &QPushButton::clicked, this, &ProfileSheetsWindow::dodajeClick);
 
     auto* newGroup = new QGroupBox(QStringLiteral("Profil"), this);
     newGroup->setObjectName(QStringLiteral("GroupProfil"));
@@ -136,8 +136,8 @@ TFrmprofil::TFrmprofil(AppContext& ctx, QWidget* parent) : QDialog(parent), m_ct
     m_newName->setObjectName(QStringLiteral("EProfilNeve"));
     m_newName->setMaxLength(25);
     m_create = button(QStringLiteral("&Létrehoz"), "BtnLetrehoz", newGroup);
-    connect(m_newName, &QLineEdit::textChanged, this, &TFrmprofil::applyButtonStates);
-    connect(m_create, &QPushButton::clicked, this, &TFrmprofil::letrehozClick);
+    connect(m_newName, &QLineEdit::textChanged, this, &ProfileSheetsWindow::applyButtonStates);
+    connect(m_create, &QPushButton::clicked, this, &ProfileSheetsWindow::letrehozClick);
     auto* newLayout = new QFormLayout(newGroup);
     newLayout->addRow(QStringLiteral("Profil neve:"), m_newName);
     newLayout->addRow(QString(), m_create);
@@ -147,10 +147,10 @@ TFrmprofil::TFrmprofil(AppContext& ctx, QWidget* parent) : QDialog(parent), m_ct
     m_copy = button(QStringLiteral("Kopiranje"), "BtnKopiranje", this);
     m_dependent = button(QStringLiteral("Profilfüggő alkatrészek"), "BtnProfilfuggo", this);
     m_close = button(QStringLiteral("Kraj"), "BtnKraj", this);
-    connect(m_rename, &QPushButton::clicked, this, &TFrmprofil::torolClick);
-    connect(m_print, &QPushButton::clicked, this, &TFrmprofil::stampaClick);
-    connect(m_copy, &QPushButton::clicked, this, &TFrmprofil::kopiranjeClick);
-    connect(m_dependent, &QPushButton::clicked, this, &TFrmprofil::profilfuggoClick);
+    connect(m_rename, &QPushButton::clicked, this, &ProfileSheetsWindow::torolClick);
+    connect(m_print, &QPushButton::clicked, this, &ProfileSheetsWindow::stampaClick);
+    connect(m_copy, &QPushButton::clicked, this, &ProfileSheetsWindow::kopiranjeClick);
+    connect(m_dependent, &QPushButton::clicked, this, &ProfileSheetsWindow::profilfuggoClick);
     connect(m_close, &QPushButton::clicked, this, &QDialog::accept);
 
     // copy panel
@@ -160,11 +160,11 @@ TFrmprofil::TFrmprofil(AppContext& ctx, QWidget* parent) : QDialog(parent), m_ct
     m_source->setObjectName(QStringLiteral("CbForras"));
     m_target = new QComboBox(m_copyPanel);
     m_target->setObjectName(QStringLiteral("CbCel"));
-    connect(m_target, &QComboBox::activated, this, &TFrmprofil::targetChosen);
+    connect(m_target, &QComboBox::activated, this, &ProfileSheetsWindow::targetChosen);
     m_doCopy = button(QStringLiteral("Másol"), "BtnMasol", m_copyPanel);
     m_copyCancel = button(QStringLiteral("Mégse"), "BtnMasolMegse", m_copyPanel);
-    connect(m_doCopy, &QPushButton::clicked, this, &TFrmprofil::masolClick);
-    connect(m_copyCancel, &QPushButton::clicked, this, &TFrmprofil::closePanels);
+    connect(m_doCopy, &QPushButton::clicked, this, &ProfileSheetsWindow::masolClick);
+    connect(m_copyCancel, &QPushButton::clicked, this, &ProfileSheetsWindow::closePanels);
     auto* copyLayout = new QFormLayout(m_copyPanel);
     copyLayout->addRow(QStringLiteral("Forrás:"), m_source);
     copyLayout->addRow(QStringLiteral("Cél:"), m_target);
@@ -184,10 +184,10 @@ TFrmprofil::TFrmprofil(AppContext& ctx, QWidget* parent) : QDialog(parent), m_ct
     m_searchCancel = button(QStringLiteral("Mégse"), "BtnKeresMegse", m_searchPanel);
     m_marker1 = marker("Shape1", m_searchPanel);
     m_marker2 = marker("Shape2", m_searchPanel);
-    connect(m_bsnr, &QLineEdit::returnPressed, this, &TFrmprofil::keresClick);
-    connect(m_find, &QPushButton::clicked, this, &TFrmprofil::keresClick);
-    connect(m_save, &QPushButton::clicked, this, &TFrmprofil::mentesClick);
-    connect(m_searchCancel, &QPushButton::clicked, this, &TFrmprofil::closePanels);
+    connect(m_bsnr, &QLineEdit::returnPressed, this, &ProfileSheetsWindow::keresClick);
+    connect(m_find, &QPushButton::clicked, this, &ProfileSheetsWindow::keresClick);
+    connect(m_save, &QPushButton::clicked, this, &ProfileSheetsWindow::mentesClick);
+    connect(m_searchCancel, &QPushButton::clicked, this, &ProfileSheetsWindow::closePanels);
     auto* searchLayout = new QGridLayout(m_searchPanel);
     auto* bsnrLabel = new QLabel(QStringLiteral("BSNR :"), m_searchPanel);
     bsnrLabel->setBuddy(m_bsnr);
@@ -253,7 +253,7 @@ TFrmprofil::TFrmprofil(AppContext& ctx, QWidget* parent) : QDialog(parent), m_ct
     resize(900, 560);
 }
 
-bool TFrmprofil::run(const std::function<void()>& action)
+bool ProfileSheetsWindow::run(const std::function<void()>& action)
 {
     try {
         action();
@@ -265,7 +265,7 @@ bool TFrmprofil::run(const std::function<void()>& action)
     return false;
 }
 
-int TFrmprofil::language() const
+int ProfileSheetsWindow::language() const
 {
     try {
         return m_ctx.settings.readInteger(QStringLiteral("nyelv"));
@@ -274,13 +274,13 @@ int TFrmprofil::language() const
     }
 }
 
-void TFrmprofil::showEvent(QShowEvent* event)
+void ProfileSheetsWindow::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
     activate();
 }
 
-void TFrmprofil::activate()
+void ProfileSheetsWindow::activate()
 {
     for (QPushButton* b : {m_add, m_create, m_rename, m_print, m_copy, m_dependent})
         b->setEnabled(false);
@@ -304,7 +304,7 @@ void TFrmprofil::activate()
     showCurrentRow();
 }
 
-void TFrmprofil::applyButtonStates()
+void ProfileSheetsWindow::applyButtonStates()
 {
     const bool panelOpen = !m_copyPanel->isHidden() || !m_searchPanel->isHidden();
     const bool both = !panelOpen;
@@ -318,7 +318,7 @@ void TFrmprofil::applyButtonStates()
     m_create->setEnabled(edit && !m_newName->text().trimmed().isEmpty());
 }
 
-void TFrmprofil::fillProfileBox(QComboBox* box, int select)
+void ProfileSheetsWindow::fillProfileBox(QComboBox* box, int select)
 {
     box->clear();
     for (const ProfileSheets::Profile& p : ProfileSheets(m_ctx.dm).profiles())
@@ -326,7 +326,7 @@ void TFrmprofil::fillProfileBox(QComboBox* box, int select)
     box->setCurrentIndex(box->findData(select));
 }
 
-void TFrmprofil::refreshSheetViews()
+void ProfileSheetsWindow::refreshSheetViews()
 {
     for (const char* name : {"tblprofildat", "Tblprofineve", "Tblprofil"})
         if (View* v = m_ctx.dm.findView(QString::fromLatin1(name)); v && v->isOpen())
@@ -335,7 +335,7 @@ void TFrmprofil::refreshSheetViews()
     sheet.first();
 }
 
-void TFrmprofil::showCurrentRow()
+void ProfileSheetsWindow::showCurrentRow()
 {
     View& sheet = m_ctx.dm.view(sheetView);
     QString artikel2, artikel;
@@ -350,12 +350,12 @@ void TFrmprofil::showCurrentRow()
     m_artikel->setText(artikel);
 }
 
-void TFrmprofil::profileChosen(int index)
+void ProfileSheetsWindow::profileChosen(int index)
 {
     run([&] { ProfileSheets(m_ctx.dm).setCurrentProfile(m_profileBox->itemData(index).toInt()); });
 }
 
-void TFrmprofil::searchChanged(const QString& text)
+void ProfileSheetsWindow::searchChanged(const QString& text)
 {
     run([&] {
         const ProfileSheets::Part part = ProfileSheets(m_ctx.dm).partAtOrAfterArticle(text, language());
@@ -364,7 +364,7 @@ void TFrmprofil::searchChanged(const QString& text)
     });
 }
 
-void TFrmprofil::dodajeClick()
+void ProfileSheetsWindow::dodajeClick()
 {
     const QString bsnr = m_foundBsnr->text();
     if (bsnr.isEmpty())
@@ -380,7 +380,7 @@ void TFrmprofil::dodajeClick()
     });
 }
 
-void TFrmprofil::letrehozClick()
+void ProfileSheetsWindow::letrehozClick()
 {
     m_create->setEnabled(false);
     const QString name = m_newName->text().trimmed();
@@ -393,9 +393,9 @@ void TFrmprofil::letrehozClick()
     applyButtonStates();
 }
 
-void TFrmprofil::torolClick()
+void ProfileSheetsWindow::torolClick()
 {
-    TFrmprofilneve names(m_ctx, this);
+    ProfileNamePicker names(m_ctx, this);
     names.exec();
     run([this] {
         refreshSheetViews();
@@ -403,10 +403,10 @@ void TFrmprofil::torolClick()
     });
 }
 
-void TFrmprofil::stampaClick()
+void ProfileSheetsWindow::stampaClick()
 {
     run([this] {
-        TQrprofil report;
+        ProfileReport report;
         report.load(m_ctx.engine, ProfileSheets(m_ctx.dm).currentProfile(), language());
         QString error;
         const bool printed = printSheet ? printSheet(report, &error)
@@ -416,7 +416,7 @@ void TFrmprofil::stampaClick()
     });
 }
 
-void TFrmprofil::kopiranjeClick()
+void ProfileSheetsWindow::kopiranjeClick()
 {
     run([this] {
         View& names = m_ctx.dm.view(QStringLiteral("Tblprofineve"));
@@ -431,7 +431,7 @@ void TFrmprofil::kopiranjeClick()
     });
 }
 
-void TFrmprofil::targetChosen(int index)
+void ProfileSheetsWindow::targetChosen(int index)
 {
     run([&] {
         const int profile = m_target->itemData(index).toInt();
@@ -440,7 +440,7 @@ void TFrmprofil::targetChosen(int index)
     });
 }
 
-void TFrmprofil::masolClick()
+void ProfileSheetsWindow::masolClick()
 {
     const int source = m_source->currentData().toInt();
     const int target = m_target->currentData().toInt();
@@ -459,7 +459,7 @@ void TFrmprofil::masolClick()
     closePanels();
 }
 
-void TFrmprofil::profilfuggoClick()
+void ProfileSheetsWindow::profilfuggoClick()
 {
     m_searchPanel->show();
     applyButtonStates();
@@ -467,7 +467,7 @@ void TFrmprofil::profilfuggoClick()
     m_bsnr->setFocus();
 }
 
-void TFrmprofil::keresClick()
+void ProfileSheetsWindow::keresClick()
 {
     View& sheet = m_ctx.dm.view(sheetView);
     paintMarker(m_marker1, "red");
@@ -496,7 +496,7 @@ void TFrmprofil::keresClick()
         b->setEnabled(true);
 }
 
-void TFrmprofil::mentesClick()
+void ProfileSheetsWindow::mentesClick()
 {
     QString path;
     if (askSavePath) {
@@ -518,7 +518,7 @@ void TFrmprofil::mentesClick()
         m_ctx.messages.error(QStringLiteral("A fájl nem írható: ") + path);
 }
 
-void TFrmprofil::closePanels()
+void ProfileSheetsWindow::closePanels()
 {
     m_copyPanel->hide();
     m_searchPanel->hide();

@@ -13,7 +13,7 @@ class QPushButton;
 
 namespace dv {
 
-class TQrprofil;
+class ProfileReport;
 class ViewGrid;
 class ViewNavigator;
 struct AppContext;
@@ -21,10 +21,11 @@ struct AppContext;
 // "Podaci o profilu": the data sheet of one profile with the part lookup, profile creation, copying,
 // the profile names, printing and the search for the profiles a part suits. Opened in edit mode from the
 // maintenance side and read-only from the order menu; the mode is set before the window is shown.
-class TFrmprofil : public QDialog {
+// Old form name: TFrmprofil
+class ProfileSheetsWindow : public QDialog {
     Q_OBJECT
 public:
-    explicit TFrmprofil(AppContext& ctx, QWidget* parent = nullptr);
+    explicit ProfileSheetsWindow(AppContext& ctx, QWidget* parent = nullptr);
 
     void setEditMode(bool editable) { m_editMode = editable; }
     bool editMode() const { return m_editMode; }
@@ -36,7 +37,7 @@ public:
     // Where "Mentés" writes the list; the default asks with a save dialog. Empty: nothing is written.
     std::function<QString()> askSavePath;
     // How "Stampa" prints; the default prints on the default printer without preview.
-    std::function<bool(const TQrprofil&, QString* error)> printSheet;
+    std::function<bool(const ProfileReport&, QString* error)> printSheet;
 
 protected:
     void showEvent(QShowEvent* event) override;

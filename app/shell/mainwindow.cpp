@@ -1,11 +1,11 @@
-#include "tfrmdaverevok.h"
+#include "shell/mainwindow.h"
 
-#include "appcontext.h"
-#include "engine.h"
-#include "installfiles.h"
-#include "settingsstore.h"
-#include "startup.h"
-#include "startuprepairs.h"
+#include "common/appcontext.h"
+#include "data/engine/engine.h"
+#include "shell/installfiles.h"
+#include "common/settingsstore.h"
+#include "shell/startup.h"
+#include "data/startuprepairs.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -23,7 +23,7 @@
 namespace dv {
 
 
-TFrmdaverevok::TFrmdaverevok(AppContext& ctx, QWidget* parent)
+MainWindow::MainWindow(AppContext& ctx, QWidget* parent)
     : QMainWindow(parent), m_ctx(ctx), m_hooks(std::make_unique<FirstActivationHooks>())
 {
     setObjectName(QStringLiteral("Frmdaverevok"));
@@ -54,7 +54,7 @@ TFrmdaverevok::TFrmdaverevok(AppContext& ctx, QWidget* parent)
     loadBackground();
 }
 
-TFrmdaverevok::~TFrmdaverevok()
+MainWindow::~MainWindow()
 {
     try {
         m_ctx.settings.writeText(QStringLiteral("form1"),
@@ -63,7 +63,7 @@ TFrmdaverevok::~TFrmdaverevok()
     }
 }
 
-QAction* TFrmdaverevok::addCommand(QMenu* menu, const QString& name, const QString& caption, bool working,
+QAction* MainWindow::addCommand(QMenu* menu, const QString& name, const QString& caption, bool working,
                                    const QKeySequence& shortcut)
 {
     auto* a = new QAction(caption, this);
@@ -82,7 +82,7 @@ QAction* TFrmdaverevok::addCommand(QMenu* menu, const QString& name, const QStri
     return a;
 }
 
-void TFrmdaverevok::buildMenu()
+void MainWindow::buildMenu()
 {
     QMenuBar* bar = menuBar();
     QMenu* nalog = bar->addMenu(QStringLiteral("Nalog"));
@@ -155,7 +155,7 @@ void TFrmdaverevok::buildMenu()
     setCommand(QStringLiteral("Zatvoriti"), [this] { this->close(); });
 }
 
-void TFrmdaverevok::buildToolBar()
+void MainWindow::buildToolBar()
 {
     QToolBar* tb = addToolBar(QStringLiteral("ToolBar1"));
     tb->setObjectName(QStringLiteral("ToolBar1"));
@@ -185,7 +185,7 @@ void TFrmdaverevok::buildToolBar()
     update->setToolTip(QStringLiteral("Updet (Internet)"));
 }
 
-void TFrmdaverevok::buildStatusBar()
+void MainWindow::buildStatusBar()
 {
     QStatusBar* sb = statusBar();
     sb->setObjectName(QStringLiteral("StatusBar1"));
@@ -202,7 +202,7 @@ void TFrmdaverevok::buildStatusBar()
     }
 }
 
-void TFrmdaverevok::loadBackground()
+void MainWindow::loadBackground()
 {
     const QString picture = m_ctx.paths.file(QStringLiteral("icon"), QStringLiteral("hatter.jpg"));
     const QString backup = m_ctx.paths.file(QStringLiteral("ment"), QStringLiteral("hatter.db"));
@@ -218,12 +218,12 @@ void TFrmdaverevok::loadBackground()
         m_background->clear();
 }
 
-bool TFrmdaverevok::backgroundShown() const
+bool MainWindow::backgroundShown() const
 {
     return !m_background->pixmap().isNull();
 }
 
-void TFrmdaverevok::showWorkingBackground()
+void MainWindow::showWorkingBackground()
 {
     if (m_workingBackground)
         return;
@@ -231,12 +231,12 @@ void TFrmdaverevok::showWorkingBackground()
     m_workingBackground = true;
 }
 
-void TFrmdaverevok::setCommand(const QString& name, std::function<void()> handler)
+void MainWindow::setCommand(const QString& name, std::function<void()> handler)
 {
     m_commands.insert(name, std::move(handler));
 }
 
-void TFrmdaverevok::runCommand(const QString& name)
+void MainWindow::runCommand(const QString& name)
 {
     auto it = m_commands.find(name);
     if (it == m_commands.end() || !it.value())
@@ -251,24 +251,24 @@ void TFrmdaverevok::runCommand(const QString& name)
     }
 }
 
-QAction* TFrmdaverevok::action(const QString& name) const
+QAction* MainWindow::action(const QString& name) const
 {
     return m_actions.value(name);
 }
 
-void TFrmdaverevok::setFirstActivationHooks(const FirstActivationHooks& hooks)
+void MainWindow::setFirstActivationHooks(const FirstActivationHooks& hooks)
 {
     *m_hooks = hooks;
 }
 
-void TFrmdaverevok::changeEvent(QEvent* event)
+void MainWindow::changeEvent(QEvent* event)
 {
     QMainWindow::changeEvent(event);
     if (event->type() == QEvent::ActivationChange && isActiveWindow() && !m_inActivation)
         onActivated();
 }
 
-void TFrmdaverevok::onActivated()
+void MainWindow::onActivated()
 {
     m_inActivation = true;
     Startup startup(m_ctx);
@@ -297,13 +297,13 @@ void TFrmdaverevok::onActivated()
     emit activated();
 }
 
-void TFrmdaverevok::closeWithoutBackup()
+void MainWindow::closeWithoutBackup()
 {
     m_closeWithoutBackup = true;
     close();
 }
 
-void TFrmdaverevok::closeEvent(QCloseEvent* event)
+void MainWindow::closeEvent(QCloseEvent* event)
 {
     // The title-bar close button acts as "Zatvoriti": the backup always runs before the program ends.
     if (!m_closeWithoutBackup && !m_closing && m_backup) {
@@ -318,20 +318,20 @@ void TFrmdaverevok::closeEvent(QCloseEvent* event)
     event->accept();
 }
 
-void TFrmdaverevok::resizeEvent(QResizeEvent* event)
+void MainWindow::resizeEvent(QResizeEvent* event)
 {
     QMainWindow::resizeEvent(event);
     layoutBackground();
 }
 
-void TFrmdaverevok::layoutBackground()
+void MainWindow::layoutBackground()
 {
     if (!m_background || !m_progress)
         return;
     m_progress->move(m_background->width() / 2 - 100, m_background->height() / 2);
 }
 
-bool TFrmdaverevok::eventFilter(QObject* watched, QEvent* event)
+bool MainWindow::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == m_background && event->type() == QEvent::MouseButtonDblClick) {
         m_actions.value(QStringLiteral("Garnitura"))->trigger();

@@ -16,11 +16,12 @@ struct FirstActivationHooks;
 // The main window "Tv-rozor": the main menu and toolbar from which every other window is opened, the
 // background picture and the status bar. Commands are wired by name with setCommand(); a command
 // without a handler does nothing.
-class TFrmdaverevok : public QMainWindow {
+// Old form name: TFrmdaverevok
+class MainWindow : public QMainWindow {
     Q_OBJECT
 public:
-    explicit TFrmdaverevok(AppContext& ctx, QWidget* parent = nullptr);
-    ~TFrmdaverevok() override;
+    explicit MainWindow(AppContext& ctx, QWidget* parent = nullptr);
+    ~MainWindow() override;
 
     // The command names (also the object names of their actions): Garnitura, Delovi, Stampati,
     // Pogledati, PojediniDelovi, GrupaDelova, PodaciOProfilu, Rozor, Kupac, StampatiModul,

@@ -9,8 +9,8 @@ target_link_libraries(dv_shellcore PUBLIC dv_appcontext dv_data dv_settings dv_e
 add_library(dv_shell_ui STATIC
   ${CMAKE_CURRENT_LIST_DIR}/messageboxes.h ${CMAKE_CURRENT_LIST_DIR}/messageboxes.cpp
   ${CMAKE_CURRENT_LIST_DIR}/installfiles.h ${CMAKE_CURRENT_LIST_DIR}/installfiles.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/tfrmnyito.h ${CMAKE_CURRENT_LIST_DIR}/tfrmnyito.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/tfrmdaverevok.h ${CMAKE_CURRENT_LIST_DIR}/tfrmdaverevok.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/splashwindow.h ${CMAKE_CURRENT_LIST_DIR}/splashwindow.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/mainwindow.h ${CMAKE_CURRENT_LIST_DIR}/mainwindow.cpp
   ${CMAKE_CURRENT_LIST_DIR}/settingsprinterchoices.h ${CMAKE_CURRENT_LIST_DIR}/settingsprinterchoices.cpp
   ${CMAKE_CURRENT_LIST_DIR}/application.h ${CMAKE_CURRENT_LIST_DIR}/application.cpp)
 target_link_libraries(dv_shell_ui PUBLIC dv_shellcore dv_entry_ui dv_summary_ui dv_picker_ui dv_discounts_ui

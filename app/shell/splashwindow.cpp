@@ -1,4 +1,4 @@
-#include "tfrmnyito.h"
+#include "shell/splashwindow.h"
 
 #include <QGuiApplication>
 #include <QLabel>
@@ -8,7 +8,7 @@
 
 namespace dv {
 
-Tfrmnyito::Tfrmnyito(const QString& programFolder, QWidget* parent)
+SplashWindow::SplashWindow(const QString& programFolder, QWidget* parent)
     : QWidget(parent, Qt::SplashScreen | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint)
 {
     setObjectName(QStringLiteral("Tfrmnyito"));
@@ -42,18 +42,18 @@ Tfrmnyito::Tfrmnyito(const QString& programFolder, QWidget* parent)
         move(s->availableGeometry().center() - rect().center());
 }
 
-void Tfrmnyito::advance()
+void SplashWindow::advance()
 {
     // QProgressBar::setValue repaints the bar at once whenever the change shows; the picture stays as painted
     m_progress->setValue(std::min(m_progress->maximum(), m_progress->value() + 1));
 }
 
-void Tfrmnyito::finish()
+void SplashWindow::finish()
 {
     m_progress->setValue(m_progress->maximum());
 }
 
-int Tfrmnyito::position() const
+int SplashWindow::position() const
 {
     return m_progress->value();
 }

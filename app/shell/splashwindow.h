@@ -8,10 +8,11 @@ class QProgressBar;
 namespace dv {
 
 // The splash window shown while the program creates its windows: a picture, the version and a progress bar.
-class Tfrmnyito : public QWidget {
+// Old form name: Tfrmnyito
+class SplashWindow : public QWidget {
     Q_OBJECT
 public:
-    explicit Tfrmnyito(const QString& programFolder, QWidget* parent = nullptr);
+    explicit SplashWindow(const QString& programFolder, QWidget* parent = nullptr);
     void advance();
     // Fills the bar at once: the steps left after the last window need no painting each.
     void finish();

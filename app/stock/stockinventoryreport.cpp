@@ -1,10 +1,10 @@
-#include "tfrmqrkezlet.h"
+#include "stock/stockinventoryreport.h"
 
-#include "stockreportlayout.h"
+#include "stock/stockreportlayout.h"
 
 namespace dv {
 
-TFrmqrkezlet::TFrmqrkezlet()
+StockInventoryReport::StockInventoryReport()
 {
     StockReportLayout::build(m_report, QStringLiteral("TFrmqrkezlet"), QStringLiteral("Raktárkészlet"),
                              {{QStringLiteral("Megnevezés"), QStringLiteral("megnevezes"), 70, {}},

@@ -1,13 +1,14 @@
 #pragma once
 
-#include "reportdefinition.h"
+#include "report/reportdefinition.h"
 
 namespace dv {
 
 // The stock report ("Raktárkészlet") over the stock view with its current narrowing.
-class TFrmqrkezlet {
+// Old form name: TFrmqrkezlet
+class StockInventoryReport {
 public:
-    TFrmqrkezlet();
+    StockInventoryReport();
     ReportDefinition& report() { return m_report; }
 
 private:

@@ -1,12 +1,12 @@
-#include "tfrmkeszlet.h"
+#include "stock/stockkeepingwindow.h"
 
-#include "appcontext.h"
-#include "datamodule.h"
-#include "emphasizedcolumnsmodel.h"
-#include "reportdialogs.h"
-#include "viewmodel.h"
-#include "viewnavigator.h"
-#include "viewrowsource.h"
+#include "common/appcontext.h"
+#include "data/datamodule.h"
+#include "stock/emphasizedcolumnsmodel.h"
+#include "report/reportdialogs.h"
+#include "data/engine/viewmodel.h"
+#include "common/viewnavigator.h"
+#include "stock/viewrowsource.h"
 
 #include <QButtonGroup>
 #include <QGroupBox>
@@ -20,7 +20,7 @@
 
 namespace dv {
 
-Tfrmkeszlet::Tfrmkeszlet(AppContext& ctx, QWidget* parent) : QDialog(parent), m_ctx(ctx), m_keeping(ctx.dm)
+StockKeepingWindow::StockKeepingWindow(AppContext& ctx, QWidget* parent) : QDialog(parent), m_ctx(ctx), m_keeping(ctx.dm)
 {
     setObjectName(QStringLiteral("Tfrmkeszlet"));
     setWindowTitle(QStringLiteral("Vodjenje stanja"));
@@ -106,10 +106,10 @@ Tfrmkeszlet::Tfrmkeszlet(AppContext& ctx, QWidget* parent) : QDialog(parent), m_
     refreshButtons();
 }
 
-Tfrmkeszlet::~Tfrmkeszlet() = default;
+StockKeepingWindow::~StockKeepingWindow() = default;
 
 template <typename Fn>
-void Tfrmkeszlet::guarded(Fn fn)
+void StockKeepingWindow::guarded(Fn fn)
 {
     try {
         fn();
@@ -120,13 +120,13 @@ void Tfrmkeszlet::guarded(Fn fn)
     refreshButtons();
 }
 
-void Tfrmkeszlet::showEvent(QShowEvent* event)
+void StockKeepingWindow::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
     activate();
 }
 
-void Tfrmkeszlet::activate()
+void StockKeepingWindow::activate()
 {
     m_status->showMessage(QStringLiteral("Alkatrész levonás, hozzáadás"));
     guarded([this] {
@@ -140,22 +140,22 @@ void Tfrmkeszlet::activate()
     });
 }
 
-void Tfrmkeszlet::withdraw()
+void StockKeepingWindow::withdraw()
 {
     guarded([this] { m_keeping.withdraw(); });
 }
 
-void Tfrmkeszlet::add()
+void StockKeepingWindow::add()
 {
     guarded([this] { m_keeping.add(); });
 }
 
-void Tfrmkeszlet::listChoiceChanged()
+void StockKeepingWindow::listChoiceChanged()
 {
     guarded([this] { m_keeping.setListChoice(ListChoice(m_choice->checkedId())); });
 }
 
-void Tfrmkeszlet::printList(bool preview)
+void StockKeepingWindow::printList(bool preview)
 {
     m_report.setTitleFor(ListChoice(std::max(0, m_choice->checkedId())));
     if (preview)
@@ -164,7 +164,7 @@ void Tfrmkeszlet::printList(bool preview)
         ReportDialogs::print(m_report.report(), *m_rows, m_printerChoices, this);
 }
 
-void Tfrmkeszlet::refreshButtons()
+void StockKeepingWindow::refreshButtons()
 {
     m_withdraw->setEnabled(m_keeping.canWithdraw());
     m_add->setEnabled(m_keeping.canAdd());

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "stockkeeping.h"
-#include "tfrmqrkimutat.h"
+#include "stock/stockkeeping.h"
+#include "stock/stocklistreport.h"
 
 #include <QDialog>
 
@@ -23,11 +23,12 @@ class ViewRowSource;
 // The stock keeping window ("Vodjenje stanja"): books the order summary against the stock through
 // StockKeeping and shows the stock list. Opened modally from the summary window's "Magacin" menu,
 // which sets the mode first ("Izlaz": withdrawal, "Unos": receipt).
-class Tfrmkeszlet : public QDialog {
+// Old form name: Tfrmkeszlet
+class StockKeepingWindow : public QDialog {
     Q_OBJECT
 public:
-    explicit Tfrmkeszlet(AppContext& ctx, QWidget* parent = nullptr);
-    ~Tfrmkeszlet() override;
+    explicit StockKeepingWindow(AppContext& ctx, QWidget* parent = nullptr);
+    ~StockKeepingWindow() override;
 
     void setMode(BookingMode mode) { m_mode = mode; }
     BookingMode mode() const { return m_mode; }
@@ -51,7 +52,7 @@ private:
 
     AppContext& m_ctx;
     StockKeeping m_keeping;
-    TFrmQrKimutat m_report;
+    StockListReport m_report;
     BookingMode m_mode = BookingMode::Withdrawal;
     PrinterChoiceStore* m_printerChoices = nullptr;
 

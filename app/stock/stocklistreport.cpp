@@ -1,10 +1,10 @@
-#include "tfrmqrkimutat.h"
+#include "stock/stocklistreport.h"
 
-#include "stockreportlayout.h"
+#include "stock/stockreportlayout.h"
 
 namespace dv {
 
-TFrmQrKimutat::TFrmQrKimutat()
+StockListReport::StockListReport()
 {
     StockReportLayout::build(m_report, QStringLiteral("TFrmQrKimutat"), titleFor(ListChoice::All),
                              {{QStringLiteral("Megnevezés"), QStringLiteral("Megnevezes"), 62, {}},
@@ -15,7 +15,7 @@ TFrmQrKimutat::TFrmQrKimutat()
                               {QStringLiteral("Stanje"), QStringLiteral("Keszet"), 16, QStringLiteral("### ###0")}});
 }
 
-QString TFrmQrKimutat::titleFor(ListChoice choice)
+QString StockListReport::titleFor(ListChoice choice)
 {
     switch (choice) {
     case ListChoice::Available:
@@ -28,7 +28,7 @@ QString TFrmQrKimutat::titleFor(ListChoice choice)
     return QStringLiteral("Raktárkészlet");
 }
 
-void TFrmQrKimutat::setTitleFor(ListChoice choice)
+void StockListReport::setTitleFor(ListChoice choice)
 {
     const QString title = titleFor(choice);
     if (ReportElement* e = m_report.element(QStringLiteral("title")))

@@ -1,15 +1,16 @@
 #pragma once
 
-#include "reportdefinition.h"
-#include "stockrules.h"
+#include "report/reportdefinition.h"
+#include "stock/stockrules.h"
 
 namespace dv {
 
 // The stock list report over the stock list view with its current narrowing; its title follows the
 // choice of "Lista delova".
-class TFrmQrKimutat {
+// Old form name: TFrmQrKimutat
+class StockListReport {
 public:
-    TFrmQrKimutat();
+    StockListReport();
     ReportDefinition& report() { return m_report; }
 
     static QString titleFor(ListChoice choice);

@@ -1,6 +1,6 @@
-#include "stockpassword.h"
+#include "stock/stockpassword.h"
 
-#include "settingsstore.h"
+#include "common/settingsstore.h"
 
 #include <QMessageAuthenticationCode>
 #include <QRandomGenerator>

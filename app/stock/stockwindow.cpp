@@ -1,14 +1,14 @@
-#include "tfrmraktar.h"
+#include "stock/stockwindow.h"
 
-#include "appcontext.h"
-#include "datamodule.h"
-#include "digitkeyfilter.h"
-#include "emphasizedcolumnsmodel.h"
-#include "reportdialogs.h"
-#include "stockpassword.h"
-#include "viewmodel.h"
-#include "viewnavigator.h"
-#include "viewrowsource.h"
+#include "common/appcontext.h"
+#include "data/datamodule.h"
+#include "stock/digitkeyfilter.h"
+#include "stock/emphasizedcolumnsmodel.h"
+#include "report/reportdialogs.h"
+#include "stock/stockpassword.h"
+#include "data/engine/viewmodel.h"
+#include "common/viewnavigator.h"
+#include "stock/viewrowsource.h"
 
 #include <QButtonGroup>
 #include <QGridLayout>
@@ -26,7 +26,7 @@
 
 namespace dv {
 
-TFrmraktar::TFrmraktar(AppContext& ctx, QWidget* parent)
+StockWindow::StockWindow(AppContext& ctx, QWidget* parent)
     : QDialog(parent), m_ctx(ctx), m_overview(ctx.dm, ctx.settings)
 {
     setObjectName(QStringLiteral("TFrmraktar"));
@@ -142,10 +142,10 @@ TFrmraktar::TFrmraktar(AppContext& ctx, QWidget* parent)
     resize(720, 520);
 }
 
-TFrmraktar::~TFrmraktar() = default;
+StockWindow::~StockWindow() = default;
 
 template <typename Fn>
-void TFrmraktar::guarded(Fn fn)
+void StockWindow::guarded(Fn fn)
 {
     try {
         fn();
@@ -155,13 +155,13 @@ void TFrmraktar::guarded(Fn fn)
     }
 }
 
-void TFrmraktar::showEvent(QShowEvent* event)
+void StockWindow::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
     activate();
 }
 
-void TFrmraktar::activate()
+void StockWindow::activate()
 {
     m_search->setFocus();
     m_status->showMessage(QStringLiteral("Raktár készlet megtekintése"));
@@ -171,14 +171,14 @@ void TFrmraktar::activate()
     });
 }
 
-void TFrmraktar::narrowingChanged()
+void StockWindow::narrowingChanged()
 {
     guarded([this] {
         m_overview.setNarrowing(StockNarrowing(std::max(0, m_narrowing->checkedId())), m_above->text(), m_below->text());
     });
 }
 
-void TFrmraktar::searchChanged(const QString& text)
+void StockWindow::searchChanged(const QString& text)
 {
     const QString upper = text.toUpper();
     if (upper != text) {
@@ -189,12 +189,12 @@ void TFrmraktar::searchChanged(const QString& text)
     guarded([&] { m_overview.search(upper); });
 }
 
-void TFrmraktar::deleteZeroRows()
+void StockWindow::deleteZeroRows()
 {
     guarded([this] { m_overview.deleteZeroRows(); });
 }
 
-void TFrmraktar::deleteAll()
+void StockWindow::deleteAll()
 {
     QString answer;
     if (!askPassword(QStringLiteral("Jelszó megadása törléshez"), QStringLiteral("Kérem adja meg a jelszót"), answer))
@@ -205,7 +205,7 @@ void TFrmraktar::deleteAll()
     });
 }
 
-void TFrmraktar::changePassword()
+void StockWindow::changePassword()
 {
     QString current;
     QString next;
@@ -220,7 +220,7 @@ void TFrmraktar::changePassword()
     }
 }
 
-void TFrmraktar::printStock(bool preview)
+void StockWindow::printStock(bool preview)
 {
     if (preview)
         ReportDialogs::preview(m_report.report(), *m_rows, m_printerChoices, this);

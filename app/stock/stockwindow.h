@@ -1,7 +1,7 @@
 #pragma once
 
-#include "stockoverview.h"
-#include "tfrmqrkezlet.h"
+#include "stock/stockoverview.h"
+#include "stock/stockinventoryreport.h"
 
 #include <QDialog>
 
@@ -24,11 +24,12 @@ class ViewRowSource;
 
 // The stock window ("Magacin"): shows, searches, narrows, prints and clears the stock through
 // StockOverview. Opened modally from the summary window's "Magacin" > "Stanje".
-class TFrmraktar : public QDialog {
+// Old form name: TFrmraktar
+class StockWindow : public QDialog {
     Q_OBJECT
 public:
-    explicit TFrmraktar(AppContext& ctx, QWidget* parent = nullptr);
-    ~TFrmraktar() override;
+    explicit StockWindow(AppContext& ctx, QWidget* parent = nullptr);
+    ~StockWindow() override;
 
     void setPrinterChoices(PrinterChoiceStore* store) { m_printerChoices = store; }
     // Asks for a password, masked; returns false when cancelled. A dialog unless replaced (tests).
@@ -53,7 +54,7 @@ private:
 
     AppContext& m_ctx;
     StockOverview m_overview;
-    TFrmqrkezlet m_report;
+    StockInventoryReport m_report;
     PrinterChoiceStore* m_printerChoices = nullptr;
 
     QLineEdit* m_search;

@@ -1,7 +1,7 @@
-#include "tqrnaplo.h"
+#include "summary/logreport.h"
 
-#include "datamodule.h"
-#include "view.h"
+#include "data/datamodule.h"
+#include "data/engine/view.h"
 
 #include <QDate>
 
@@ -36,7 +36,7 @@ QStringList fieldNames()
 }
 } // namespace
 
-TqrNaplo::TqrNaplo(DataModule& dm) : m_dm(dm), m_rows(fieldNames())
+LogReport::LogReport(DataModule& dm) : m_dm(dm), m_rows(fieldNames())
 {
     m_definition.name = QStringLiteral("TqrNaplo");
     m_definition.documentTitle = QStringLiteral("Napló");
@@ -73,7 +73,7 @@ TqrNaplo::TqrNaplo(DataModule& dm) : m_dm(dm), m_rows(fieldNames())
     footer.addPageNumber(QRectF(135, 2, 50, 5), QStringLiteral("Page %1")).font.setPointSize(7);
 }
 
-const RowSource& TqrNaplo::rows()
+const RowSource& LogReport::rows()
 {
     m_rows.clear();
     View& log = m_dm.view(QStringLiteral("tblnaplo"));

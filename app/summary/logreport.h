@@ -1,17 +1,18 @@
 #pragma once
 
-#include "memoryrowsource.h"
-#include "reportdefinition.h"
+#include "report/memoryrowsource.h"
+#include "report/reportdefinition.h"
 
 namespace dv {
 
 class DataModule;
 
 // The log report "Napló": every line of the window log `naplo`.
-class TqrNaplo
+// Old form name: TqrNaplo
+class LogReport
 {
 public:
-    explicit TqrNaplo(DataModule& dm);
+    explicit LogReport(DataModule& dm);
 
     const ReportDefinition& definition() const { return m_definition; }
     // Reads the log anew.

@@ -1,9 +1,9 @@
-#include "tfrmqrosszesit.h"
+#include "summary/summaryreport.h"
 
-#include "basicsettings.h"
-#include "datamodule.h"
-#include "formatfloat.h"
-#include "view.h"
+#include "conditions/basicsettings.h"
+#include "data/datamodule.h"
+#include "data/engine/formatfloat.h"
+#include "data/engine/view.h"
 
 #include <QPainter>
 
@@ -34,7 +34,7 @@ bool plasticWithProfile(int material, int type)
 const QStringList descriptionLabels{"Qtipus", "Qszel", "Qanyag", "Qnyitas", "Qszin", "qdarab"};
 } // namespace
 
-TFrmqrosszesit::Description TFrmqrosszesit::describe(const WindowDescription& w, const QString& convertedProfile,
+SummaryReport::Description SummaryReport::describe(const WindowDescription& w, const QString& convertedProfile,
                                                       const QImage& picture)
 {
     Description d;
@@ -53,7 +53,7 @@ TFrmqrosszesit::Description TFrmqrosszesit::describe(const WindowDescription& w,
     return d;
 }
 
-QImage TFrmqrosszesit::companyPicture()
+QImage SummaryReport::companyPicture()
 {
     // Stands for the company's logo stored with the report.
     QImage image(360, 140, QImage::Format_RGB32);
@@ -76,7 +76,7 @@ QImage TFrmqrosszesit::companyPicture()
     return image;
 }
 
-TFrmqrosszesit::TFrmqrosszesit(DataModule& dm) : m_dm(dm), m_rows(rowFields)
+SummaryReport::SummaryReport(DataModule& dm) : m_dm(dm), m_rows(rowFields)
 {
     m_definition.name = QStringLiteral("TFrmqrosszesit");
     m_definition.documentTitle = QStringLiteral("Daverev összesítő");
@@ -205,19 +205,19 @@ TFrmqrosszesit::TFrmqrosszesit(DataModule& dm) : m_dm(dm), m_rows(rowFields)
     setDescription(std::nullopt);
 }
 
-QString TFrmqrosszesit::text(const QString& element) const
+QString SummaryReport::text(const QString& element) const
 {
     ReportElement* e = const_cast<ReportDefinition&>(m_definition).element(element);
     return e ? e->text : QString();
 }
 
-void TFrmqrosszesit::setText(const QString& element, const QString& text)
+void SummaryReport::setText(const QString& element, const QString& text)
 {
     if (ReportElement* e = m_definition.element(element))
         e->text = text;
 }
 
-void TFrmqrosszesit::setDescription(const std::optional<Description>& d)
+void SummaryReport::setDescription(const std::optional<Description>& d)
 {
     const QStringList texts = d ? QStringList{d->tipus, d->szel, d->anyag, d->nyitas, d->szin, d->darab}
                                 : QStringList(descriptionLabels.size(), QString());
@@ -232,7 +232,7 @@ void TFrmqrosszesit::setDescription(const std::optional<Description>& d)
     m_definition.element(QStringLiteral("QRShape2"))->visible = d.has_value();
 }
 
-void TFrmqrosszesit::setHead(const PrintHead& head)
+void SummaryReport::setHead(const PrintHead& head)
 {
     setText(QStringLiteral("lvevo"), head.customer);
     setText(QStringLiteral("lajanlat"), head.title);
@@ -240,7 +240,7 @@ void TFrmqrosszesit::setHead(const PrintHead& head)
     setText(QStringLiteral("Qrszam"), head.orderNumber);
 }
 
-void TFrmqrosszesit::setPriceColumn(int setting, bool mainWindowCaptions)
+void SummaryReport::setPriceColumn(int setting, bool mainWindowCaptions)
 {
     const bool weight = setting == 1;
     setText(QStringLiteral("QRLabel2"), weight ? (mainWindowCaptions ? QStringLiteral("Gew.(Kg)") : QStringLiteral("Tez.(Kg)"))
@@ -250,32 +250,32 @@ void TFrmqrosszesit::setPriceColumn(int setting, bool mainWindowCaptions)
     column->mask = weight ? QStringLiteral("### ##0.000") : QStringLiteral("### ##0.00");
 }
 
-void TFrmqrosszesit::setLocalCurrencyFormat(const QString& mask)
+void SummaryReport::setLocalCurrencyFormat(const QString& mask)
 {
     m_definition.element(QStringLiteral("QRDBText8"))->mask = mask;
 }
 
-void TFrmqrosszesit::setVersion(const QString& text)
+void SummaryReport::setVersion(const QString& text)
 {
     setText(QStringLiteral("qver"), text);
 }
 
-void TFrmqrosszesit::setInstallDate(const QDate& date)
+void SummaryReport::setInstallDate(const QDate& date)
 {
     setText(QStringLiteral("Qinst"), date.isValid() ? ReportElement::dateText(date) : QString());
 }
 
-void TFrmqrosszesit::setFootnote(const QString& text)
+void SummaryReport::setFootnote(const QString& text)
 {
     setText(QStringLiteral("QRMemo1"), text);
 }
 
-void TFrmqrosszesit::setDecimalSeparator(QChar separator)
+void SummaryReport::setDecimalSeparator(QChar separator)
 {
     m_definition.decimalSeparator = separator;
 }
 
-void TFrmqrosszesit::setPricesVisible(bool visible)
+void SummaryReport::setPricesVisible(bool visible)
 {
     const QColor color = visible ? QColor(Qt::black) : ReportElement::paleColor();
     for (const char* name : {"QRDBText6", "QRDBText8", "QRExpr1", "QRExpr2"})
@@ -284,7 +284,7 @@ void TFrmqrosszesit::setPricesVisible(bool visible)
     column->color = column->field == QLatin1String("ear") ? color : QColor(Qt::black);
 }
 
-void TFrmqrosszesit::bind(bool order, int language, bool cartonNumbers)
+void SummaryReport::bind(bool order, int language, bool cartonNumbers)
 {
     if (ReportElement* logo = m_definition.element(QStringLiteral("QRImage1")); logo && logo->picture.isNull())
         logo->picture = companyPicture();

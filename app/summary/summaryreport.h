@@ -1,9 +1,9 @@
 #pragma once
 
-#include "memoryrowsource.h"
-#include "printhead.h"
-#include "reportdefinition.h"
-#include "windowdescription.h"
+#include "report/memoryrowsource.h"
+#include "conditions/printhead.h"
+#include "report/reportdefinition.h"
+#include "summary/windowdescription.h"
 
 #include <QDate>
 #include <QImage>
@@ -17,7 +17,8 @@ class DataModule;
 // The summary report "Daverev összesítő" (A4 portrait): the parts of the partial or the order summary
 // with a page head, an optional window description, sums, the condition captions and the footnote.
 // Callers fill it through the setters, then bind it to a summary and print `definition()` over `rows()`.
-class TFrmqrosszesit
+// Old form name: TFrmqrosszesit
+class SummaryReport
 {
 public:
     // The window description block's texts.
@@ -31,7 +32,7 @@ public:
     static Description describe(const WindowDescription& window, const QString& convertedProfile,
                                 const QImage& picture = {});
 
-    explicit TFrmqrosszesit(DataModule& dm);
+    explicit SummaryReport(DataModule& dm);
 
     const ReportDefinition& definition() const { return m_definition; }
     ReportDefinition& definition() { return m_definition; }

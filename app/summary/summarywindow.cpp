@@ -1,18 +1,18 @@
-#include "tfrmkigyujt.h"
+#include "summary/summarywindow.h"
 
-#include "appcontext.h"
-#include "datamodule.h"
-#include "displayformat.h"
-#include "explosionstore.h"
-#include "messages.h"
-#include "settingsstore.h"
-#include "specifiedentry.h"
-#include "summarygridmodel.h"
-#include "summarypricing.h"
-#include "tfrmkeres.h"
-#include "totalstext.h"
-#include "view.h"
-#include "viewmodel.h"
+#include "common/appcontext.h"
+#include "data/datamodule.h"
+#include "data/engine/displayformat.h"
+#include "entry/explosionstore.h"
+#include "data/messages.h"
+#include "common/settingsstore.h"
+#include "entry/specifiedentry.h"
+#include "summary/summarygridmodel.h"
+#include "summary/summarypricing.h"
+#include "masterdata/partpicker.h"
+#include "summary/totalstext.h"
+#include "data/engine/view.h"
+#include "data/engine/viewmodel.h"
 
 #include <QApplication>
 #include <QDir>
@@ -109,14 +109,14 @@ QList<GridColumn> knownColumns()
 
 } // namespace
 
-TFrmkigyujt::TFrmkigyujt(AppContext& ctx, QWidget* parent)
+SummaryWindow::SummaryWindow(AppContext& ctx, QWidget* parent)
     : QDialog(parent), m_ctx(ctx), m_partial(ctx.dm.view(QStringLiteral("Tblreszossz"))),
       m_order(ctx.dm.view(QStringLiteral("tblkigyujt"))), m_ops(ctx.engine)
 {
     setObjectName(QStringLiteral("Frmkigyujt"));
     setWindowTitle(QStringLiteral("Alkatrész kigyűjtés"));
     m_settings = [this] { return SummarySettings::read(m_ctx.settings); };
-    runPicker = [](TFrmkeres& picker) { return picker.exec(); };
+    runPicker = [](PartPicker& picker) { return picker.exec(); };
     for (View* v : {&m_partial, &m_order})
         if (!v->isOpen()) v->open();
 
@@ -159,7 +159,7 @@ TFrmkigyujt::TFrmkigyujt(AppContext& ctx, QWidget* parent)
     loadLayout(m_grido, m_modelo, kLowerLayout);
 }
 
-QPushButton* TFrmkigyujt::button(const QString& name, const QString& caption, const QString& hint, int tag)
+QPushButton* SummaryWindow::button(const QString& name, const QString& caption, const QString& hint, int tag)
 {
     auto* b = new QPushButton(caption, this);
     b->setObjectName(name);
@@ -168,7 +168,7 @@ QPushButton* TFrmkigyujt::button(const QString& name, const QString& caption, co
     return b;
 }
 
-QWidget* TFrmkigyujt::buildUpper()
+QWidget* SummaryWindow::buildUpper()
 {
     auto* w = new QWidget(this);
     m_gridr = new QTableView(w);
@@ -229,11 +229,11 @@ QWidget* TFrmkigyujt::buildUpper()
 
     bindCursor(m_partial, m_gridr, m_modelr);
     connect(m_dodajer, &QPushButton::clicked, this,
-            [this] { pick(m_partial, TFrmkeres::Partial, true, m_gridr); });
+            [this] { pick(m_partial, PartPicker::Partial, true, m_gridr); });
     connect(m_promenar, &QPushButton::clicked, this,
-            [this] { pick(m_partial, TFrmkeres::Partial, false, m_gridr); });
+            [this] { pick(m_partial, PartPicker::Partial, false, m_gridr); });
     connect(m_briser, &QPushButton::clicked, this, [this] { deleteRow(m_partial, false); });
-    connect(m_brisesver, &QPushButton::clicked, this, &TFrmkigyujt::clearPartial);
+    connect(m_brisesver, &QPushButton::clicked, this, &SummaryWindow::clearPartial);
     connect(m_stampatir, &QPushButton::clicked, this, [this] {
         if (printSummary) printSummary(1);
     });
@@ -241,12 +241,12 @@ QWidget* TFrmkigyujt::buildUpper()
         if (printSummary) printSummary(2);
     });
     connect(m_profilr, &QPushButton::clicked, this, [this] { changeProfile(1); });
-    connect(m_zbir, &QPushButton::clicked, this, &TFrmkigyujt::zbir);
+    connect(m_zbir, &QPushButton::clicked, this, &SummaryWindow::zbir);
     connect(m_nazad, &QPushButton::clicked, this, &QDialog::accept);
     return w;
 }
 
-QWidget* TFrmkigyujt::buildLower()
+QWidget* SummaryWindow::buildLower()
 {
     auto* w = new QWidget(this);
     m_grido = new QTableView(w);
@@ -315,11 +315,11 @@ QWidget* TFrmkigyujt::buildLower()
 
     bindCursor(m_order, m_grido, m_modelo);
     connect(m_dodajeo, &QPushButton::clicked, this,
-            [this] { pick(m_order, TFrmkeres::Order, true, m_grido); });
+            [this] { pick(m_order, PartPicker::Order, true, m_grido); });
     connect(m_promenao, &QPushButton::clicked, this,
-            [this] { pick(m_order, TFrmkeres::Order, false, m_grido); });
+            [this] { pick(m_order, PartPicker::Order, false, m_grido); });
     connect(m_briseo, &QPushButton::clicked, this, [this] { deleteRow(m_order, true); });
-    connect(m_brisesveo, &QPushButton::clicked, this, &TFrmkigyujt::clearOrder);
+    connect(m_brisesveo, &QPushButton::clicked, this, &SummaryWindow::clearOrder);
     connect(m_stampatio, &QPushButton::clicked, this, [this] {
         if (printSummary) printSummary(3);
     });
@@ -331,13 +331,13 @@ QWidget* TFrmkigyujt::buildLower()
     return w;
 }
 
-void TFrmkigyujt::hook(const std::function<void()>& f, bool refresh)
+void SummaryWindow::hook(const std::function<void()>& f, bool refresh)
 {
     if (f) run(f);
     if (refresh) refreshButtons(false);
 }
 
-void TFrmkigyujt::buildMenu(QMenuBar* bar)
+void SummaryWindow::buildMenu(QMenuBar* bar)
 {
     QMenu* order = bar->addMenu(QStringLiteral("Porudzbina"));
     order->addAction(QStringLiteral("Otvoriti"), this, [this] { hook(openSavedOrder, true); });
@@ -361,8 +361,8 @@ void TFrmkigyujt::buildMenu(QMenuBar* bar)
     mail->addAction(QStringLiteral("Donja tabela"), this, [this] {
         if (mailExcel) run([this] { mailExcel(2); });
     });
-    order->addAction(QStringLiteral("Preoblikovati B0/B1"), this, &TFrmkigyujt::cartonSplit);
-    order->addAction(QStringLiteral("Dopuniti"), this, &TFrmkigyujt::roundUp);
+    order->addAction(QStringLiteral("Preoblikovati B0/B1"), this, &SummaryWindow::cartonSplit);
+    order->addAction(QStringLiteral("Dopuniti"), this, &SummaryWindow::roundUp);
     order->addAction(QStringLiteral("Pozicije specifikacije"), this, [this] { hook(previewLog); });
     order->addAction(QStringLiteral("Rabat"), this, [this] { hook(previewDiscounts); });
 
@@ -373,7 +373,7 @@ void TFrmkigyujt::buildMenu(QMenuBar* bar)
         recomputeOrderTotals();
     });
     settings->addAction(QStringLiteral("Rabat"), this, [this] { hook(discounts); });
-    settings->addAction(QStringLiteral("Vracanje table"), this, &TFrmkigyujt::restoreLayouts);
+    settings->addAction(QStringLiteral("Vracanje table"), this, &SummaryWindow::restoreLayouts);
     settings->addAction(QStringLiteral("Stampac..."), this, [this] { hook(printerSetup); });
 
     QMenu* stock = bar->addMenu(QStringLiteral("Magacin"));
@@ -397,7 +397,7 @@ void TFrmkigyujt::buildMenu(QMenuBar* bar)
 
 // ---- entry points ------------------------------------------------------------------------------
 
-void TFrmkigyujt::prepareForEntry(const SpecifiedEntry& entry, const EntryState* state)
+void SummaryWindow::prepareForEntry(const SpecifiedEntry& entry, const EntryState* state)
 {
     const SummarySettings s = m_settings();
     run([&] {
@@ -412,13 +412,13 @@ void TFrmkigyujt::prepareForEntry(const SpecifiedEntry& entry, const EntryState*
     m_convertedProfile.clear();
 }
 
-int TFrmkigyujt::showForEntry(const SpecifiedEntry& entry, const EntryState* state)
+int SummaryWindow::showForEntry(const SpecifiedEntry& entry, const EntryState* state)
 {
     prepareForEntry(entry, state);
     return exec();
 }
 
-void TFrmkigyujt::explosionStopped()
+void SummaryWindow::explosionStopped()
 {
     run([this] { ExplosionStore(m_ctx.engine).emptyPartial(); });
     clearFreshWindowMarks();
@@ -427,38 +427,38 @@ void TFrmkigyujt::explosionStopped()
     reloadViews();
 }
 
-void TFrmkigyujt::prepareForParts()
+void SummaryWindow::prepareForParts()
 {
     m_conversionDue = false;
     m_logDue = false;
     m_converted = false;
 }
 
-int TFrmkigyujt::showForParts()
+int SummaryWindow::showForParts()
 {
     prepareForParts();
     return exec();
 }
 
-void TFrmkigyujt::setDiscountText(const QString& text)
+void SummaryWindow::setDiscountText(const QString& text)
 {
     m_lrabat->setText(text);
 }
 
-void TFrmkigyujt::recomputeTotals()
+void SummaryWindow::recomputeTotals()
 {
     recomputePartialTotals();
     recomputeOrderTotals();
 }
 
-void TFrmkigyujt::clearFreshWindowMarks()
+void SummaryWindow::clearFreshWindowMarks()
 {
     m_descriptionAvailable = false;
     m_conversionDue = false;
     m_logDue = false;
 }
 
-bool TFrmkigyujt::saveMissingLayouts()
+bool SummaryWindow::saveMissingLayouts()
 {
     bool missing = false;
     for (auto [grid, model, file] : {std::tuple{m_gridr, m_modelr, kUpperLayout}, std::tuple{m_grido, m_modelo, kLowerLayout},
@@ -470,7 +470,7 @@ bool TFrmkigyujt::saveMissingLayouts()
     return missing;
 }
 
-bool TFrmkigyujt::loadLayouts()
+bool SummaryWindow::loadLayouts()
 {
     bool loaded = true;
     for (auto [grid, model, file] : {std::tuple{m_gridr, m_modelr, kUpperLayout}, std::tuple{m_grido, m_modelo, kLowerLayout}}) {
@@ -481,30 +481,30 @@ bool TFrmkigyujt::loadLayouts()
     return loaded;
 }
 
-void TFrmkigyujt::saveLayouts()
+void SummaryWindow::saveLayouts()
 {
     saveLayout(m_gridr, m_modelr, kUpperLayout);
     saveLayout(m_grido, m_modelo, kLowerLayout);
 }
 
-void TFrmkigyujt::setLocalCurrencyFormat(const QString& mask)
+void SummaryWindow::setLocalCurrencyFormat(const QString& mask)
 {
     m_modelr->setLocalCurrencyFormat(mask);
     m_modelo->setLocalCurrencyFormat(mask);
 }
 
-void TFrmkigyujt::setProfileName(const QString& name)
+void SummaryWindow::setProfileName(const QString& name)
 {
     m_eprofil->setText(name);
 }
 
-void TFrmkigyujt::exchangeWood()
+void SummaryWindow::exchangeWood()
 {
     if (m_description)
         m_ops.replaceWood(m_ops.profile(), m_description->material, m_description->direction, m_description->type);
 }
 
-OrderExportProgress TFrmkigyujt::progressPanel(bool lower)
+OrderExportProgress SummaryWindow::progressPanel(bool lower)
 {
     OrderExportProgress p;
     p.show = [this, lower](const QString& caption) { showProgress(lower ? m_grido : m_gridr, caption); };
@@ -518,7 +518,7 @@ OrderExportProgress TFrmkigyujt::progressPanel(bool lower)
 
 // ---- behaviour ---------------------------------------------------------------------------------
 
-void TFrmkigyujt::run(const std::function<void()>& operation)
+void SummaryWindow::run(const std::function<void()>& operation)
 {
     try {
         operation();
@@ -531,7 +531,7 @@ void TFrmkigyujt::run(const std::function<void()>& operation)
     hideProgress();
 }
 
-void TFrmkigyujt::reloadViews()
+void SummaryWindow::reloadViews()
 {
     for (View* v : {&m_partial, &m_order}) {
         if (!v->isOpen()) v->open();
@@ -540,13 +540,13 @@ void TFrmkigyujt::reloadViews()
     }
 }
 
-void TFrmkigyujt::showEvent(QShowEvent* event)
+void SummaryWindow::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
     activate();
 }
 
-void TFrmkigyujt::activate()
+void SummaryWindow::activate()
 {
     reloadViews();
     refreshButtons(true);
@@ -589,7 +589,7 @@ void TFrmkigyujt::activate()
     recomputeOrderTotals();
 }
 
-void TFrmkigyujt::refreshButtons(bool moveFocus)
+void SummaryWindow::refreshButtons(bool moveFocus)
 {
     bool kr = false, konv = false;
     run([&] {
@@ -621,12 +621,12 @@ void TFrmkigyujt::refreshButtons(bool moveFocus)
     recomputeOrderTotals();
 }
 
-QString TFrmkigyujt::totalText(double sum) const
+QString SummaryWindow::totalText(double sum) const
 {
     return TotalsText::format(sum, decimalSeparator());
 }
 
-void TFrmkigyujt::recomputePartialTotals()
+void SummaryWindow::recomputePartialTotals()
 {
     if (m_partial.isEditing()) return;
     run([this] {
@@ -644,7 +644,7 @@ void TFrmkigyujt::recomputePartialTotals()
     });
 }
 
-void TFrmkigyujt::recomputeOrderTotals()
+void SummaryWindow::recomputeOrderTotals()
 {
     if (m_order.isEditing()) return;
     run([this] {
@@ -661,7 +661,7 @@ void TFrmkigyujt::recomputeOrderTotals()
     });
 }
 
-void TFrmkigyujt::showProgress(QTableView* over, const QString& caption)
+void SummaryWindow::showProgress(QTableView* over, const QString& caption)
 {
     m_progressCaption->setText(caption);
     m_progress->setValue(0);
@@ -673,12 +673,12 @@ void TFrmkigyujt::showProgress(QTableView* over, const QString& caption)
     QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 }
 
-void TFrmkigyujt::hideProgress()
+void SummaryWindow::hideProgress()
 {
     m_progressPanel->hide();
 }
 
-void TFrmkigyujt::zbir()
+void SummaryWindow::zbir()
 {
     m_partial.checkBrowseMode();
     m_descriptionAvailable = false;
@@ -706,11 +706,11 @@ void TFrmkigyujt::zbir()
     recomputeOrderTotals();
 }
 
-void TFrmkigyujt::pick(View& view, int mode, bool add, QTableView* grid)
+void SummaryWindow::pick(View& view, int mode, bool add, QTableView* grid)
 {
     run([&] {
         const QString articleField =
-            mode == TFrmkeres::Partial ? QStringLiteral("rendelesszam") : QStringLiteral("Rendelesszam");
+            mode == PartPicker::Partial ? QStringLiteral("rendelesszam") : QStringLiteral("Rendelesszam");
         const QString bsnr =
             add || view.isEmpty() ? QString() : view.value(QStringLiteral("BSNR")).toString();
         const QString artikel = add || view.isEmpty() ? QString() : view.value(articleField).toString();
@@ -720,7 +720,7 @@ void TFrmkigyujt::pick(View& view, int mode, bool add, QTableView* grid)
             return;
         else
             view.edit();
-        TFrmkeres picker(m_ctx, this);
+        PartPicker picker(m_ctx, this);
         picker.setMode(mode, bsnr, artikel);
         runPicker(picker);
         if (view.isEditing()) view.cancel();
@@ -733,7 +733,7 @@ void TFrmkigyujt::pick(View& view, int mode, bool add, QTableView* grid)
     recomputeOrderTotals();
 }
 
-void TFrmkigyujt::deleteRow(View& view, bool order)
+void SummaryWindow::deleteRow(View& view, bool order)
 {
     run([&] {
         if (view.isEmpty()) return;
@@ -744,7 +744,7 @@ void TFrmkigyujt::deleteRow(View& view, bool order)
     refreshButtons(false);
 }
 
-void TFrmkigyujt::clearPartial()
+void SummaryWindow::clearPartial()
 {
     if (m_ctx.messages.askYesNo(QStringLiteral("Biztos törölni akarja?")))
         run([this] { m_ops.clearPartial(); });
@@ -753,7 +753,7 @@ void TFrmkigyujt::clearPartial()
     refreshButtons(false);
 }
 
-void TFrmkigyujt::clearOrder()
+void SummaryWindow::clearOrder()
 {
     const bool yes = m_ctx.messages.askYesNo(QStringLiteral("Sigurno brisati?"));
     run([&] {
@@ -766,7 +766,7 @@ void TFrmkigyujt::clearOrder()
     refreshButtons(false);
 }
 
-void TFrmkigyujt::changeProfile(int tag)
+void SummaryWindow::changeProfile(int tag)
 {
     if (!convertProfile) return;
     const int material = m_description ? m_description->material : 0;
@@ -786,7 +786,7 @@ void TFrmkigyujt::changeProfile(int tag)
     recomputePartialTotals();
 }
 
-void TFrmkigyujt::cartonSplit()
+void SummaryWindow::cartonSplit()
 {
     m_descriptionAvailable = false;
     showProgress(m_grido, QStringLiteral("B0/B1 átalakítás folyamatban"));
@@ -798,7 +798,7 @@ void TFrmkigyujt::cartonSplit()
     m_order.first();
 }
 
-void TFrmkigyujt::roundUp()
+void SummaryWindow::roundUp()
 {
     showProgress(m_grido, QStringLiteral("Kiegészítés folyamatban"));
     run([this] { m_ops.roundUpToCartons(); });
@@ -806,7 +806,7 @@ void TFrmkigyujt::roundUp()
     refreshButtons(false);
 }
 
-void TFrmkigyujt::restoreLayouts()
+void SummaryWindow::restoreLayouts()
 {
     // Any failure is ignored.
     try {
@@ -835,13 +835,13 @@ void TFrmkigyujt::restoreLayouts()
 
 // ---- layouts -----------------------------------------------------------------------------------
 
-QString TFrmkigyujt::layoutPath(const QString& file) const
+QString SummaryWindow::layoutPath(const QString& file) const
 {
     const QString folder = m_ctx.paths.program.isEmpty() ? QDir::currentPath() : m_ctx.paths.program;
     return QDir(folder).filePath(file);
 }
 
-void TFrmkigyujt::applyLayout(QTableView* grid, ViewModel* model, const QList<GridColumn>& columns)
+void SummaryWindow::applyLayout(QTableView* grid, ViewModel* model, const QList<GridColumn>& columns)
 {
     QStringList fields;
     for (int i = 0; i < columns.size(); ++i)
@@ -858,7 +858,7 @@ void TFrmkigyujt::applyLayout(QTableView* grid, ViewModel* model, const QList<Gr
     applyOrderNumberForm(grid, model);
 }
 
-void TFrmkigyujt::applyOrderNumberForm(QTableView* grid, ViewModel* model)
+void SummaryWindow::applyOrderNumberForm(QTableView* grid, ViewModel* model)
 {
     const QHeaderView* header = grid->horizontalHeader();
     const QStringList fields = model->fields();
@@ -872,21 +872,21 @@ void TFrmkigyujt::applyOrderNumberForm(QTableView* grid, ViewModel* model)
     }
 }
 
-void TFrmkigyujt::setOrderNumberForm(bool carton)
+void SummaryWindow::setOrderNumberForm(bool carton)
 {
     m_cartonNumbers = carton;
     applyOrderNumberForm(m_gridr, m_modelr);
     applyOrderNumberForm(m_grido, m_modelo);
 }
 
-void TFrmkigyujt::setLanguage(int language)
+void SummaryWindow::setLanguage(int language)
 {
     m_language = language;
     for (auto [grid, model] : {std::pair{m_gridr, m_modelr}, std::pair{m_grido, m_modelo}})
         applyLayout(grid, model, currentLayout(grid, model));
 }
 
-QList<GridColumn> TFrmkigyujt::currentLayout(QTableView* grid, ViewModel* model) const
+QList<GridColumn> SummaryWindow::currentLayout(QTableView* grid, ViewModel* model) const
 {
     QList<GridColumn> out;
     const QHeaderView* header = grid->horizontalHeader();
@@ -899,19 +899,19 @@ QList<GridColumn> TFrmkigyujt::currentLayout(QTableView* grid, ViewModel* model)
     return out;
 }
 
-void TFrmkigyujt::loadLayout(QTableView* grid, ViewModel* model, const QString& file)
+void SummaryWindow::loadLayout(QTableView* grid, ViewModel* model, const QString& file)
 {
     QList<GridColumn> columns = GridLayout::load(layoutPath(file), knownColumns());
     if (columns.isEmpty()) columns = GridLayout::designed();
     applyLayout(grid, model, columns);
 }
 
-void TFrmkigyujt::saveLayout(QTableView* grid, ViewModel* model, const QString& file)
+void SummaryWindow::saveLayout(QTableView* grid, ViewModel* model, const QString& file)
 {
     GridLayout::save(layoutPath(file), currentLayout(grid, model));
 }
 
-bool TFrmkigyujt::eventFilter(QObject* watched, QEvent* event)
+bool SummaryWindow::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == m_gridr && event->type() == QEvent::KeyRelease && !m_zbir->isEnabled())
         refreshButtons(false);
@@ -924,7 +924,7 @@ bool TFrmkigyujt::eventFilter(QObject* watched, QEvent* event)
     return QDialog::eventFilter(watched, event);
 }
 
-void TFrmkigyujt::done(int result)
+void SummaryWindow::done(int result)
 {
     for (View* v : {&m_partial, &m_order})
         if (v->isEditing()) run([v] { v->post(); });

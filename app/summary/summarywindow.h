@@ -1,10 +1,10 @@
 #pragma once
 
-#include "gridlayout.h"
-#include "orderexportprogress.h"
-#include "summaryoperations.h"
-#include "summarysettings.h"
-#include "windowdescription.h"
+#include "summary/gridlayout.h"
+#include "summary/orderexportprogress.h"
+#include "summary/summaryoperations.h"
+#include "summary/summarysettings.h"
+#include "summary/windowdescription.h"
 
 #include <QDialog>
 
@@ -25,7 +25,7 @@ namespace dv {
 struct AppContext;
 struct EntryState;
 struct SpecifiedEntry;
-class TFrmkeres;
+class PartPicker;
 class View;
 class SummaryGridModel;
 class ViewModel;
@@ -33,11 +33,12 @@ class ViewModel;
 // The summary window ("Alkatrész kigyűjtés"): the partial summary of the window just exploded above,
 // the order summary below. It binds its controls to SummaryOperations and SummaryPricing; windows of
 // other subsystems are reached through the hooks, which the main window wires.
-class TFrmkigyujt : public QDialog
+// Old form name: TFrmkigyujt
+class SummaryWindow : public QDialog
 {
     Q_OBJECT
 public:
-    explicit TFrmkigyujt(AppContext& ctx, QWidget* parent = nullptr);
+    explicit SummaryWindow(AppContext& ctx, QWidget* parent = nullptr);
 
     // "&Specifikacija": explodes the entry into the partial summary and sets the marks of an entered
     // window; `state` adds what only the entry's controls know (see WindowDescription).
@@ -97,7 +98,7 @@ public:
     // "Izlaz": also closes the entry dialog.
     std::function<void()> closeEntry;
     // Runs the part picker; a modal exec unless replaced (tests).
-    std::function<int(TFrmkeres&)> runPicker;
+    std::function<int(PartPicker&)> runPicker;
 
     bool descriptionAvailable() const { return m_descriptionAvailable; }
     // The profile the partial summary was converted to by the user; empty when it was not.

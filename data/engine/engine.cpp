@@ -1,6 +1,6 @@
-#include "engine.h"
+#include "data/engine/engine.h"
 
-#include "tablefile.h"
+#include "data/engine/tablefile.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,6 +1,6 @@
-#include "tablefile.h"
+#include "data/engine/tablefile.h"
 
-#include "engine.h"
+#include "data/engine/engine.h"
 
 #include <QDate>
 #include <QFileInfo>

@@ -1,8 +1,8 @@
-#include "tfrmatir.h"
+#include "tools/atiras/fieldrewritewindow.h"
 
-#include "errors.h"
-#include "fieldrewriter.h"
-#include "messages.h"
+#include "data/engine/errors.h"
+#include "tools/atiras/fieldrewriter.h"
+#include "data/messages.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -17,7 +17,7 @@
 #include <QStorageInfo>
 #include <QTreeView>
 
-TFrmatir::TFrmatir(dv::FieldRewriter& rewriter, dv::Messages& messages, QWidget* parent)
+FieldRewriteWindow::FieldRewriteWindow(dv::FieldRewriter& rewriter, dv::Messages& messages, QWidget* parent)
     : QDialog(parent), m_rewriter(rewriter), m_messages(messages)
 {
     setObjectName(QStringLiteral("TFrmatir"));
@@ -77,16 +77,16 @@ TFrmatir::TFrmatir(dv::FieldRewriter& rewriter, dv::Messages& messages, QWidget*
         setFolder(QFileInfo(preferred).isDir() ? preferred : root);
     });
     connect(m_dirs, &QTreeView::clicked, this, [this](const QModelIndex& i) { setFolder(m_dirModel->filePath(i)); });
-    connect(m_files, &QListWidget::itemClicked, this, &TFrmatir::FileListBox1Click);
+    connect(m_files, &QListWidget::itemClicked, this, &FieldRewriteWindow::FileListBox1Click);
     connect(m_fields, &QListWidget::itemClicked, this, [this](QListWidgetItem* i) { m_field->setText(i->text()); });
     connect(m_find, &QLineEdit::editingFinished, this,
             [this] { m_find->setText(dv::FieldRewriter::normalizedFind(m_find->text())); });
-    connect(m_csere, &QPushButton::clicked, this, &TFrmatir::cserClick);
+    connect(m_csere, &QPushButton::clicked, this, &FieldRewriteWindow::cserClick);
 
     setFolder(QDir::currentPath());
 }
 
-void TFrmatir::setFolder(const QString& folder)
+void FieldRewriteWindow::setFolder(const QString& folder)
 {
     m_rewriter.close();
     m_fields->clear();
@@ -97,7 +97,7 @@ void TFrmatir::setFolder(const QString& folder)
     m_files->addItems(QDir(folder).entryList({QStringLiteral("*.db")}, QDir::Files, QDir::Name | QDir::IgnoreCase));
 }
 
-void TFrmatir::FileListBox1Click(QListWidgetItem* item)
+void FieldRewriteWindow::FileListBox1Click(QListWidgetItem* item)
 {
     m_rewriter.close();
     m_fields->clear();
@@ -111,7 +111,7 @@ void TFrmatir::FileListBox1Click(QListWidgetItem* item)
     }
 }
 
-void TFrmatir::cserClick()
+void FieldRewriteWindow::cserClick()
 {
     if (!m_rewriter.isOpen())
         return;

@@ -17,10 +17,11 @@ class Messages;
 }
 
 // "Átírás": pick a folder, a table file and a field, then replace or count one value of the field.
-class TFrmatir : public QDialog {
+// Old form name: TFrmatir
+class FieldRewriteWindow : public QDialog {
     Q_OBJECT
 public:
-    TFrmatir(dv::FieldRewriter& rewriter, dv::Messages& messages, QWidget* parent = nullptr);
+    FieldRewriteWindow(dv::FieldRewriter& rewriter, dv::Messages& messages, QWidget* parent = nullptr);
 
     void setFolder(const QString& folder);
     void FileListBox1Click(QListWidgetItem* item);

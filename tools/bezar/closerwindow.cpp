@@ -1,7 +1,7 @@
-#include "tform1.h"
+#include "tools/bezar/closerwindow.h"
 
-#include "settingserror.h"
-#include "settingsstore.h"
+#include "common/settingserror.h"
+#include "common/settingsstore.h"
 
 #include <QApplication>
 #include <QMessageBox>
@@ -15,14 +15,14 @@
 // How long the notification stays visible; the program ends after it.
 static constexpr int kBalloonMs = 12000;
 
-TForm1::TForm1(QWidget* parent) : QDialog(parent)
+CloserWindow::CloserWindow(QWidget* parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("TForm1"));
     setWindowTitle(QStringLiteral("Bezár"));
     setWindowFlags(Qt::Window | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint);
     auto* button = new QPushButton(QStringLiteral("Button1"), this);
     button->setObjectName(QStringLiteral("Button1"));
-    connect(button, &QPushButton::clicked, this, &TForm1::Button1Click);
+    connect(button, &QPushButton::clicked, this, &CloserWindow::Button1Click);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(button);
     setFixedSize(200, 80);
@@ -30,22 +30,22 @@ TForm1::TForm1(QWidget* parent) : QDialog(parent)
         move(s->availableGeometry().center() - rect().center());
 }
 
-TForm1::~TForm1()
+CloserWindow::~CloserWindow()
 {
     if (m_tray)
         m_tray->hide();
 }
 
-void TForm1::showEvent(QShowEvent* event)
+void CloserWindow::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
     if (!m_ran) {
         m_ran = true;
-        QTimer::singleShot(0, this, &TForm1::Button1Click);
+        QTimer::singleShot(0, this, &CloserWindow::Button1Click);
     }
 }
 
-void TForm1::Button1Click()
+void CloserWindow::Button1Click()
 {
     try {
         dv::SettingsStore settings(dv::SettingsStore::defaultPath(), dv::SettingsStore::OpenMode::Existing);
@@ -58,7 +58,7 @@ void TForm1::Button1Click()
     }
 }
 
-void TForm1::notify(const QList<dv::UpdateCloser::Balloon>& balloons)
+void CloserWindow::notify(const QList<dv::UpdateCloser::Balloon>& balloons)
 {
     if (QSystemTrayIcon::isSystemTrayAvailable()) {
         if (!m_tray) {
@@ -74,7 +74,7 @@ void TForm1::notify(const QList<dv::UpdateCloser::Balloon>& balloons)
                 m_tray->showMessage(b.title, b.text, QSystemTrayIcon::Information, kBalloonMs);
             });
         }
-        QTimer::singleShot(int(balloons.size()) * kBalloonMs, this, &TForm1::finish);
+        QTimer::singleShot(int(balloons.size()) * kBalloonMs, this, &CloserWindow::finish);
         return;
     }
     // No tray: one plain message per notification, all shown; they close with the program.
@@ -92,10 +92,10 @@ void TForm1::notify(const QList<dv::UpdateCloser::Balloon>& balloons)
         box->show();
     }
     m_openBoxes = open;
-    QTimer::singleShot(kBalloonMs, this, &TForm1::finish);
+    QTimer::singleShot(kBalloonMs, this, &CloserWindow::finish);
 }
 
-void TForm1::finish()
+void CloserWindow::finish()
 {
     if (m_tray)
         m_tray->hide();

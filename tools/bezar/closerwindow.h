@@ -1,6 +1,6 @@
 #pragma once
 
-#include "updatecloser.h"
+#include "tools/bezar/updatecloser.h"
 
 #include <QDialog>
 
@@ -8,11 +8,12 @@ class QSystemTrayIcon;
 
 // "Bezár": at its first activation ends the running main programs, shows the update notification and
 // closes, which ends the program.
-class TForm1 : public QDialog {
+// Old form name: TForm1
+class CloserWindow : public QDialog {
     Q_OBJECT
 public:
-    explicit TForm1(QWidget* parent = nullptr);
-    ~TForm1() override;
+    explicit CloserWindow(QWidget* parent = nullptr);
+    ~CloserWindow() override;
 
     void Button1Click();
     // Shows every notification: in the tray one after another, each for its full time, else as plain

@@ -1,6 +1,6 @@
-#include "tform1.h"
+#include "tools/dirsel/datapathwindow.h"
 
-#include "messages.h"
+#include "data/messages.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -8,7 +8,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-TForm1::TForm1(dv::DataPathSetup& setup, dv::Messages& messages, QWidget* parent)
+DataPathWindow::DataPathWindow(dv::DataPathSetup& setup, dv::Messages& messages, QWidget* parent)
     : QDialog(parent), m_setup(setup), m_messages(messages)
 {
     setObjectName(QStringLiteral("TForm1"));
@@ -35,7 +35,7 @@ TForm1::TForm1(dv::DataPathSetup& setup, dv::Messages& messages, QWidget* parent
     m_ok = new QPushButton(QStringLiteral("OK"), this);
     m_ok->setObjectName(QStringLiteral("Button1"));
     m_ok->setDefault(true);
-    connect(m_ok, &QPushButton::clicked, this, &TForm1::Button1Click);
+    connect(m_ok, &QPushButton::clicked, this, &DataPathWindow::Button1Click);
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(m_label);
@@ -44,7 +44,7 @@ TForm1::TForm1(dv::DataPathSetup& setup, dv::Messages& messages, QWidget* parent
     layout->addWidget(m_ok);
 }
 
-void TForm1::Button1Click()
+void DataPathWindow::Button1Click()
 {
     // Typed text that names no item leaves no position: nothing is changed and nothing is started.
     const int index = m_combo1->findText(m_combo1->currentText(), Qt::MatchFixedString);
@@ -62,7 +62,7 @@ void TForm1::Button1Click()
     accept();
 }
 
-void TForm1::done(int r)
+void DataPathWindow::done(int r)
 {
     m_setup.saveNote(m_memo->toPlainText());
     QDialog::done(r);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "datapathsetup.h"
+#include "tools/dirsel/datapathsetup.h"
 
 #include <QDialog>
 
@@ -14,10 +14,11 @@ class Messages;
 }
 
 // "Adat elérés megadása": the choice of the data folder and the user's note.
-class TForm1 : public QDialog {
+// Old form name: TForm1
+class DataPathWindow : public QDialog {
     Q_OBJECT
 public:
-    TForm1(dv::DataPathSetup& setup, dv::Messages& messages, QWidget* parent = nullptr);
+    DataPathWindow(dv::DataPathSetup& setup, dv::Messages& messages, QWidget* parent = nullptr);
 
     // Called after "OK" switched (or refused to switch) the folder; the program starts the main program.
     std::function<void()> startMainProgram;

@@ -1,6 +1,6 @@
-#include "settingscatalog.h"
-#include "settingserror.h"
-#include "settingsstore.h"
+#include "common/settingscatalog.h"
+#include "common/settingserror.h"
+#include "common/settingsstore.h"
 
 #include <QTemporaryDir>
 

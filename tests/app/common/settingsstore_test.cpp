@@ -1,5 +1,5 @@
-#include "settingserror.h"
-#include "settingsstore.h"
+#include "common/settingserror.h"
+#include "common/settingsstore.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,11 +1,11 @@
 // The shared navigator row driven by its buttons' object names over a small table.
-#include "engine.h"
-#include "errors.h"
-#include "fielddef.h"
-#include "tablefile.h"
-#include "view.h"
-#include "viewmodel.h"
-#include "viewnavigator.h"
+#include "data/engine/engine.h"
+#include "data/engine/errors.h"
+#include "data/engine/fielddef.h"
+#include "data/engine/tablefile.h"
+#include "data/engine/view.h"
+#include "data/engine/viewmodel.h"
+#include "common/viewnavigator.h"
 
 #include <QSignalSpy>
 #include <QTableView>

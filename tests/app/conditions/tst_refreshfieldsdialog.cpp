@@ -1,4 +1,4 @@
-#include "tfrmfrisscont.h"
+#include "conditions/refreshfieldsdialog.h"
 
 #include <QCheckBox>
 #include <QDialogButtonBox>
@@ -22,7 +22,7 @@ private:
 
 void TstFrmfrisscont::firstLook()
 {
-    TFrmfrisscont dlg;
+    RefreshFieldsDialog dlg;
     dlg.show();
     QCOMPARE(dlg.windowTitle(), QStringLiteral("Frissitési mezők"));
     const QList<std::tuple<const char*, QString, bool>> boxes{
@@ -48,7 +48,7 @@ void TstFrmfrisscont::firstLook()
 
 void TstFrmfrisscont::fixedPriceFollowsPrice()
 {
-    TFrmfrisscont dlg;
+    RefreshFieldsDialog dlg;
     dlg.show();
     QCheckBox* price = box(dlg, "cbar");
     QCheckBox* fixed = box(dlg, "Cbfix");
@@ -78,7 +78,7 @@ void TstFrmfrisscont::buttonsEndWithTheirResult()
 {
     QFETCH(QString, button);
     QFETCH(int, result);
-    TFrmfrisscont dlg;
+    RefreshFieldsDialog dlg;
     dlg.show();
     box(dlg, "cbsuly")->click();
     QTest::mouseClick(dlg.findChild<QPushButton*>(button), Qt::LeftButton);
@@ -89,4 +89,4 @@ void TstFrmfrisscont::buttonsEndWithTheirResult()
 }
 
 QTEST_MAIN(TstFrmfrisscont)
-#include "tst_tfrmfrisscont.moc"
+#include "tst_refreshfieldsdialog.moc"

@@ -1,10 +1,10 @@
 // The entry dialog driven by its object names.
-#include "entry.h"
-#include "memoryentryrecord.h"
-#include "memoryentrysettings.h"
-#include "testcatalog.h"
-#include "tfrmkival.h"
-#include "typepicture.h"
+#include "entry/entry.h"
+#include "entry/memoryentryrecord.h"
+#include "entry/memoryentrysettings.h"
+#include "tests/app/entry/testcatalog.h"
+#include "entry/entrydialog.h"
+#include "entry/typepicture.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -20,7 +20,7 @@
 
 using namespace dv;
 
-class TfrmkivalTest : public QObject {
+class EntryDialogTest : public QObject {
     Q_OBJECT
 
 private:
@@ -42,7 +42,7 @@ private:
         MemoryEntryRecord record;
         MemoryEntrySettings settings;
         Entry entry;
-        Tfrmkival dialog;
+        EntryDialog dialog;
         QStringList messages;
     };
 
@@ -116,7 +116,7 @@ private slots:
     void specifikacijaReportsTheEntry()
     {
         Fixture f;
-        QSignalSpy spy(&f.dialog, &Tfrmkival::specified);
+        QSignalSpy spy(&f.dialog, &EntryDialog::specified);
         f.dialog.show();
         QVERIFY(QTest::qWaitForWindowExposed(&f.dialog));
         f.typeInto("Eszelesseg", QStringLiteral("800"));
@@ -171,5 +171,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TfrmkivalTest)
-#include "tfrmkivaltest.moc"
+QTEST_MAIN(EntryDialogTest)
+#include "entrydialogtest.moc"

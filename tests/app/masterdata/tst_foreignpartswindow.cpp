@@ -1,8 +1,8 @@
-#include "tfrmimport.h"
+#include "masterdata/foreignpartswindow.h"
 
-#include "appcontext.h"
-#include "installer.h"
-#include "view.h"
+#include "common/appcontext.h"
+#include "data/installer.h"
+#include "data/engine/view.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -57,7 +57,7 @@ void TstFrmimport::cleanup()
 
 void TstFrmimport::captions()
 {
-    TFrmimport dlg(*m_ctx);
+    ForeignPartsWindow dlg(*m_ctx);
     dlg.show();
     QCOMPARE(dlg.windowTitle(), QStringLiteral("Idegen alkatrész-törzsadat  "));
     QStringList buttons;
@@ -70,7 +70,7 @@ void TstFrmimport::captions()
 
 void TstFrmimport::enteredPartIsAppendedTrimmed()
 {
-    TFrmimport dlg(*m_ctx);
+    ForeignPartsWindow dlg(*m_ctx);
     dlg.show();
     const QList<std::pair<const char*, QString>> typed{
         {"DBEBsnr", "idg1"},       {"DBEbsnr2", "idg1-2"},     {"DBEartikel", "art"}, {"DBEMegnevezes", "  Idegen  "},
@@ -103,7 +103,7 @@ void TstFrmimport::clearAnsweredNoKeepsRows()
     v.setValue(QStringLiteral("bsnr2"), QStringLiteral("A"));
     v.setValue(QStringLiteral("Szerb"), QStringLiteral("S"));
     v.post();
-    TFrmimport dlg(*m_ctx);
+    ForeignPartsWindow dlg(*m_ctx);
     dlg.show();
     m_messages->answer(false);
     QTest::mouseClick(dlg.findChild<QPushButton*>("BitBtnTorol"), Qt::LeftButton);
@@ -115,4 +115,4 @@ void TstFrmimport::clearAnsweredNoKeepsRows()
 }
 
 QTEST_MAIN(TstFrmimport)
-#include "tst_tfrmimport.moc"
+#include "tst_foreignpartswindow.moc"

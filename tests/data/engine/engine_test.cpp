@@ -1,7 +1,7 @@
-#include "engine.h"
-#include "tablefile.h"
-#include "view.h"
-#include "viewmodel.h"
+#include "data/engine/engine.h"
+#include "data/engine/tablefile.h"
+#include "data/engine/view.h"
+#include "data/engine/viewmodel.h"
 
 #include <QFile>
 #include <QProcess>

@@ -1,8 +1,8 @@
-#include "engine.h"
-#include "fieldrewriter.h"
-#include "messages.h"
-#include "tablefile.h"
-#include "tfrmatir.h"
+#include "data/engine/engine.h"
+#include "tools/atiras/fieldrewriter.h"
+#include "data/messages.h"
+#include "data/engine/tablefile.h"
+#include "tools/atiras/fieldrewritewindow.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -20,7 +20,7 @@ using namespace dv;
 
 namespace {
 
-class TFrmatirTest : public ::testing::Test {
+class FieldRewriteWindowTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite()
     {
@@ -59,10 +59,10 @@ protected:
     ScriptedMessages messages;
 };
 
-TEST_F(TFrmatirTest, CountsThenReplacesTheValueOfTheChosenField)
+TEST_F(FieldRewriteWindowTest, CountsThenReplacesTheValueOfTheChosenField)
 {
     FieldRewriter rewriter(engine);
-    TFrmatir form(rewriter, messages);
+    FieldRewriteWindow form(rewriter, messages);
     EXPECT_EQ(form.windowTitle(), "Átírás");
     form.setFolder(dir.path());
 
@@ -92,10 +92,10 @@ TEST_F(TFrmatirTest, CountsThenReplacesTheValueOfTheChosenField)
     EXPECT_EQ(names(), (QStringList{"Fehér", "feher", "Fehér"}));
 }
 
-TEST_F(TFrmatirTest, AnUnknownFieldShowsTheEngineMessage)
+TEST_F(FieldRewriteWindowTest, AnUnknownFieldShowsTheEngineMessage)
 {
     FieldRewriter rewriter(engine);
-    TFrmatir form(rewriter, messages);
+    FieldRewriteWindow form(rewriter, messages);
     form.setFolder(dir.path());
     form.FileListBox1Click(form.findChild<QListWidget*>("FileListBox1")->item(0));
     form.findChild<QLineEdit*>("Edit3")->setText("Nincs");

@@ -1,18 +1,18 @@
 // bezar's window shows every notification it is given, not only the last one.
-#include "tform1.h"
+#include "tools/bezar/closerwindow.h"
 
 #include <QMessageBox>
 #include <QSystemTrayIcon>
 #include <QtTest>
 
-class TForm1Test : public QObject {
+class CloserWindowTest : public QObject {
     Q_OBJECT
 private slots:
     void everyNotificationIsShown()
     {
         if (QSystemTrayIcon::isSystemTrayAvailable())
             QSKIP("a tray shows the notifications one after another; this checks the plain messages");
-        TForm1 form; // not shown: showing it would end the running main programs
+        CloserWindow form; // not shown: showing it would end the running main programs
         form.notify({{QStringLiteral(" Ažuriranje hardverskog programa. Aplikacija se zatvara!"), QStringLiteral("Update....")},
                      {QStringLiteral(" Daverev program frissítése. Az alkalmazás bezáródik!"), QStringLiteral("Frissítés....")}});
         QStringList shown;
@@ -27,5 +27,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TForm1Test)
-#include "tform1_test.moc"
+QTEST_MAIN(CloserWindowTest)
+#include "closerwindow_test.moc"

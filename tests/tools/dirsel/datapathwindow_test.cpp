@@ -1,7 +1,7 @@
-#include "datapathsetup.h"
-#include "messages.h"
-#include "paths.h"
-#include "tform1.h"
+#include "tools/dirsel/datapathsetup.h"
+#include "data/messages.h"
+#include "data/paths.h"
+#include "tools/dirsel/datapathwindow.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -18,7 +18,7 @@ using namespace dv;
 
 namespace {
 
-class TForm1Test : public ::testing::Test {
+class DataPathWindowTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite()
     {
@@ -47,7 +47,7 @@ protected:
         return l.diploma;
     }
     // Chooses `text` in ComboBox1 as the user would (typing or picking) and presses "OK".
-    int pressOk(TForm1& form, const QString& text)
+    int pressOk(DataPathWindow& form, const QString& text)
     {
         int started = 0;
         form.startMainProgram = [&] { ++started; };
@@ -61,10 +61,10 @@ protected:
     ScriptedMessages messages;
 };
 
-TEST_F(TForm1Test, ShowsTheChoicesAndTheCurrentFolder)
+TEST_F(DataPathWindowTest, ShowsTheChoicesAndTheCurrentFolder)
 {
     DataPathSetup setup(program.path());
-    TForm1 form(setup, messages);
+    DataPathWindow form(setup, messages);
     EXPECT_EQ(form.windowTitle(), "Adat elérés megadása");
     auto* combo = form.findChild<QComboBox*>("ComboBox1");
     ASSERT_TRUE(combo);
@@ -74,24 +74,24 @@ TEST_F(TForm1Test, ShowsTheChoicesAndTheCurrentFolder)
     EXPECT_EQ(form.findChild<QPlainTextEdit*>("Memo1")->toPlainText(), "Memo1");
 }
 
-TEST_F(TForm1Test, OkSwitchesOrRefusesAndAlwaysStartsTheMainProgram)
+TEST_F(DataPathWindowTest, OkSwitchesOrRefusesAndAlwaysStartsTheMainProgram)
 {
     DataPathSetup setup(program.path());
     {
-        TForm1 form(setup, messages);
+        DataPathWindow form(setup, messages);
         EXPECT_EQ(pressOk(form, "Adat20"), 1);
         EXPECT_TRUE(messages.shown().isEmpty());
         EXPECT_EQ(diploma(), program.path() + "/adat20");
     }
     {
-        TForm1 form(setup, messages);
+        DataPathWindow form(setup, messages);
         EXPECT_EQ(pressOk(form, "Adat30"), 1);
         EXPECT_EQ(messages.shown(), QStringList{DataPathSetup::refusedMessage()});
         EXPECT_EQ(diploma(), program.path() + "/adat20");
     }
     {
         // Typed text that names no choice changes nothing and starts nothing.
-        TForm1 form(setup, messages);
+        DataPathWindow form(setup, messages);
         EXPECT_EQ(pressOk(form, "adat99"), 0);
         EXPECT_EQ(diploma(), program.path() + "/adat20");
         EXPECT_EQ(pressOk(form, "Alap (Default)"), 1);
@@ -99,15 +99,15 @@ TEST_F(TForm1Test, OkSwitchesOrRefusesAndAlwaysStartsTheMainProgram)
     }
 }
 
-TEST_F(TForm1Test, TheNoteIsSavedAtCloseAndShownAtTheNextStart)
+TEST_F(DataPathWindowTest, TheNoteIsSavedAtCloseAndShownAtTheNextStart)
 {
     DataPathSetup setup(program.path());
     {
-        TForm1 form(setup, messages);
+        DataPathWindow form(setup, messages);
         form.findChild<QPlainTextEdit*>("Memo1")->setPlainText("adat20: próba");
         form.reject();
     }
-    TForm1 again(setup, messages);
+    DataPathWindow again(setup, messages);
     EXPECT_EQ(again.findChild<QPlainTextEdit*>("Memo1")->toPlainText(), "adat20: próba");
 }
 
