@@ -2,7 +2,6 @@
 # desktop implementation (QtGui) that the main program gives them.
 add_library(dv_spreadsheetapp STATIC
   ${CMAKE_CURRENT_LIST_DIR}/spreadsheetapp.h ${CMAKE_CURRENT_LIST_DIR}/spreadsheetapp.cpp)
-target_include_directories(dv_spreadsheetapp PUBLIC ${CMAKE_CURRENT_LIST_DIR})
 target_link_libraries(dv_spreadsheetapp PUBLIC Qt6::Core)
 set_target_properties(dv_spreadsheetapp PROPERTIES AUTOMOC OFF)
 
