@@ -31,5 +31,9 @@ add_library(dv_masterdata_ui STATIC
   ${CMAKE_CURRENT_LIST_DIR}/sortnumbersdialog.cpp ${CMAKE_CURRENT_LIST_DIR}/sortnumbersdialog.h
   ${CMAKE_CURRENT_LIST_DIR}/partgroupquerydialog.cpp ${CMAKE_CURRENT_LIST_DIR}/partgroupquerydialog.h
   ${CMAKE_CURRENT_LIST_DIR}/passworddialog.cpp ${CMAKE_CURRENT_LIST_DIR}/passworddialog.h
-  ${CMAKE_CURRENT_LIST_DIR}/maintenancedialog.cpp ${CMAKE_CURRENT_LIST_DIR}/maintenancedialog.h)
+  ${CMAKE_CURRENT_LIST_DIR}/maintenancedialog.cpp ${CMAKE_CURRENT_LIST_DIR}/maintenancedialog.h
+  ${CMAKE_CURRENT_LIST_DIR}/maintenancewidgets.h
+  ${CMAKE_CURRENT_LIST_DIR}/maintenancetypetab.cpp ${CMAKE_CURRENT_LIST_DIR}/maintenancesettab.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/maintenancemoduletab.cpp ${CMAKE_CURRENT_LIST_DIR}/maintenancepartstab.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/maintenancemodulenametab.cpp)
 target_link_libraries(dv_masterdata_ui PUBLIC dv_masterdata_reports dv_report_ui dv_appcontext dv_navigator Qt6::Widgets)

@@ -24,6 +24,8 @@ class View;
 // "Karbantartás": maintenance of window types, fitting sets, module rows, the parts master and module
 // names. The dialog binds its controls to the shared views and to Maintenance, which holds the rules.
 // Windows of other subsystems are reached through the hooks below; the main window wires them.
+// Each tab is built in a file of its own (maintenancetypetab.cpp, ...settab, ...moduletab, ...partstab,
+// ...modulenametab); this file's .cpp holds the frame, the shared grid and box bindings and the closing.
 // Old form name: TPDlkarbantart
 class MaintenanceDialog : public QDialog {
     Q_OBJECT
