@@ -32,7 +32,8 @@ class ViewModel;
 
 // The summary window ("Alkatrész kigyűjtés"): the partial summary of the window just exploded above,
 // the order summary below. It binds its controls to SummaryOperations and SummaryPricing; windows of
-// other subsystems are reached through the hooks, which the main window wires.
+// other subsystems are reached through the hooks, which the main window wires. The grids and their
+// layouts are built in summarygrids.cpp, the menu in summarymenu.cpp, the commands in summarycommands.cpp.
 // Old form name: TFrmkigyujt
 class SummaryWindow : public QDialog
 {
