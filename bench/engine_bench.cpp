@@ -1,11 +1,11 @@
 // Inserting and then updating 100,000 price-list rows through the engine's views, beside the sqlite3
 // shell importing the same rows in one transaction into a file of the same layout.
 //   bench_engine [ROWS]
-#include "cputime.h"
-#include "engine.h"
-#include "tables.h"
-#include "view.h"
-#include "views.h"
+#include "bench/common/cputime.h"
+#include "data/engine/engine.h"
+#include "data/tables.h"
+#include "data/engine/view.h"
+#include "data/views.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "engine.h"
-#include "messages.h"
-#include "paths.h"
+#include "data/engine/engine.h"
+#include "data/messages.h"
+#include "data/paths.h"
 
 #include <QStringList>
 #include <QTextStream>

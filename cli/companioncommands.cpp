@@ -1,15 +1,15 @@
 // datafolder, rewrite, close-main, update-check: the companion programs and the online update.
-#include "clicommand.h"
-#include "datapathsetup.h"
-#include "engine.h"
-#include "errors.h"
-#include "fieldrewriter.h"
-#include "messages.h"
-#include "processtable.h"
-#include "settingserror.h"
-#include "settingsstore.h"
-#include "updatecloser.h"
-#include "updateservice.h"
+#include "cli/clicommand.h"
+#include "tools/dirsel/datapathsetup.h"
+#include "data/engine/engine.h"
+#include "data/engine/errors.h"
+#include "tools/atiras/fieldrewriter.h"
+#include "data/messages.h"
+#include "tools/bezar/processtable.h"
+#include "common/settingserror.h"
+#include "common/settingsstore.h"
+#include "tools/bezar/updatecloser.h"
+#include "shell/updateservice.h"
 
 namespace dv::cli {
 namespace {

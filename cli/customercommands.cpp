@@ -1,11 +1,11 @@
 // customers-export, customers-import, orders-save, orders-export, orders-delete: customers and saved
 // orders without windows. Questions are answered Yes; every text the operation shows is printed.
-#include "clicommand.h"
-#include "customerlist.h"
-#include "datamodule.h"
-#include "messages.h"
-#include "savedorders.h"
-#include "views.h"
+#include "cli/clicommand.h"
+#include "conditions/customerlist.h"
+#include "data/datamodule.h"
+#include "data/messages.h"
+#include "conditions/savedorders.h"
+#include "data/views.h"
 
 #include <QDir>
 

@@ -1,8 +1,8 @@
 // discounts-*: the customer conditions and the discount groups without the discount window.
-#include "clicommand.h"
-#include "datamodule.h"
-#include "discountoperations.h"
-#include "settingsstore.h"
+#include "cli/clicommand.h"
+#include "data/datamodule.h"
+#include "conditions/discountoperations.h"
+#include "common/settingsstore.h"
 
 namespace dv::cli {
 namespace {

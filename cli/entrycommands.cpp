@@ -1,13 +1,13 @@
 // entry: the state of the window entry dialog after a user made the given choices in it.
-#include "basicsettings.h"
-#include "clicommand.h"
-#include "datamodule.h"
-#include "entry.h"
-#include "entryprinter.h"
-#include "entryscript.h"
-#include "settingsstore.h"
-#include "storeentrysettings.h"
-#include "tableentry.h"
+#include "conditions/basicsettings.h"
+#include "cli/clicommand.h"
+#include "data/datamodule.h"
+#include "entry/entry.h"
+#include "entry/entryprinter.h"
+#include "entry/entryscript.h"
+#include "common/settingsstore.h"
+#include "conditions/storeentrysettings.h"
+#include "shell/tableentry.h"
 
 namespace dv::cli {
 namespace {

@@ -1,9 +1,9 @@
-#include "installextras.h"
+#include "cli/installextras.h"
 
-#include "installfiles.h"
-#include "settingscatalog.h"
-#include "settingserror.h"
-#include "settingsstore.h"
+#include "shell/installfiles.h"
+#include "common/settingscatalog.h"
+#include "common/settingserror.h"
+#include "common/settingsstore.h"
 
 namespace dv::cli {
 Installer::ExtraFiles installExtras()

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "installer.h"
+#include "data/installer.h"
 
 namespace dv::cli {
 // The files of an installation beyond its tables (pictures, help), as the main program writes them.

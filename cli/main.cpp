@@ -1,7 +1,7 @@
 // daverev-cli: the system's operations without windows, on the installation that the table locations
 // name (or the one --program-folder gives). Each command lives in its own file and registers itself.
 
-#include "clicommand.h"
+#include "cli/clicommand.h"
 
 #include <QGuiApplication>
 #include <QDir>

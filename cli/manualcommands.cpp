@@ -1,10 +1,10 @@
 // manual-add, manual-list: the parts typed by hand in the window "Unos robe" (table manual). A part
 // number that is not in the price list is refused with the window's "Hibás kód!".
-#include "clicommand.h"
-#include "datamodule.h"
-#include "manualparts.h"
-#include "pricedlist.h"
-#include "view.h"
+#include "cli/clicommand.h"
+#include "data/datamodule.h"
+#include "conditions/manualparts.h"
+#include "cli/pricedlist.h"
+#include "data/engine/view.h"
 
 namespace dv::cli {
 namespace {

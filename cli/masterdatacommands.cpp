@@ -1,8 +1,8 @@
 // Master-data tools without windows: the part-group query and the set and module copies.
-#include "clicommand.h"
-#include "mastercopy.h"
-#include "messages.h"
-#include "partgroupquery.h"
+#include "cli/clicommand.h"
+#include "masterdata/mastercopy.h"
+#include "data/messages.h"
+#include "masterdata/partgroupquery.h"
 
 namespace dv::cli {
 namespace {

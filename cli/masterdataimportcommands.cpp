@@ -1,13 +1,13 @@
 // The master-data buttons of the maintenance dialog without windows: the four "Import" buttons, the
 // price and weight updates, the foreign parts' workbook import and the sort numbers of the window types.
 // Each prints the messages the window shows and ends with 1 where the window reports a failure.
-#include "clicommand.h"
-#include "datamodule.h"
-#include "foreignparts.h"
-#include "masterdataimport.h"
-#include "messages.h"
-#include "sortnumbers.h"
-#include "view.h"
+#include "cli/clicommand.h"
+#include "data/datamodule.h"
+#include "masterdata/foreignparts.h"
+#include "masterdata/masterdataimport.h"
+#include "data/messages.h"
+#include "masterdata/sortnumbers.h"
+#include "data/engine/view.h"
 
 namespace dv::cli {
 namespace {

@@ -1,14 +1,14 @@
 // orders-open: a saved order opened into the summary with its customer's conditions, as "&Otvoriti" of
 // the open window does. Its messages go to stderr; the partial summary is printed priced.
-#include "basicsettings.h"
-#include "clicommand.h"
-#include "datamodule.h"
-#include "discountoperations.h"
-#include "pricedlist.h"
-#include "savedorders.h"
-#include "settingsstore.h"
-#include "summarypricing.h"
-#include "view.h"
+#include "conditions/basicsettings.h"
+#include "cli/clicommand.h"
+#include "data/datamodule.h"
+#include "conditions/discountoperations.h"
+#include "cli/pricedlist.h"
+#include "conditions/savedorders.h"
+#include "common/settingsstore.h"
+#include "summary/summarypricing.h"
+#include "data/engine/view.h"
 
 namespace dv::cli {
 namespace {

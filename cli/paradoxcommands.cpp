@@ -1,6 +1,6 @@
 // import-paradox: brings the tables of an old installation across.
-#include "clicommand.h"
-#include "paradoxconversion.h"
+#include "cli/clicommand.h"
+#include "data/paradoxconversion.h"
 
 #include <QDir>
 

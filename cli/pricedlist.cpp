@@ -1,6 +1,6 @@
-#include "pricedlist.h"
+#include "cli/pricedlist.h"
 
-#include "summarypricing.h"
+#include "summary/summarypricing.h"
 
 #include <QLocale>
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "clicommand.h"
-#include "summarylist.h"
+#include "cli/clicommand.h"
+#include "summary/summarylist.h"
 
 namespace dv::cli {
 

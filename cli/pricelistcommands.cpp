@@ -1,8 +1,8 @@
 // load-pricelist: the price-list loading of the main menu, with the refresh choices as options.
-#include "clicommand.h"
-#include "messages.h"
-#include "pricelistloader.h"
-#include "settingsstore.h"
+#include "cli/clicommand.h"
+#include "data/messages.h"
+#include "shell/pricelistloader.h"
+#include "common/settingsstore.h"
 
 namespace dv::cli {
 namespace {

@@ -1,14 +1,14 @@
 // daverev-cli print: the summary reports written as PDF.
-#include "basicsettings.h"
-#include "clicommand.h"
-#include "datamodule.h"
-#include "displayformat.h"
-#include "messages.h"
-#include "reportrenderer.h"
-#include "settingsstore.h"
-#include "summaryprinting.h"
-#include "summarypricing.h"
-#include "view.h"
+#include "conditions/basicsettings.h"
+#include "cli/clicommand.h"
+#include "data/datamodule.h"
+#include "data/engine/displayformat.h"
+#include "data/messages.h"
+#include "report/reportrenderer.h"
+#include "common/settingsstore.h"
+#include "summary/summaryprinting.h"
+#include "summary/summarypricing.h"
+#include "data/engine/view.h"
 
 #include <QDate>
 #include <QFile>

@@ -1,11 +1,11 @@
 // convert, profile-fill, profile-search, profile-new, profile-copy: the profile data sheets and the
 // conversion of a summary without windows.
-#include "actualfill.h"
-#include "clicommand.h"
-#include "datamodule.h"
-#include "profileconversion.h"
-#include "profilesearch.h"
-#include "profilesheets.h"
+#include "profiles/actualfill.h"
+#include "cli/clicommand.h"
+#include "data/datamodule.h"
+#include "profiles/profileconversion.h"
+#include "profiles/profilesearch.h"
+#include "profiles/profilesheets.h"
 
 #include <memory>
 

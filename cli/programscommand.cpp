@@ -1,6 +1,6 @@
 // programs: where the programs of the system and their shared data are found from this one.
-#include "clicommand.h"
-#include "programlayout.h"
+#include "cli/clicommand.h"
+#include "data/programlayout.h"
 
 namespace dv::cli {
 namespace {

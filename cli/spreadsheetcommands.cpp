@@ -1,9 +1,9 @@
 // export-xls, import-xls, export-tables: whole tables to and from Excel 97-2003 workbooks.
-#include "clicommand.h"
-#include "datamodule.h"
-#include "messages.h"
-#include "tablebridge.h"
-#include "tableexport.h"
+#include "cli/clicommand.h"
+#include "data/datamodule.h"
+#include "data/messages.h"
+#include "data/spreadsheet/tablebridge.h"
+#include "shell/tableexport.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -2,11 +2,11 @@
 // opened and its booking pressed: the order summary booked against the stock, with the window's carton
 // rules (a withdrawal first breaks cartons for the pieces missing). Prints the stock list the window
 // then shows.
-#include "clicommand.h"
-#include "datamodule.h"
-#include "messages.h"
-#include "stockkeeping.h"
-#include "view.h"
+#include "cli/clicommand.h"
+#include "data/datamodule.h"
+#include "data/messages.h"
+#include "stock/stockkeeping.h"
+#include "data/engine/view.h"
 
 namespace dv::cli {
 namespace {

@@ -1,10 +1,10 @@
 // backup, restore, repair, stock-password: the "Sistem" commands of the main window and the stock password.
-#include "backup.h"
-#include "clicommand.h"
-#include "datamodule.h"
-#include "settingsstore.h"
-#include "stockpassword.h"
-#include "summaryrepair.h"
+#include "shell/backup.h"
+#include "cli/clicommand.h"
+#include "data/datamodule.h"
+#include "common/settingsstore.h"
+#include "stock/stockpassword.h"
+#include "shell/summaryrepair.h"
 
 #include <QDir>
 

@@ -1,19 +1,19 @@
 // split-cartons, round-up, export-exp, export-order: the operations of the summary window's menu
 // "Porudzbina" and its button "Exp.txt" without the window. Messages go to stderr; each prints what the
 // window then shows.
-#include "basicsettings.h"
-#include "clicommand.h"
-#include "datamodule.h"
-#include "displayformat.h"
-#include "orderexport.h"
-#include "orderexportnumbers.h"
-#include "orderexportrows.h"
-#include "pricedlist.h"
-#include "settingsstore.h"
-#include "spreadsheetapp.h"
-#include "summaryoperations.h"
-#include "summarypricing.h"
-#include "view.h"
+#include "conditions/basicsettings.h"
+#include "cli/clicommand.h"
+#include "data/datamodule.h"
+#include "data/engine/displayformat.h"
+#include "summary/orderexport.h"
+#include "summary/orderexportnumbers.h"
+#include "summary/orderexportrows.h"
+#include "cli/pricedlist.h"
+#include "common/settingsstore.h"
+#include "common/spreadsheetapp.h"
+#include "summary/summaryoperations.h"
+#include "summary/summarypricing.h"
+#include "data/engine/view.h"
 
 #include <QDir>
 #include <QHash>

@@ -1,9 +1,9 @@
 // init, tables, dump: the installation and its tables.
-#include "clicommand.h"
-#include "installer.h"
-#include "installextras.h"
-#include "tablefile.h"
-#include "tableio.h"
+#include "cli/clicommand.h"
+#include "data/installer.h"
+#include "cli/installextras.h"
+#include "data/engine/tablefile.h"
+#include "data/tableio.h"
 
 #include <QDir>
 #include <QFileInfo>

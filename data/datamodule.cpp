@@ -1,7 +1,7 @@
-#include "datamodule.h"
+#include "data/datamodule.h"
 
-#include "tables.h"
-#include "views.h"
+#include "data/tables.h"
+#include "data/views.h"
 
 namespace dv {
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "engine.h"
-#include "messages.h"
-#include "view.h"
+#include "data/engine/engine.h"
+#include "data/messages.h"
+#include "data/engine/view.h"
 
 #include <QObject>
 #include <QStringList>

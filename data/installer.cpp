@@ -1,11 +1,11 @@
-#include "installer.h"
+#include "data/installer.h"
 
-#include "engine.h"
-#include "paths.h"
-#include "programlayout.h"
-#include "startuprepairs.h"
-#include "tableio.h"
-#include "tables.h"
+#include "data/engine/engine.h"
+#include "data/paths.h"
+#include "data/programlayout.h"
+#include "data/startuprepairs.h"
+#include "data/tableio.h"
+#include "data/tables.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,6 +1,6 @@
-#include "logonupdate.h"
+#include "data/logonupdate.h"
 
-#include "programlayout.h"
+#include "data/programlayout.h"
 
 #include <QCoreApplication>
 #include <QDir>

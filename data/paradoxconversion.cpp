@@ -1,12 +1,12 @@
-#include "paradoxconversion.h"
+#include "data/paradoxconversion.h"
 
-#include "engine.h"
-#include "paradoxerror.h"
-#include "paradoxtable.h"
-#include "tablefile.h"
-#include "tables.h"
+#include "data/engine/engine.h"
+#include "data/paradox/paradoxerror.h"
+#include "data/paradox/paradoxtable.h"
+#include "data/engine/tablefile.h"
+#include "data/tables.h"
 
-#include "filereplace.h"
+#include "data/engine/filereplace.h"
 
 #include <QDir>
 #include <QFile>

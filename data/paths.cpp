@@ -1,9 +1,9 @@
-#include "paths.h"
+#include "data/paths.h"
 
-#include "replacejournal.h"
+#include "data/replacejournal.h"
 
-#include "engine.h"
-#include "paradoxconversion.h"
+#include "data/engine/engine.h"
+#include "data/paradoxconversion.h"
 
 #include <QDir>
 #include <QFileInfo>

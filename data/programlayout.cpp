@@ -1,4 +1,4 @@
-#include "programlayout.h"
+#include "data/programlayout.h"
 
 #include "buildtreeprograms.h"
 

@@ -1,6 +1,6 @@
-#include "replacejournal.h"
+#include "data/replacejournal.h"
 
-#include "filereplace.h"
+#include "data/engine/filereplace.h"
 
 #include <QDir>
 #include <QFile>

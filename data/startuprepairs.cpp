@@ -1,8 +1,8 @@
-#include "startuprepairs.h"
+#include "data/startuprepairs.h"
 
-#include "engine.h"
-#include "paths.h"
-#include "tablefile.h"
+#include "data/engine/engine.h"
+#include "data/paths.h"
+#include "data/engine/tablefile.h"
 
 #include <QFile>
 #include <QFileInfo>

@@ -1,8 +1,8 @@
-#include "tableio.h"
+#include "data/tableio.h"
 
-#include "csv.h"
-#include "engine.h"
-#include "tablefile.h"
+#include "data/csv.h"
+#include "data/engine/engine.h"
+#include "data/engine/tablefile.h"
 
 #include <QDate>
 #include <QLocale>

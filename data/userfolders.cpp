@@ -1,4 +1,4 @@
-#include "userfolders.h"
+#include "data/userfolders.h"
 
 #include <QStandardPaths>
 

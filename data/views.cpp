@@ -1,6 +1,6 @@
-#include "views.h"
+#include "data/views.h"
 
-#include "tables.h"
+#include "data/tables.h"
 
 namespace dv::views {
 

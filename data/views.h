@@ -1,6 +1,6 @@
 #pragma once
 
-#include "viewdef.h"
+#include "data/engine/viewdef.h"
 
 #include <QList>
 

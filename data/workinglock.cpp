@@ -1,6 +1,6 @@
-#include "workinglock.h"
+#include "data/workinglock.h"
 
-#include "errors.h"
+#include "data/engine/errors.h"
 
 #include <QDir>
 #include <QElapsedTimer>

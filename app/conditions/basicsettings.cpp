@@ -1,8 +1,8 @@
-#include "basicsettings.h"
+#include "conditions/basicsettings.h"
 
-#include "displayformat.h"
+#include "data/engine/displayformat.h"
 
-#include "settingsstore.h"
+#include "common/settingsstore.h"
 
 namespace dv {
 

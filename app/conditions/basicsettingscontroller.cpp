@@ -1,10 +1,10 @@
-#include "basicsettingscontroller.h"
+#include "conditions/basicsettingscontroller.h"
 
-#include "logonupdate.h"
+#include "data/logonupdate.h"
 
-#include "datamodule.h"
-#include "settingsstore.h"
-#include "view.h"
+#include "data/datamodule.h"
+#include "common/settingsstore.h"
+#include "data/engine/view.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "basicsettings.h"
-#include "paths.h"
+#include "conditions/basicsettings.h"
+#include "data/paths.h"
 
 #include <QString>
 

@@ -1,4 +1,4 @@
-#include "customercode.h"
+#include "conditions/customercode.h"
 
 namespace dv {
 

@@ -1,10 +1,10 @@
-#include "customerlist.h"
+#include "conditions/customerlist.h"
 
-#include "csvwriter.h"
-#include "datamodule.h"
-#include "messages.h"
-#include "tablebridge.h"
-#include "tables.h"
+#include "data/spreadsheet/csvwriter.h"
+#include "data/datamodule.h"
+#include "data/messages.h"
+#include "data/spreadsheet/tablebridge.h"
+#include "data/tables.h"
 
 #include <QDir>
 #include <QFile>

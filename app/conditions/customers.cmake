@@ -10,8 +10,8 @@ set_property(GLOBAL APPEND PROPERTY DV_CLI_LIBS dv_customers)
 add_library(dv_customers_ui STATIC
   fieldeditbinder.h fieldeditbinder.cpp
   textcolordelegate.h textcolordelegate.cpp
-  tfrmvevok.h tfrmvevok.cpp
-  tfrmmentes.h tfrmmentes.cpp
-  tfrmmegnyit.h tfrmmegnyit.cpp
-  tfrmmanual.h tfrmmanual.cpp)
+  customerswindow.h customerswindow.cpp
+  saveorderdialog.h saveorderdialog.cpp
+  openorderdialog.h openorderdialog.cpp
+  manualpartsdialog.h manualpartsdialog.cpp)
 target_link_libraries(dv_customers_ui PUBLIC dv_customers dv_appcontext dv_navigator Qt6::Widgets)

@@ -1,15 +1,15 @@
-#include "discountoperations.h"
+#include "conditions/discountoperations.h"
 
-#include "customercode.h"
-#include "datamodule.h"
-#include "filereplace.h"
-#include "settingsstore.h"
-#include "tablebridge.h"
-#include "tablefile.h"
-#include "view.h"
-#include "xlserror.h"
-#include "xlsreader.h"
-#include "xlswriter.h"
+#include "conditions/customercode.h"
+#include "data/datamodule.h"
+#include "data/engine/filereplace.h"
+#include "common/settingsstore.h"
+#include "data/spreadsheet/tablebridge.h"
+#include "data/engine/tablefile.h"
+#include "data/engine/view.h"
+#include "data/spreadsheet/xlserror.h"
+#include "data/spreadsheet/xlsreader.h"
+#include "data/spreadsheet/xlswriter.h"
 
 #include <sqlite3.h>
 

@@ -11,9 +11,9 @@ set_property(GLOBAL APPEND PROPERTY DV_CLI_LIBS dv_discounts)
 
 # The discount, customer-picker and fixed-price windows and the discount list.
 add_library(dv_discounts_ui STATIC
-  ${CMAKE_CURRENT_LIST_DIR}/tfrmrabat.cpp ${CMAKE_CURRENT_LIST_DIR}/tfrmrabat.h
+  ${CMAKE_CURRENT_LIST_DIR}/discountswindow.cpp ${CMAKE_CURRENT_LIST_DIR}/discountswindow.h
   ${CMAKE_CURRENT_LIST_DIR}/shadedcolumndelegate.cpp ${CMAKE_CURRENT_LIST_DIR}/shadedcolumndelegate.h
-  ${CMAKE_CURRENT_LIST_DIR}/tfrmrvevok.cpp ${CMAKE_CURRENT_LIST_DIR}/tfrmrvevok.h
-  ${CMAKE_CURRENT_LIST_DIR}/tfrmfix.cpp ${CMAKE_CURRENT_LIST_DIR}/tfrmfix.h
-  ${CMAKE_CURRENT_LIST_DIR}/tfrmqrabat.cpp ${CMAKE_CURRENT_LIST_DIR}/tfrmqrabat.h)
+  ${CMAKE_CURRENT_LIST_DIR}/customerpicker.cpp ${CMAKE_CURRENT_LIST_DIR}/customerpicker.h
+  ${CMAKE_CURRENT_LIST_DIR}/fixedpriceswindow.cpp ${CMAKE_CURRENT_LIST_DIR}/fixedpriceswindow.h
+  ${CMAKE_CURRENT_LIST_DIR}/discountreport.cpp ${CMAKE_CURRENT_LIST_DIR}/discountreport.h)
 target_link_libraries(dv_discounts_ui PUBLIC dv_discounts dv_basicsettings dv_appcontext dv_report_ui Qt6::Widgets)

@@ -1,6 +1,6 @@
-#include "fieldeditbinder.h"
+#include "conditions/fieldeditbinder.h"
 
-#include "view.h"
+#include "data/engine/view.h"
 
 #include <QLineEdit>
 

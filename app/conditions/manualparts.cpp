@@ -1,7 +1,7 @@
-#include "manualparts.h"
+#include "conditions/manualparts.h"
 
-#include "datamodule.h"
-#include "messages.h"
+#include "data/datamodule.h"
+#include "data/messages.h"
 
 namespace dv {
 

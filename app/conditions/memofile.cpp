@@ -1,4 +1,4 @@
-#include "memofile.h"
+#include "conditions/memofile.h"
 
 #include <QDir>
 #include <QFile>

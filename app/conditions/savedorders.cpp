@@ -1,10 +1,10 @@
-#include "savedorders.h"
+#include "conditions/savedorders.h"
 
-#include "csvwriter.h"
-#include "customerlist.h"
-#include "datamodule.h"
-#include "messages.h"
-#include "tablebridge.h"
+#include "data/spreadsheet/csvwriter.h"
+#include "conditions/customerlist.h"
+#include "data/datamodule.h"
+#include "data/messages.h"
+#include "data/spreadsheet/tablebridge.h"
 
 #include <QDate>
 #include <QDir>

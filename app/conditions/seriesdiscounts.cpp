@@ -1,7 +1,7 @@
-#include "seriesdiscounts.h"
+#include "conditions/seriesdiscounts.h"
 
-#include "settingsstore.h"
-#include "view.h"
+#include "common/settingsstore.h"
+#include "data/engine/view.h"
 
 namespace dv {
 

@@ -9,5 +9,5 @@ set_target_properties(dv_basicsettings PROPERTIES AUTOMOC OFF)
 
 # The basic settings window.
 add_library(dv_basicsettings_ui STATIC
-  ${CMAKE_CURRENT_LIST_DIR}/tfrmbeallit.cpp ${CMAKE_CURRENT_LIST_DIR}/tfrmbeallit.h)
+  ${CMAKE_CURRENT_LIST_DIR}/basicsettingsdialog.cpp ${CMAKE_CURRENT_LIST_DIR}/basicsettingsdialog.h)
 target_link_libraries(dv_basicsettings_ui PUBLIC dv_basicsettings dv_appcontext Qt6::Widgets)

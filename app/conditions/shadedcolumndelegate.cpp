@@ -1,4 +1,4 @@
-#include "shadedcolumndelegate.h"
+#include "conditions/shadedcolumndelegate.h"
 
 #include <QPalette>
 

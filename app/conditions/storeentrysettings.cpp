@@ -1,7 +1,7 @@
-#include "storeentrysettings.h"
+#include "conditions/storeentrysettings.h"
 
-#include "basicsettings.h"
-#include "settingsstore.h"
+#include "conditions/basicsettings.h"
+#include "common/settingsstore.h"
 
 namespace dv {
 

@@ -1,4 +1,4 @@
-#include "textcolordelegate.h"
+#include "conditions/textcolordelegate.h"
 
 namespace dv {
 

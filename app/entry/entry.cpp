@@ -1,8 +1,8 @@
-#include "entry.h"
+#include "entry/entry.h"
 
-#include "entrycaptions.h"
-#include "entryrecord.h"
-#include "entryrules.h"
+#include "entry/entrycaptions.h"
+#include "entry/entryrecord.h"
+#include "entry/entryrules.h"
 
 #include <QDir>
 #include <QFileInfo>

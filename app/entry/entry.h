@@ -1,10 +1,10 @@
 #pragma once
 
-#include "entryactions.h"
-#include "entrycatalog.h"
-#include "entrysettings.h"
-#include "entrystate.h"
-#include "specifiedentry.h"
+#include "entry/entryactions.h"
+#include "entry/entrycatalog.h"
+#include "entry/entrysettings.h"
+#include "entry/entrystate.h"
+#include "entry/specifiedentry.h"
 
 #include <QList>
 #include <QString>

@@ -1,7 +1,7 @@
-#include "entrycaptions.h"
+#include "entry/entrycaptions.h"
 
-#include "entryactions.h"
-#include "entryrules.h"
+#include "entry/entryactions.h"
+#include "entry/entryrules.h"
 
 namespace dv::entrycaptions {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "entrystate.h"
+#include "entry/entrystate.h"
 
 #include <QString>
 #include <QStringList>

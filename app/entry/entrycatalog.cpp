@@ -1,4 +1,4 @@
-#include "entrycatalog.h"
+#include "entry/entrycatalog.h"
 
 namespace dv {
 

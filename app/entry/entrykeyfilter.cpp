@@ -1,4 +1,4 @@
-#include "entrykeyfilter.h"
+#include "entry/entrykeyfilter.h"
 
 #include <QApplication>
 #include <QKeyEvent>

@@ -1,6 +1,6 @@
-#include "entryprinter.h"
+#include "entry/entryprinter.h"
 
-#include "entry.h"
+#include "entry/entry.h"
 
 namespace dv {
 

@@ -1,7 +1,7 @@
-#include "entryrules.h"
+#include "entry/entryrules.h"
 
-#include "entryactions.h"
-#include "entrycaptions.h"
+#include "entry/entryactions.h"
+#include "entry/entrycaptions.h"
 
 #include <cmath>
 #include <numbers>

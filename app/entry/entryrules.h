@@ -1,7 +1,7 @@
 #pragma once
 
-#include "entrycatalog.h"
-#include "entrystate.h"
+#include "entry/entrycatalog.h"
+#include "entry/entrystate.h"
 
 #include <QString>
 

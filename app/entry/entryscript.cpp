@@ -1,6 +1,6 @@
-#include "entryscript.h"
+#include "entry/entryscript.h"
 
-#include "entry.h"
+#include "entry/entry.h"
 
 namespace dv {
 

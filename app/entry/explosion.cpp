@@ -1,6 +1,6 @@
-#include "explosion.h"
+#include "entry/explosion.h"
 
-#include "specifiedentry.h"
+#include "entry/specifiedentry.h"
 
 #include <QHash>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "explosioninput.h"
+#include "entry/explosioninput.h"
 
 #include <QList>
 #include <QString>

@@ -1,8 +1,8 @@
-#include "explosionstore.h"
+#include "entry/explosionstore.h"
 
-#include "engine.h"
-#include "messages.h"
-#include "tablefile.h"
+#include "data/engine/engine.h"
+#include "data/messages.h"
+#include "data/engine/tablefile.h"
 
 #include <sqlite3.h>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "explosion.h"
+#include "entry/explosion.h"
 
 namespace dv {
 

@@ -1,4 +1,4 @@
-#include "memoryentrycatalog.h"
+#include "entry/memoryentrycatalog.h"
 
 #include <utility>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "entrycatalog.h"
+#include "entry/entrycatalog.h"
 
 namespace dv {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "entryrecord.h"
+#include "entry/entryrecord.h"
 
 namespace dv {
 

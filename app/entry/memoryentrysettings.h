@@ -1,6 +1,6 @@
 #pragma once
 
-#include "entrysettings.h"
+#include "entry/entrysettings.h"
 
 namespace dv {
 

@@ -1,6 +1,6 @@
-#include "typepicture.h"
+#include "entry/typepicture.h"
 
-#include "entryrules.h"
+#include "entry/entryrules.h"
 
 #include <QDir>
 #include <QFileInfo>

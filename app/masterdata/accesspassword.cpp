@@ -1,68 +1,35 @@
-#include "accesspassword.h"
-
-#include "settingsstore.h"
-
-#include <QCryptographicHash>
-#include <QRandomGenerator>
+#include "masterdata/accesspassword.h"
 
 namespace dv {
 
 namespace {
 
-constexpr int kRounds = 20000;
-
-// Compares without an early exit, so the time taken tells nothing of the stored hash.
-bool sameBytes(const QByteArray& a, const QByteArray& b)
-{
-    if (a.size() != b.size())
-        return false;
-    unsigned char diff = 0;
-    for (qsizetype i = 0; i < a.size(); ++i)
-        diff |= static_cast<unsigned char>(a[i] ^ b[i]);
-    return diff == 0;
-}
+// The stored form of the default "dvr".
+const char* const kDefault =
+    "pbkdf2-sha256$60000$0b6136173a4145bcb53b79c12fe4d577$7f6275bd58be4110bed4f33d8b07796f8c0c5e12ef90ae199340be1ab0a086bd";
 
 } // namespace
 
-AccessPassword::AccessPassword(SettingsStore& settings) : m_settings(settings) {}
-
-QByteArray AccessPassword::hash(const QByteArray& salt, const QString& password)
+AccessPassword::AccessPassword(SettingsStore& settings)
+    : m_store(settings, settingName(), QString::fromLatin1(kDefault))
 {
-    const QByteArray pw = password.toUtf8();
-    QByteArray h = QCryptographicHash::hash(salt + pw, QCryptographicHash::Sha256);
-    for (int i = 1; i < kRounds; ++i)
-        h = QCryptographicHash::hash(h + salt + pw, QCryptographicHash::Sha256);
-    return h;
 }
 
 bool AccessPassword::matches(const QString& typed) const
 {
-    if (m_settings.kindOf(settingName()) != SettingKind::Text)
-        return typed == defaultPassword();
-    const QString stored = m_settings.readText(settingName());
-    const int sep = stored.indexOf(QLatin1Char('$'));
-    if (sep <= 0)
-        return false; // a damaged value lets nobody in rather than everybody
-    const QByteArray salt = QByteArray::fromHex(stored.left(sep).toLatin1());
-    const QByteArray expected = QByteArray::fromHex(stored.mid(sep + 1).toLatin1());
-    return sameBytes(hash(salt, typed), expected);
+    return m_store.matches(typed);
 }
 
 bool AccessPassword::change(const QString& newPassword)
 {
-    if (newPassword.isEmpty() || newPassword.size() > maxLength())
+    if (newPassword.size() > maxLength())
         return false;
-    QByteArray salt(16, Qt::Uninitialized);
-    for (char& c : salt)
-        c = static_cast<char>(QRandomGenerator::system()->bounded(256));
-    m_settings.writeText(settingName(), QString::fromLatin1(salt.toHex()) + QLatin1Char('$')
-                                            + QString::fromLatin1(hash(salt, newPassword).toHex()));
-    return true;
+    return m_store.store(newPassword);
 }
 
 void AccessPassword::reset()
 {
-    m_settings.remove(settingName());
+    m_store.reset();
 }
 
 } // namespace dv

@@ -1,14 +1,16 @@
 #pragma once
 
+#include "common/passwordstore.h"
+
 #include <QString>
 
 namespace dv {
 
 class SettingsStore;
 
-// The access password of the master-data maintenance and of the profile sheets' edit mode. It is kept in
-// the settings only as a salted hash ("jelszo": "<salt hex>$<hash hex>", SHA-256 iterated); while no
-// hash is stored the documented default "dvr" applies. Comparison is case-sensitive, of the whole text.
+// The access password of the master-data maintenance and of the profile sheets' edit mode, kept as the
+// setting "jelszo" by the PasswordStore (a salted hash, never in clear); while no hash is stored the
+// documented default "dvr" applies. Comparison is case-sensitive, of the whole text.
 class AccessPassword {
 public:
     static QString defaultPassword() { return QStringLiteral("dvr"); }
@@ -24,9 +26,7 @@ public:
     void reset();
 
 private:
-    static QByteArray hash(const QByteArray& salt, const QString& password);
-
-    SettingsStore& m_settings;
+    PasswordStore m_store;
 };
 
 } // namespace dv

@@ -7,5 +7,5 @@ set_target_properties(dv_foreignparts PROPERTIES AUTOMOC OFF)
 set_property(GLOBAL APPEND PROPERTY DV_CLI_LIBS dv_foreignparts)
 
 add_library(dv_foreignparts_ui STATIC
-  ${CMAKE_CURRENT_LIST_DIR}/tfrmimport.h ${CMAKE_CURRENT_LIST_DIR}/tfrmimport.cpp)
+  ${CMAKE_CURRENT_LIST_DIR}/foreignpartswindow.h ${CMAKE_CURRENT_LIST_DIR}/foreignpartswindow.cpp)
 target_link_libraries(dv_foreignparts_ui PUBLIC dv_foreignparts dv_appcontext Qt6::Widgets)

@@ -1,10 +1,10 @@
-#include "foreignparts.h"
+#include "masterdata/foreignparts.h"
 
-#include "engine.h"
-#include "messages.h"
-#include "tablebridge.h"
-#include "tablefile.h"
-#include "tables.h"
+#include "data/engine/engine.h"
+#include "data/messages.h"
+#include "data/spreadsheet/tablebridge.h"
+#include "data/engine/tablefile.h"
+#include "data/tables.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,6 +1,6 @@
-#include "lookupcombo.h"
+#include "masterdata/lookupcombo.h"
 
-#include "view.h"
+#include "data/engine/view.h"
 
 #include <QSignalBlocker>
 

@@ -12,8 +12,8 @@ target_link_libraries(dv_masterdata PUBLIC dv_data dv_settings Qt6::Core PRIVATE
 
 add_library(dv_masterdata_reports STATIC
   ${CMAKE_CURRENT_LIST_DIR}/masterprint.cpp ${CMAKE_CURRENT_LIST_DIR}/masterprint.h
-  ${CMAKE_CURRENT_LIST_DIR}/tqrgarnitura.cpp ${CMAKE_CURRENT_LIST_DIR}/tqrgarnitura.h
-  ${CMAKE_CURRENT_LIST_DIR}/tqrpmodul.cpp ${CMAKE_CURRENT_LIST_DIR}/tqrpmodul.h)
+  ${CMAKE_CURRENT_LIST_DIR}/fittingsetreport.cpp ${CMAKE_CURRENT_LIST_DIR}/fittingsetreport.h
+  ${CMAKE_CURRENT_LIST_DIR}/modulereport.cpp ${CMAKE_CURRENT_LIST_DIR}/modulereport.h)
 target_link_libraries(dv_masterdata_reports PUBLIC dv_masterdata dv_report)
 
 set_property(GLOBAL APPEND PROPERTY DV_CLI_LIBS dv_masterdata)
@@ -24,12 +24,16 @@ add_library(dv_masterdata_ui STATIC
   ${CMAKE_CURRENT_LIST_DIR}/maintenancekeyrule.cpp ${CMAKE_CURRENT_LIST_DIR}/maintenancekeyrule.h
   ${CMAKE_CURRENT_LIST_DIR}/partgridmodel.cpp ${CMAKE_CURRENT_LIST_DIR}/partgridmodel.h
   ${CMAKE_CURRENT_LIST_DIR}/passwordchangedialog.cpp ${CMAKE_CURRENT_LIST_DIR}/passwordchangedialog.h
-  ${CMAKE_CURRENT_LIST_DIR}/tfrmgarnitur.cpp ${CMAKE_CURRENT_LIST_DIR}/tfrmgarnitur.h
-  ${CMAKE_CURRENT_LIST_DIR}/tfrmgmasol.cpp ${CMAKE_CURRENT_LIST_DIR}/tfrmgmasol.h
-  ${CMAKE_CURRENT_LIST_DIR}/tfrmmasolmod.cpp ${CMAKE_CURRENT_LIST_DIR}/tfrmmasolmod.h
-  ${CMAKE_CURRENT_LIST_DIR}/tfrmmodulnyomtat.cpp ${CMAKE_CURRENT_LIST_DIR}/tfrmmodulnyomtat.h
-  ${CMAKE_CURRENT_LIST_DIR}/tfrmrendezes.cpp ${CMAKE_CURRENT_LIST_DIR}/tfrmrendezes.h
-  ${CMAKE_CURRENT_LIST_DIR}/tfrmsql.cpp ${CMAKE_CURRENT_LIST_DIR}/tfrmsql.h
-  ${CMAKE_CURRENT_LIST_DIR}/tpassworddlg.cpp ${CMAKE_CURRENT_LIST_DIR}/tpassworddlg.h
-  ${CMAKE_CURRENT_LIST_DIR}/tpdlkarbantart.cpp ${CMAKE_CURRENT_LIST_DIR}/tpdlkarbantart.h)
+  ${CMAKE_CURRENT_LIST_DIR}/fittingsetprintdialog.cpp ${CMAKE_CURRENT_LIST_DIR}/fittingsetprintdialog.h
+  ${CMAKE_CURRENT_LIST_DIR}/fittingsetcopydialog.cpp ${CMAKE_CURRENT_LIST_DIR}/fittingsetcopydialog.h
+  ${CMAKE_CURRENT_LIST_DIR}/modulecopydialog.cpp ${CMAKE_CURRENT_LIST_DIR}/modulecopydialog.h
+  ${CMAKE_CURRENT_LIST_DIR}/moduleprintdialog.cpp ${CMAKE_CURRENT_LIST_DIR}/moduleprintdialog.h
+  ${CMAKE_CURRENT_LIST_DIR}/sortnumbersdialog.cpp ${CMAKE_CURRENT_LIST_DIR}/sortnumbersdialog.h
+  ${CMAKE_CURRENT_LIST_DIR}/partgroupquerydialog.cpp ${CMAKE_CURRENT_LIST_DIR}/partgroupquerydialog.h
+  ${CMAKE_CURRENT_LIST_DIR}/passworddialog.cpp ${CMAKE_CURRENT_LIST_DIR}/passworddialog.h
+  ${CMAKE_CURRENT_LIST_DIR}/maintenancedialog.cpp ${CMAKE_CURRENT_LIST_DIR}/maintenancedialog.h
+  ${CMAKE_CURRENT_LIST_DIR}/maintenancewidgets.h
+  ${CMAKE_CURRENT_LIST_DIR}/maintenancetypetab.cpp ${CMAKE_CURRENT_LIST_DIR}/maintenancesettab.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/maintenancemoduletab.cpp ${CMAKE_CURRENT_LIST_DIR}/maintenancepartstab.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/maintenancemodulenametab.cpp)
 target_link_libraries(dv_masterdata_ui PUBLIC dv_masterdata_reports dv_report_ui dv_appcontext dv_navigator Qt6::Widgets)

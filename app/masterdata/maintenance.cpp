@@ -1,8 +1,8 @@
-#include "maintenance.h"
+#include "masterdata/maintenance.h"
 
-#include "datamodule.h"
-#include "messages.h"
-#include "view.h"
+#include "data/datamodule.h"
+#include "data/messages.h"
+#include "data/engine/view.h"
 
 #include <QSet>
 

@@ -1,4 +1,4 @@
-#include "maintenancekeyrule.h"
+#include "masterdata/maintenancekeyrule.h"
 
 #include <QApplication>
 #include <QKeyEvent>

@@ -1,7 +1,7 @@
-#include "mastercopy.h"
+#include "masterdata/mastercopy.h"
 
-#include "engine.h"
-#include "messages.h"
+#include "data/engine/engine.h"
+#include "data/messages.h"
 
 #include <sqlite3.h>
 

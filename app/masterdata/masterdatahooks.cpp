@@ -1,10 +1,10 @@
-#include "masterdatahooks.h"
+#include "masterdata/masterdatahooks.h"
 
-#include "appcontext.h"
-#include "masterdataimport.h"
-#include "tfrmimport.h"
-#include "tpdlkarbantart.h"
-#include "view.h"
+#include "common/appcontext.h"
+#include "masterdata/masterdataimport.h"
+#include "masterdata/foreignpartswindow.h"
+#include "masterdata/maintenancedialog.h"
+#include "data/engine/view.h"
 
 #include <QLocale>
 #include <QPushButton>
@@ -20,7 +20,7 @@ void refreshIfOpen(View& v)
 }
 
 // Disables the button while `fn` runs; `once` keeps it disabled for the rest of the run.
-void whileDisabled(TPDlkarbantart& dialog, const char* button, bool once, const std::function<void()>& fn)
+void whileDisabled(MaintenanceDialog& dialog, const char* button, bool once, const std::function<void()>& fn)
 {
     QPushButton* b = dialog.findChild<QPushButton*>(QString::fromLatin1(button));
     if (b)
@@ -42,7 +42,7 @@ void unlinked(AppContext& ctx, const char* viewName, const std::function<void()>
 
 } // namespace
 
-void MasterDataHooks::install(TPDlkarbantart& dialog, AppContext& ctx)
+void MasterDataHooks::install(MaintenanceDialog& dialog, AppContext& ctx)
 {
     auto tool = [&ctx] {
         return MasterDataImport(ctx.engine, ctx.messages, ctx.paths, QLocale::system().decimalPoint().at(0));
@@ -79,7 +79,7 @@ void MasterDataHooks::install(TPDlkarbantart& dialog, AppContext& ctx)
         }
     };
     dialog.openForeignParts = [&dialog, &ctx] {
-        TFrmimport window(ctx, &dialog);
+        ForeignPartsWindow window(ctx, &dialog);
         window.exec();
         refreshIfOpen(ctx.dm.view(QStringLiteral("Tblarlista")));
     };

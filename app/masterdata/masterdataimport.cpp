@@ -1,12 +1,12 @@
-#include "masterdataimport.h"
+#include "masterdata/masterdataimport.h"
 
-#include "codepage.h"
-#include "engine.h"
-#include "messages.h"
-#include "tablefile.h"
-#include "tablebridge.h"
-#include "tables.h"
-#include "view.h"
+#include "data/paradox/codepage.h"
+#include "data/engine/engine.h"
+#include "data/messages.h"
+#include "data/engine/tablefile.h"
+#include "data/spreadsheet/tablebridge.h"
+#include "data/tables.h"
+#include "data/engine/view.h"
 
 #include <sqlite3.h>
 

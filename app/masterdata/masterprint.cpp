@@ -1,8 +1,8 @@
-#include "masterprint.h"
+#include "masterdata/masterprint.h"
 
-#include "datamodule.h"
-#include "maintenance.h"
-#include "view.h"
+#include "data/datamodule.h"
+#include "masterdata/maintenance.h"
+#include "data/engine/view.h"
 
 namespace dv {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "memoryrowsource.h"
+#include "report/memoryrowsource.h"
 
 #include <memory>
 

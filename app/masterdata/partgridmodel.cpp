@@ -1,8 +1,8 @@
-#include "partgridmodel.h"
+#include "masterdata/partgridmodel.h"
 
-#include "maintenance.h"
-#include "view.h"
-#include "viewmodel.h"
+#include "masterdata/maintenance.h"
+#include "data/engine/view.h"
+#include "data/engine/viewmodel.h"
 
 #include <QColor>
 

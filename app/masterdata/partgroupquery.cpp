@@ -1,6 +1,6 @@
-#include "partgroupquery.h"
+#include "masterdata/partgroupquery.h"
 
-#include "engine.h"
+#include "data/engine/engine.h"
 
 #include <sqlite3.h>
 

@@ -1,8 +1,8 @@
-#include "partlistmodel.h"
+#include "masterdata/partlistmodel.h"
 
-#include "displayformat.h"
-#include "errors.h"
-#include "view.h"
+#include "data/engine/displayformat.h"
+#include "data/engine/errors.h"
+#include "data/engine/view.h"
 
 #include <QBrush>
 #include <QColor>

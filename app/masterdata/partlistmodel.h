@@ -1,6 +1,6 @@
 #pragma once
 
-#include "viewmodel.h"
+#include "data/engine/viewmodel.h"
 
 namespace dv {
 

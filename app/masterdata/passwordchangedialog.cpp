@@ -1,9 +1,9 @@
-#include "passwordchangedialog.h"
+#include "masterdata/passwordchangedialog.h"
 
-#include "accesspassword.h"
-#include "appcontext.h"
-#include "messages.h"
-#include "settingserror.h"
+#include "masterdata/accesspassword.h"
+#include "common/appcontext.h"
+#include "data/messages.h"
+#include "common/settingserror.h"
 
 #include <QFormLayout>
 #include <QHBoxLayout>

@@ -1,8 +1,8 @@
-#include "sortnumbers.h"
+#include "masterdata/sortnumbers.h"
 
-#include "engine.h"
-#include "tablefile.h"
-#include "view.h"
+#include "data/engine/engine.h"
+#include "data/engine/tablefile.h"
+#include "data/engine/view.h"
 
 #include <QVector>
 

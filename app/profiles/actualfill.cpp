@@ -1,11 +1,11 @@
-#include "actualfill.h"
+#include "profiles/actualfill.h"
 
-#include "appcontext.h"
-#include "datamodule.h"
-#include "messages.h"
-#include "profilesheets.h"
-#include "profiletables.h"
-#include "settingsstore.h"
+#include "common/appcontext.h"
+#include "data/datamodule.h"
+#include "data/messages.h"
+#include "profiles/profilesheets.h"
+#include "profiles/profiletables.h"
+#include "common/settingsstore.h"
 
 #include <QHash>
 

@@ -1,7 +1,7 @@
-#include "conversionsession.h"
+#include "profiles/conversionsession.h"
 
-#include "appcontext.h"
-#include "datamodule.h"
+#include "common/appcontext.h"
+#include "data/datamodule.h"
 
 namespace dv {
 

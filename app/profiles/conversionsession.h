@@ -1,7 +1,7 @@
 #pragma once
 
-#include "profileconversion.h"
-#include "profilesheets.h"
+#include "profiles/profileconversion.h"
+#include "profiles/profilesheets.h"
 
 #include <QList>
 

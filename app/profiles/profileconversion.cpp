@@ -1,10 +1,10 @@
-#include "profileconversion.h"
+#include "profiles/profileconversion.h"
 
-#include "appcontext.h"
-#include "datamodule.h"
-#include "profiletables.h"
-#include "settingsstore.h"
-#include "tablefile.h"
+#include "common/appcontext.h"
+#include "data/datamodule.h"
+#include "profiles/profiletables.h"
+#include "common/settingsstore.h"
+#include "data/engine/tablefile.h"
 
 namespace dv {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "actualfill.h"
+#include "profiles/actualfill.h"
 
 #include <QString>
 #include <QStringList>

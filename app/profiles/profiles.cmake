@@ -12,16 +12,16 @@ set_property(GLOBAL APPEND PROPERTY DV_CLI_LIBS dv_profiles dv_profiles_report)
 
 # dv_profiles_report: the printed data sheet on the report renderer.
 add_library(dv_profiles_report STATIC
-  ${CMAKE_CURRENT_LIST_DIR}/tqrprofil.cpp ${CMAKE_CURRENT_LIST_DIR}/tqrprofil.h)
+  ${CMAKE_CURRENT_LIST_DIR}/profilereport.cpp ${CMAKE_CURRENT_LIST_DIR}/profilereport.h)
 target_link_libraries(dv_profiles_report PUBLIC dv_profiles dv_report)
 
 # dv_profiles_ui: the Profil tab of the maintenance dialog and the profile windows.
-if(EXISTS ${CMAKE_CURRENT_LIST_DIR}/tfrmprofil.cpp)
+if(EXISTS ${CMAKE_CURRENT_LIST_DIR}/profilesheetswindow.cpp)
   add_library(dv_profiles_ui STATIC
     ${CMAKE_CURRENT_LIST_DIR}/profiletab.cpp ${CMAKE_CURRENT_LIST_DIR}/profiletab.h
-    ${CMAKE_CURRENT_LIST_DIR}/tfrmconvertal.cpp ${CMAKE_CURRENT_LIST_DIR}/tfrmconvertal.h
-    ${CMAKE_CURRENT_LIST_DIR}/tfrmprofil.cpp ${CMAKE_CURRENT_LIST_DIR}/tfrmprofil.h
-    ${CMAKE_CURRENT_LIST_DIR}/tfrmprofilneve.cpp ${CMAKE_CURRENT_LIST_DIR}/tfrmprofilneve.h
+    ${CMAKE_CURRENT_LIST_DIR}/profileconversiondialog.cpp ${CMAKE_CURRENT_LIST_DIR}/profileconversiondialog.h
+    ${CMAKE_CURRENT_LIST_DIR}/profilesheetswindow.cpp ${CMAKE_CURRENT_LIST_DIR}/profilesheetswindow.h
+    ${CMAKE_CURRENT_LIST_DIR}/profilenamepicker.cpp ${CMAKE_CURRENT_LIST_DIR}/profilenamepicker.h
     ${CMAKE_CURRENT_LIST_DIR}/viewgrid.cpp ${CMAKE_CURRENT_LIST_DIR}/viewgrid.h)
   target_link_libraries(dv_profiles_ui PUBLIC dv_profiles dv_profiles_report dv_report_ui dv_navigator Qt6::Widgets)
 endif()

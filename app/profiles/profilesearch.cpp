@@ -1,7 +1,7 @@
-#include "profilesearch.h"
+#include "profiles/profilesearch.h"
 
-#include "profilesheets.h"
-#include "profiletables.h"
+#include "profiles/profilesheets.h"
+#include "profiles/profiletables.h"
 
 namespace dv {
 

@@ -1,7 +1,7 @@
-#include "profilesheets.h"
+#include "profiles/profilesheets.h"
 
-#include "datamodule.h"
-#include "profiletables.h"
+#include "data/datamodule.h"
+#include "profiles/profiletables.h"
 
 #include <QFile>
 #include <QSaveFile>

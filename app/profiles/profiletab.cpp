@@ -1,11 +1,11 @@
-#include "profiletab.h"
+#include "profiles/profiletab.h"
 
-#include "appcontext.h"
-#include "datamodule.h"
-#include "profilesheets.h"
-#include "tfrmprofil.h"
-#include "viewgrid.h"
-#include "viewnavigator.h"
+#include "common/appcontext.h"
+#include "data/datamodule.h"
+#include "profiles/profilesheets.h"
+#include "profiles/profilesheetswindow.h"
+#include "profiles/viewgrid.h"
+#include "common/viewnavigator.h"
 
 #include <QFormLayout>
 #include <QHBoxLayout>
@@ -169,7 +169,7 @@ void ProfileTab::toresClick()
 
 void ProfileTab::adatlapClick()
 {
-    TFrmprofil window(m_ctx, this);
+    ProfileSheetsWindow window(m_ctx, this);
     window.setEditMode(true);
     window.exec();
 }

@@ -1,6 +1,6 @@
-#include "profiletables.h"
+#include "profiles/profiletables.h"
 
-#include "tablefile.h"
+#include "data/engine/tablefile.h"
 
 namespace dv {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine.h"
+#include "data/engine/engine.h"
 
 #include <QString>
 #include <QVariant>

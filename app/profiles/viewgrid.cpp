@@ -1,6 +1,6 @@
-#include "viewgrid.h"
+#include "profiles/viewgrid.h"
 
-#include "view.h"
+#include "data/engine/view.h"
 
 #include <QHeaderView>
 

@@ -1,4 +1,4 @@
-#include "memoryrowsource.h"
+#include "report/memoryrowsource.h"
 
 namespace dv {
 

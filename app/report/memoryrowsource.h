@@ -1,6 +1,6 @@
 #pragma once
 
-#include "rowsource.h"
+#include "report/rowsource.h"
 
 #include <QHash>
 #include <QList>

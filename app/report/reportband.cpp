@@ -1,4 +1,4 @@
-#include "reportband.h"
+#include "report/reportband.h"
 
 namespace dv {
 

@@ -1,6 +1,6 @@
-#include "reportcontext.h"
+#include "report/reportcontext.h"
 
-#include "rowsource.h"
+#include "report/rowsource.h"
 
 namespace dv {
 

@@ -1,7 +1,7 @@
-#include "reportdefinition.h"
+#include "report/reportdefinition.h"
 
-#include "displayformat.h"
-#include "rowsource.h"
+#include "data/engine/displayformat.h"
+#include "report/rowsource.h"
 
 namespace dv {
 

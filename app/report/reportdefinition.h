@@ -1,6 +1,6 @@
 #pragma once
 
-#include "reportband.h"
+#include "report/reportband.h"
 
 #include <QMarginsF>
 #include <QPageLayout>

@@ -1,8 +1,8 @@
-#include "reportdialogs.h"
+#include "report/reportdialogs.h"
 
-#include "reportdefinition.h"
-#include "reportprinter.h"
-#include "reportrenderer.h"
+#include "report/reportdefinition.h"
+#include "report/reportprinter.h"
+#include "report/reportrenderer.h"
 
 #include <QGuiApplication>
 #include <QPrintDialog>

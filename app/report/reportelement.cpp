@@ -1,6 +1,6 @@
-#include "reportelement.h"
+#include "report/reportelement.h"
 
-#include "formatfloat.h"
+#include "data/engine/formatfloat.h"
 
 #include <QDate>
 #include <QDateTime>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "reportcontext.h"
+#include "report/reportcontext.h"
 
 #include <QColor>
 #include <QDate>

@@ -1,8 +1,8 @@
-#include "reportprinter.h"
+#include "report/reportprinter.h"
 
-#include "printerchoicestore.h"
-#include "reportdefinition.h"
-#include "reportrenderer.h"
+#include "report/printerchoicestore.h"
+#include "report/reportdefinition.h"
+#include "report/reportrenderer.h"
 
 #include <QPageLayout>
 #include <QPrinter>

@@ -1,7 +1,7 @@
-#include "reportrenderer.h"
+#include "report/reportrenderer.h"
 
-#include "reportdefinition.h"
-#include "rowsource.h"
+#include "report/reportdefinition.h"
+#include "report/rowsource.h"
 
 #include <QFileInfo>
 #include <QFontMetricsF>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "reportpage.h"
+#include "report/reportpage.h"
 
 #include <QString>
 

@@ -1,56 +1,56 @@
-#include "application.h"
+#include "shell/application.h"
 
-#include "actualfill.h"
-#include "backup.h"
-#include "basicsettings.h"
-#include "basicsettingscontroller.h"
-#include "datamodule.h"
-#include "discountoperations.h"
-#include "entry.h"
-#include "layoutrepair.h"
-#include "messageboxes.h"
-#include "desktopspreadsheetapp.h"
-#include "orderexport.h"
-#include "orderexportnumbers.h"
-#include "orderexportrows.h"
-#include "orderexporttransfer.h"
-#include "savedorders.h"
-#include "settingsstore.h"
-#include "startup.h"
-#include "storeentrysettings.h"
-#include "summarypricing.h"
-#include "settingsprinterchoices.h"
-#include "summaryrepair.h"
-#include "summaryreportwindows.h"
-#include "tfrmqrosszesit.h"
-#include "tableentry.h"
-#include "tableexport.h"
-#include "tfrmbeallit.h"
-#include "tfrmconvertal.h"
-#include "tfrmdaverevok.h"
-#include "tfrmgarnitur.h"
-#include "tfrmkeres.h"
-#include "tfrmkeszlet.h"
-#include "tfrmkigyujt.h"
-#include "tfrmkival.h"
-#include "tfrmmanual.h"
-#include "tfrmmegnyit.h"
-#include "tfrmmentes.h"
-#include "tfrmmodulnyomtat.h"
-#include "tfrmnyito.h"
-#include "tfrmprofil.h"
-#include "tfrmrabat.h"
-#include "tfrmraktar.h"
-#include "tfrmsql.h"
-#include "tfrmvevok.h"
-#include "tpassworddlg.h"
-#include "tpdlkarbantart.h"
-#include "profiletab.h"
-#include "masterdatahooks.h"
-#include "passwordchangedialog.h"
-#include "pricelistloader.h"
-#include "tfrmfrisscont.h"
-#include "updateservice.h"
+#include "profiles/actualfill.h"
+#include "shell/backup.h"
+#include "conditions/basicsettings.h"
+#include "conditions/basicsettingscontroller.h"
+#include "data/datamodule.h"
+#include "conditions/discountoperations.h"
+#include "entry/entry.h"
+#include "shell/layoutrepair.h"
+#include "common/messageboxes.h"
+#include "common/desktopspreadsheetapp.h"
+#include "summary/orderexport.h"
+#include "summary/orderexportnumbers.h"
+#include "summary/orderexportrows.h"
+#include "summary/orderexporttransfer.h"
+#include "conditions/savedorders.h"
+#include "common/settingsstore.h"
+#include "shell/startup.h"
+#include "conditions/storeentrysettings.h"
+#include "summary/summarypricing.h"
+#include "shell/settingsprinterchoices.h"
+#include "shell/summaryrepair.h"
+#include "summary/summaryreportwindows.h"
+#include "summary/summaryreport.h"
+#include "shell/tableentry.h"
+#include "shell/tableexport.h"
+#include "conditions/basicsettingsdialog.h"
+#include "profiles/profileconversiondialog.h"
+#include "shell/mainwindow.h"
+#include "masterdata/fittingsetprintdialog.h"
+#include "masterdata/partpicker.h"
+#include "stock/stockkeepingwindow.h"
+#include "summary/summarywindow.h"
+#include "entry/entrydialog.h"
+#include "conditions/manualpartsdialog.h"
+#include "conditions/openorderdialog.h"
+#include "conditions/saveorderdialog.h"
+#include "masterdata/moduleprintdialog.h"
+#include "shell/splashwindow.h"
+#include "profiles/profilesheetswindow.h"
+#include "conditions/discountswindow.h"
+#include "stock/stockwindow.h"
+#include "masterdata/partgroupquerydialog.h"
+#include "conditions/customerswindow.h"
+#include "masterdata/passworddialog.h"
+#include "masterdata/maintenancedialog.h"
+#include "profiles/profiletab.h"
+#include "masterdata/masterdatahooks.h"
+#include "masterdata/passwordchangedialog.h"
+#include "shell/pricelistloader.h"
+#include "conditions/refreshfieldsdialog.h"
+#include "shell/updateservice.h"
 
 #include <cstdio>
 
@@ -132,10 +132,10 @@ bool Application::start(bool withSplash)
         // each repair is silent; the first use of a table still missing reports it
     }
 
-    m_main = std::make_unique<TFrmdaverevok>(*m_ctx);
-    std::unique_ptr<Tfrmnyito> splash;
+    m_main = std::make_unique<MainWindow>(*m_ctx);
+    std::unique_ptr<SplashWindow> splash;
     if (withSplash) {
-        splash = std::make_unique<Tfrmnyito>(paths.program);
+        splash = std::make_unique<SplashWindow>(paths.program);
         splash->show();
         splash->repaint();
         QApplication::processEvents();
@@ -152,7 +152,7 @@ bool Application::start(bool withSplash)
     return true;
 }
 
-void Application::createWindows(Tfrmnyito* splash)
+void Application::createWindows(SplashWindow* splash)
 {
     auto step = [&] {
         if (splash)
@@ -173,39 +173,39 @@ void Application::createWindows(Tfrmnyito* splash)
     m_record = std::make_unique<TableEntryRecord>(ctx.dm);
     m_entrySettings = std::make_unique<StoreEntrySettings>(ctx.settings, *m_basic);
     m_entry = std::make_unique<Entry>(*m_catalog, *m_record);
-    m_entryDialog = std::make_unique<Tfrmkival>(*m_entry, m_entrySettings.get(), m_main.get());
+    m_entryDialog = std::make_unique<EntryDialog>(*m_entry, m_entrySettings.get(), m_main.get());
     m_entryDialog->setIconFolder(ctx.paths.sub(QStringLiteral("icon")));
     m_entryDialog->setInform([this](const QString& t) { m_ctx->messages.inform(t); });
     step();
-    m_summary = std::make_unique<TFrmkigyujt>(ctx, m_main.get());
+    m_summary = std::make_unique<SummaryWindow>(ctx, m_main.get());
     // The windows below are made when they are first opened (or a hook first reaches them).
     AppContext* c = &ctx;
     m_picker.setFactory([this, c] {
-        auto w = std::make_unique<TFrmkeres>(*c, m_main.get());
+        auto w = std::make_unique<PartPicker>(*c, m_main.get());
         if (m_localCurrencySet)
             w->setLocalCurrencyFormat(m_localCurrencyFormat);
         return w;
     });
     m_groupQuery.setFactory([this, c] {
-        auto w = std::make_unique<TFrmsql>(*c, m_main.get());
+        auto w = std::make_unique<PartGroupQueryDialog>(*c, m_main.get());
         w->printPartialSummary = [this](bool preview) { m_reports->printing().fromGroupQuery(preview); };
         return w;
     });
     step();
-    m_profile.setFactory([this, c] { return std::make_unique<TFrmprofil>(*c, m_main.get()); });
+    m_profile.setFactory([this, c] { return std::make_unique<ProfileSheetsWindow>(*c, m_main.get()); });
     m_conversion.setFactory([this, c] {
-        auto w = std::make_unique<Tfrmconvertal>(*c, m_main.get());
+        auto w = std::make_unique<ProfileConversionDialog>(*c, m_main.get());
         // the wood replacement follows a conversion of the partial summary
         w->woodExchange = [this] { m_summary->exchangeWood(); };
         return w;
     });
-    m_customers.setFactory([this, c] { return std::make_unique<TFrmvevok>(*c, m_main.get()); });
-    m_save.setFactory([this, c] { return std::make_unique<Tfrmmentes>(*c, *m_orders, m_main.get()); });
-    m_open.setFactory([this, c] { return std::make_unique<TFrmmegnyit>(*c, *m_orders, m_main.get()); });
-    m_manual.setFactory([this, c] { return std::make_unique<TFrmmanual>(*c, m_main.get()); });
+    m_customers.setFactory([this, c] { return std::make_unique<CustomersWindow>(*c, m_main.get()); });
+    m_save.setFactory([this, c] { return std::make_unique<SaveOrderDialog>(*c, *m_orders, m_main.get()); });
+    m_open.setFactory([this, c] { return std::make_unique<OpenOrderDialog>(*c, *m_orders, m_main.get()); });
+    m_manual.setFactory([this, c] { return std::make_unique<ManualPartsDialog>(*c, m_main.get()); });
     step();
     m_rabat.setFactory([this, c] {
-        auto w = std::make_unique<TFrmrabat>(*c, *m_discounts, *m_basic, m_main.get());
+        auto w = std::make_unique<DiscountsWindow>(*c, *m_discounts, *m_basic, m_main.get());
         // a spreadsheet program that cannot be started shows nothing
         w->openWorkbook = [this](const QString& path, bool openOffice) {
             if (openOffice)
@@ -215,15 +215,15 @@ void Application::createWindows(Tfrmnyito* splash)
         };
         return w;
     });
-    m_basicWindow.setFactory([this, c] { return std::make_unique<TFrmbeallit>(*c, *m_basicController, m_main.get()); });
+    m_basicWindow.setFactory([this, c] { return std::make_unique<BasicSettingsDialog>(*c, *m_basicController, m_main.get()); });
     m_printers = std::make_unique<SettingsPrinterChoices>(ctx.settings);
     m_stockKeeping.setFactory([this, c] {
-        auto w = std::make_unique<Tfrmkeszlet>(*c, m_main.get());
+        auto w = std::make_unique<StockKeepingWindow>(*c, m_main.get());
         w->setPrinterChoices(m_printers.get());
         return w;
     });
     m_stock.setFactory([this, c] {
-        auto w = std::make_unique<TFrmraktar>(*c, m_main.get());
+        auto w = std::make_unique<StockWindow>(*c, m_main.get());
         w->setPrinterChoices(m_printers.get());
         return w;
     });
@@ -290,7 +290,7 @@ void Application::createWindows(Tfrmnyito* splash)
     };
     m_main->setFirstActivationHooks(hooks);
     m_main->setBackup([this] { backup(); });
-    connect(m_main.get(), &TFrmdaverevok::activated, this, [this] { m_entry->setSerbianCaptions(m_ctx->serbianCaptions); });
+    connect(m_main.get(), &MainWindow::activated, this, [this] { m_entry->setSerbianCaptions(m_ctx->serbianCaptions); });
     if (splash)
         splash->finish();
 }
@@ -324,14 +324,14 @@ void Application::backup()
     }
 }
 
-TPDlkarbantart* Application::maintenanceDialog()
+MaintenanceDialog* Application::maintenanceDialog()
 {
     // made at its first opening and kept for the run: the tab last shown stays, and the price and weight
     // updates stay spent once they have run
     if (m_maintenance)
         return m_maintenance.get();
-    m_maintenance = std::make_unique<TPDlkarbantart>(*m_ctx, m_main.get());
-    TPDlkarbantart& maintenance = *m_maintenance;
+    m_maintenance = std::make_unique<MaintenanceDialog>(*m_ctx, m_main.get());
+    MaintenanceDialog& maintenance = *m_maintenance;
     auto* tab = new ProfileTab(*m_ctx);
     maintenance.setProfilePage(tab);
     MasterDataHooks::install(maintenance, *m_ctx);
@@ -355,7 +355,7 @@ void Application::openMaintenance(int tag)
         sets.first();
     View& modules = m_ctx->dm.view(QStringLiteral("Tblmodulkarb"));
     modules.open();
-    TPasswordDlg password(*m_ctx, tag, m_main.get());
+    PasswordDialog password(*m_ctx, tag, m_main.get());
     if (password.exec() == QDialog::Accepted) {
         if (tag == 1) {
             maintenanceDialog()->exec();
@@ -371,7 +371,7 @@ void Application::openMaintenance(int tag)
 
 void Application::wireCommands()
 {
-    TFrmdaverevok* w = m_main.get();
+    MainWindow* w = m_main.get();
     AppContext& ctx = *m_ctx;
     w->setCommand(QStringLiteral("Garnitura"), [this] {
         m_entryDialog->hide(); // left open beside the summary by "Delovi": now modal
@@ -390,7 +390,7 @@ void Application::wireCommands()
     w->setCommand(QStringLiteral("Pogledati"), [this] { m_reports->printFromMainWindow(2); });
     w->setCommand(QStringLiteral("Stampac"), [this] { m_reports->printing().setupSummaryPrinter(); });
     w->setCommand(QStringLiteral("PojediniDelovi"), [this] {
-        m_picker->setMode(TFrmkeres::PriceList);
+        m_picker->setMode(PartPicker::PriceList);
         m_picker->exec();
     });
     w->setCommand(QStringLiteral("GrupaDelova"), [this] { m_groupQuery->exec(); });
@@ -402,11 +402,11 @@ void Application::wireCommands()
     w->setCommand(QStringLiteral("PodaciOProfilu2"), [this] { openMaintenance(2); });
     w->setCommand(QStringLiteral("Kupac"), [this] { m_customers->exec(); });
     w->setCommand(QStringLiteral("StampatiModul"), [this] {
-        Tfrmmodulnyomtat d(*m_ctx, m_printers.get(), m_main.get());
+        ModulePrintDialog d(*m_ctx, m_printers.get(), m_main.get());
         d.exec();
     });
     w->setCommand(QStringLiteral("StampatiGarnitura"), [this] {
-        TFrmgarnitur d(*m_ctx, m_printers.get(), m_main.get());
+        FittingSetPrintDialog d(*m_ctx, m_printers.get(), m_main.get());
         d.exec();
     });
     w->setCommand(QStringLiteral("Porudzbina"), [this] {
@@ -437,11 +437,11 @@ void Application::wireCommands()
         m_main->closeWithoutBackup();
     });
     // the refresh-fields window keeps the user's choices for the run: one window, made at first use
-    auto refreshFields = std::make_shared<QPointer<TFrmfrisscont>>();
+    auto refreshFields = std::make_shared<QPointer<RefreshFieldsDialog>>();
     w->setCommand(QStringLiteral("UcitavanjeCenovnika"), [this, refreshFields] {
         if (!*refreshFields)
-            *refreshFields = new TFrmfrisscont(m_main.get());
-        TFrmfrisscont& choices = **refreshFields;
+            *refreshFields = new RefreshFieldsDialog(m_main.get());
+        RefreshFieldsDialog& choices = **refreshFields;
         if (choices.exec() != QDialog::Accepted)
             return;
         PriceListLoader loader(m_ctx->engine);
@@ -515,7 +515,7 @@ void Application::wireCommands()
 
 void Application::wireSummary()
 {
-    TFrmkigyujt* s = m_summary.get();
+    SummaryWindow* s = m_summary.get();
     m_reports->attach(*s); // printing, the log preview and the printer setup of the summary window
     // the report that describes the entered window shows its type picture and the chosen profile
     m_reports->typePicture = [this] {
@@ -525,9 +525,9 @@ void Application::wireSummary()
         return QImage(QDir(m_ctx->paths.sub(QStringLiteral("icon"))).filePath(picture));
     };
     m_reports->convertedProfile = [this] { return m_summary->convertedProfile(); };
-    connect(m_entryDialog.get(), &Tfrmkival::specified, this,
+    connect(m_entryDialog.get(), &EntryDialog::specified, this,
             [this](const SpecifiedEntry& e) { m_summary->showForEntry(e, &m_entry->state()); });
-    connect(m_entryDialog.get(), &Tfrmkival::explosionStopped, this, [this] { m_summary->explosionStopped(); });
+    connect(m_entryDialog.get(), &EntryDialog::explosionStopped, this, [this] { m_summary->explosionStopped(); });
     s->closeEntry = [this] { m_entryDialog->reject(); };
     // "Vracanje table": the order number `BSNR` and the Serbian names in the type list and the lookups
     s->restoreNames = [this] {

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "appcontext.h"
-#include "paths.h"
+#include "common/appcontext.h"
+#include "data/paths.h"
 
 #include <QObject>
 
@@ -20,23 +20,23 @@ class SpreadsheetApp;
 class TableEntryCatalog;
 class TableEntryRecord;
 class StoreEntrySettings;
-class TFrmbeallit;
-class TFrmdaverevok;
-class TFrmkeres;
-class TFrmkigyujt;
-class TFrmmanual;
-class TFrmmegnyit;
-class TFrmprofil;
-class TFrmrabat;
-class TFrmraktar;
-class TFrmsql;
-class TFrmvevok;
-class TPDlkarbantart;
-class Tfrmconvertal;
-class Tfrmkeszlet;
-class Tfrmkival;
-class Tfrmmentes;
-class Tfrmnyito;
+class BasicSettingsDialog;
+class MainWindow;
+class PartPicker;
+class SummaryWindow;
+class ManualPartsDialog;
+class OpenOrderDialog;
+class ProfileSheetsWindow;
+class DiscountsWindow;
+class StockWindow;
+class PartGroupQueryDialog;
+class CustomersWindow;
+class MaintenanceDialog;
+class ProfileConversionDialog;
+class StockKeepingWindow;
+class EntryDialog;
+class SaveOrderDialog;
+class SplashWindow;
 class SummaryReportWindows;
 class SettingsPrinterChoices;
 
@@ -86,15 +86,15 @@ public:
     void setSpreadsheetApp(SpreadsheetApp* app);
 
     AppContext& context() { return *m_ctx; }
-    TFrmdaverevok* mainWindow() const { return m_main.get(); }
-    Tfrmkival* entryDialog() const { return m_entryDialog.get(); }
-    TFrmkigyujt* summaryWindow() const { return m_summary.get(); }
+    MainWindow* mainWindow() const { return m_main.get(); }
+    EntryDialog* entryDialog() const { return m_entryDialog.get(); }
+    SummaryWindow* summaryWindow() const { return m_summary.get(); }
     SummaryReportWindows* reports() const { return m_reports.get(); }
     // The maintenance dialog, made at its first use and kept for the whole run.
-    TPDlkarbantart* maintenanceDialog();
+    MaintenanceDialog* maintenanceDialog();
 
 private:
-    void createWindows(Tfrmnyito* splash);
+    void createWindows(SplashWindow* splash);
     void wireCommands();
     void wireSummary();
     void openMaintenance(int tag);
@@ -119,26 +119,26 @@ private:
     std::unique_ptr<TableEntryRecord> m_record;
     std::unique_ptr<StoreEntrySettings> m_entrySettings;
     std::unique_ptr<Entry> m_entry;
-    std::unique_ptr<TFrmdaverevok> m_main;
+    std::unique_ptr<MainWindow> m_main;
     // windows owned by the main window (children), kept for the whole run
-    Tfrmkival* m_entryDialogRaw = nullptr;
-    std::unique_ptr<Tfrmkival> m_entryDialog;
-    std::unique_ptr<TFrmkigyujt> m_summary;
-    LazyWindow<TFrmkeres> m_picker;
-    LazyWindow<TFrmsql> m_groupQuery;
-    LazyWindow<TFrmprofil> m_profile;
-    LazyWindow<Tfrmconvertal> m_conversion;
-    LazyWindow<TFrmvevok> m_customers;
-    LazyWindow<Tfrmmentes> m_save;
-    LazyWindow<TFrmmegnyit> m_open;
-    LazyWindow<TFrmmanual> m_manual;
-    LazyWindow<TFrmrabat> m_rabat;
-    LazyWindow<TFrmbeallit> m_basicWindow;
-    LazyWindow<Tfrmkeszlet> m_stockKeeping;
-    LazyWindow<TFrmraktar> m_stock;
+    EntryDialog* m_entryDialogRaw = nullptr;
+    std::unique_ptr<EntryDialog> m_entryDialog;
+    std::unique_ptr<SummaryWindow> m_summary;
+    LazyWindow<PartPicker> m_picker;
+    LazyWindow<PartGroupQueryDialog> m_groupQuery;
+    LazyWindow<ProfileSheetsWindow> m_profile;
+    LazyWindow<ProfileConversionDialog> m_conversion;
+    LazyWindow<CustomersWindow> m_customers;
+    LazyWindow<SaveOrderDialog> m_save;
+    LazyWindow<OpenOrderDialog> m_open;
+    LazyWindow<ManualPartsDialog> m_manual;
+    LazyWindow<DiscountsWindow> m_rabat;
+    LazyWindow<BasicSettingsDialog> m_basicWindow;
+    LazyWindow<StockKeepingWindow> m_stockKeeping;
+    LazyWindow<StockWindow> m_stock;
     std::unique_ptr<SettingsPrinterChoices> m_printers;
     std::unique_ptr<SummaryReportWindows> m_reports;
-    std::unique_ptr<TPDlkarbantart> m_maintenance;
+    std::unique_ptr<MaintenanceDialog> m_maintenance;
     QString m_localCurrencyFormat; // for the part picker, once it is made
     bool m_localCurrencySet = false;
 };

@@ -1,15 +1,15 @@
-#include "backup.h"
+#include "shell/backup.h"
 
-#include "backupcopier.h"
-#include "backupviewguard.h"
-#include "datamodule.h"
-#include "engine.h"
-#include "filereplace.h"
-#include "messages.h"
-#include "tablefile.h"
-#include "userfolders.h"
-#include "view.h"
-#include "views.h"
+#include "shell/backupcopier.h"
+#include "shell/backupviewguard.h"
+#include "data/datamodule.h"
+#include "data/engine/engine.h"
+#include "data/engine/filereplace.h"
+#include "data/messages.h"
+#include "data/engine/tablefile.h"
+#include "data/userfolders.h"
+#include "data/engine/view.h"
+#include "data/views.h"
 
 #include <QDir>
 #include <QFileInfo>

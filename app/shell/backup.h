@@ -1,6 +1,6 @@
 #pragma once
 
-#include "paths.h"
+#include "data/paths.h"
 
 #include <QString>
 #include <QStringList>

@@ -1,7 +1,7 @@
-#include "backupcopier.h"
+#include "shell/backupcopier.h"
 
-#include "filereplace.h"
-#include "replacejournal.h"
+#include "data/engine/filereplace.h"
+#include "data/replacejournal.h"
 
 #include <QDir>
 #include <QFile>

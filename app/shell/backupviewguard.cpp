@@ -1,8 +1,8 @@
-#include "backupviewguard.h"
+#include "shell/backupviewguard.h"
 
-#include "datamodule.h"
-#include "tablefile.h"
-#include "view.h"
+#include "data/datamodule.h"
+#include "data/engine/tablefile.h"
+#include "data/engine/view.h"
 
 #include <QFileInfo>
 

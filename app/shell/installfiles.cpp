@@ -1,10 +1,10 @@
-#include "installfiles.h"
+#include "shell/installfiles.h"
 
-#include "engine.h"
-#include "paths.h"
-#include "startuprepairs.h"
-#include "tablefile.h"
-#include "typepicture.h"
+#include "data/engine/engine.h"
+#include "data/paths.h"
+#include "data/startuprepairs.h"
+#include "data/engine/tablefile.h"
+#include "entry/typepicture.h"
 
 #include <QBuffer>
 #include <QDir>

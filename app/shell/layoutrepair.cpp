@@ -1,6 +1,6 @@
-#include "layoutrepair.h"
+#include "shell/layoutrepair.h"
 
-#include "engine.h"
+#include "data/engine/engine.h"
 
 #include <QFile>
 

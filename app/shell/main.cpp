@@ -1,14 +1,14 @@
 // daverev: the main program.
-#include "application.h"
-#include "installer.h"
-#include "installfiles.h"
-#include "logonupdate.h"
-#include "messageboxes.h"
-#include "settingscatalog.h"
-#include "settingserror.h"
-#include "settingsstore.h"
-#include "singlecopy.h"
-#include "updateservice.h"
+#include "shell/application.h"
+#include "data/installer.h"
+#include "shell/installfiles.h"
+#include "data/logonupdate.h"
+#include "common/messageboxes.h"
+#include "common/settingscatalog.h"
+#include "common/settingserror.h"
+#include "common/settingsstore.h"
+#include "shell/singlecopy.h"
+#include "shell/updateservice.h"
 
 #include <QApplication>
 #include <QDesktopServices>

@@ -1,9 +1,9 @@
-#include "pricelistloader.h"
+#include "shell/pricelistloader.h"
 
-#include "engine.h"
-#include "messages.h"
-#include "settingsstore.h"
-#include "tablefile.h"
+#include "data/engine/engine.h"
+#include "data/messages.h"
+#include "common/settingsstore.h"
+#include "data/engine/tablefile.h"
 
 #include <sqlite3.h>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "refreshchoices.h"
+#include "conditions/refreshchoices.h"
 
 #include <QString>
 

@@ -1,6 +1,6 @@
-#include "settingsprinterchoices.h"
+#include "shell/settingsprinterchoices.h"
 
-#include "settingsstore.h"
+#include "common/settingsstore.h"
 
 namespace dv {
 

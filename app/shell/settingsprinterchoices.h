@@ -1,6 +1,6 @@
 #pragma once
 
-#include "printerchoicestore.h"
+#include "report/printerchoicestore.h"
 
 namespace dv {
 

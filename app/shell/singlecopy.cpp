@@ -1,4 +1,4 @@
-#include "singlecopy.h"
+#include "shell/singlecopy.h"
 
 #include <QDir>
 #include <QStandardPaths>

@@ -1,14 +1,14 @@
-#include "startup.h"
+#include "shell/startup.h"
 
-#include "appcontext.h"
-#include "datamodule.h"
-#include "logonupdate.h"
-#include "settingscatalog.h"
-#include "settingserror.h"
-#include "settingsstore.h"
-#include "startuprepairs.h"
-#include "updateservice.h"
-#include "userfolders.h"
+#include "common/appcontext.h"
+#include "data/datamodule.h"
+#include "data/logonupdate.h"
+#include "common/settingscatalog.h"
+#include "common/settingserror.h"
+#include "common/settingsstore.h"
+#include "data/startuprepairs.h"
+#include "shell/updateservice.h"
+#include "data/userfolders.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -1,12 +1,12 @@
-#include "summaryrepair.h"
+#include "shell/summaryrepair.h"
 
-#include "backupcopier.h"
-#include "backupviewguard.h"
-#include "datamodule.h"
-#include "engine.h"
-#include "messages.h"
-#include "tablefile.h"
-#include "view.h"
+#include "shell/backupcopier.h"
+#include "shell/backupviewguard.h"
+#include "data/datamodule.h"
+#include "data/engine/engine.h"
+#include "data/messages.h"
+#include "data/engine/tablefile.h"
+#include "data/engine/view.h"
 
 #include <QFile>
 #include <QFileInfo>

@@ -1,8 +1,8 @@
-#include "tableentry.h"
+#include "shell/tableentry.h"
 
-#include "datamodule.h"
-#include "settingsstore.h"
-#include "tablefile.h"
+#include "data/datamodule.h"
+#include "common/settingsstore.h"
+#include "data/engine/tablefile.h"
 
 namespace dv {
 

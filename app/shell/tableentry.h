@@ -1,7 +1,7 @@
 #pragma once
 
-#include "entrycatalog.h"
-#include "entryrecord.h"
+#include "entry/entrycatalog.h"
+#include "entry/entryrecord.h"
 
 namespace dv {
 

@@ -1,8 +1,8 @@
-#include "tableexport.h"
+#include "shell/tableexport.h"
 
-#include "datamodule.h"
-#include "messages.h"
-#include "tablebridge.h"
+#include "data/datamodule.h"
+#include "data/messages.h"
+#include "data/spreadsheet/tablebridge.h"
 
 #include <QDir>
 #include <QFile>

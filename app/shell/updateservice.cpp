@@ -1,9 +1,9 @@
-#include "updateservice.h"
+#include "shell/updateservice.h"
 
-#include "messages.h"
-#include "paths.h"
-#include "programlayout.h"
-#include "settingsstore.h"
+#include "data/messages.h"
+#include "data/paths.h"
+#include "data/programlayout.h"
+#include "common/settingsstore.h"
 
 #include <QCoreApplication>
 #include <QCryptographicHash>

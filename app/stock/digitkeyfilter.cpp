@@ -1,4 +1,4 @@
-#include "digitkeyfilter.h"
+#include "stock/digitkeyfilter.h"
 
 #include <QApplication>
 #include <QKeyEvent>

@@ -1,4 +1,4 @@
-#include "emphasizedcolumnsmodel.h"
+#include "stock/emphasizedcolumnsmodel.h"
 
 #include <QColor>
 #include <QFont>

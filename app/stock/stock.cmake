@@ -12,8 +12,8 @@ set_property(GLOBAL APPEND PROPERTY DV_CLI_LIBS dv_stock)
 # dv_stock_reports: the two stock reports on the shared report renderer.
 add_library(dv_stock_reports STATIC
   ${CMAKE_CURRENT_LIST_DIR}/stockreportlayout.cpp ${CMAKE_CURRENT_LIST_DIR}/stockreportlayout.h
-  ${CMAKE_CURRENT_LIST_DIR}/tfrmqrkezlet.cpp ${CMAKE_CURRENT_LIST_DIR}/tfrmqrkezlet.h
-  ${CMAKE_CURRENT_LIST_DIR}/tfrmqrkimutat.cpp ${CMAKE_CURRENT_LIST_DIR}/tfrmqrkimutat.h
+  ${CMAKE_CURRENT_LIST_DIR}/stockinventoryreport.cpp ${CMAKE_CURRENT_LIST_DIR}/stockinventoryreport.h
+  ${CMAKE_CURRENT_LIST_DIR}/stocklistreport.cpp ${CMAKE_CURRENT_LIST_DIR}/stocklistreport.h
   ${CMAKE_CURRENT_LIST_DIR}/viewrowsource.cpp ${CMAKE_CURRENT_LIST_DIR}/viewrowsource.h)
 target_link_libraries(dv_stock_reports PUBLIC dv_stock dv_report)
 
@@ -21,6 +21,6 @@ target_link_libraries(dv_stock_reports PUBLIC dv_stock dv_report)
 add_library(dv_stock_ui STATIC
   ${CMAKE_CURRENT_LIST_DIR}/digitkeyfilter.cpp ${CMAKE_CURRENT_LIST_DIR}/digitkeyfilter.h
   ${CMAKE_CURRENT_LIST_DIR}/emphasizedcolumnsmodel.cpp ${CMAKE_CURRENT_LIST_DIR}/emphasizedcolumnsmodel.h
-  ${CMAKE_CURRENT_LIST_DIR}/tfrmkeszlet.cpp ${CMAKE_CURRENT_LIST_DIR}/tfrmkeszlet.h
-  ${CMAKE_CURRENT_LIST_DIR}/tfrmraktar.cpp ${CMAKE_CURRENT_LIST_DIR}/tfrmraktar.h)
+  ${CMAKE_CURRENT_LIST_DIR}/stockkeepingwindow.cpp ${CMAKE_CURRENT_LIST_DIR}/stockkeepingwindow.h
+  ${CMAKE_CURRENT_LIST_DIR}/stockwindow.cpp ${CMAKE_CURRENT_LIST_DIR}/stockwindow.h)
 target_link_libraries(dv_stock_ui PUBLIC dv_stock_reports dv_report_ui dv_appcontext dv_navigator Qt6::Widgets)

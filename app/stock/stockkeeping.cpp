@@ -1,9 +1,9 @@
-#include "stockkeeping.h"
+#include "stock/stockkeeping.h"
 
-#include "datamodule.h"
-#include "engine.h"
-#include "tablefile.h"
-#include "view.h"
+#include "data/datamodule.h"
+#include "data/engine/engine.h"
+#include "data/engine/tablefile.h"
+#include "data/engine/view.h"
 
 namespace dv {
 

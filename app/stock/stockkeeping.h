@@ -1,7 +1,7 @@
 #pragma once
 
-#include "stockledger.h"
-#include "stockrules.h"
+#include "stock/stockledger.h"
+#include "stock/stockrules.h"
 
 namespace dv {
 

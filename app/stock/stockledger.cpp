@@ -1,4 +1,4 @@
-#include "stockledger.h"
+#include "stock/stockledger.h"
 
 namespace dv {
 

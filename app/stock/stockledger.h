@@ -1,6 +1,6 @@
 #pragma once
 
-#include "stockrules.h"
+#include "stock/stockrules.h"
 
 #include <QHash>
 #include <QString>

@@ -1,9 +1,9 @@
-#include "stockoverview.h"
+#include "stock/stockoverview.h"
 
-#include "datamodule.h"
-#include "engine.h"
-#include "stockpassword.h"
-#include "view.h"
+#include "data/datamodule.h"
+#include "data/engine/engine.h"
+#include "stock/stockpassword.h"
+#include "data/engine/view.h"
 
 namespace dv {
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/passwordstore.h"
+
 #include <QByteArray>
 #include <QString>
 
@@ -7,8 +9,8 @@ namespace dv {
 
 class SettingsStore;
 
-// The stock-deletion password that guards "Kompl. stanje". Only a salted hash is ever stored: the
-// setting `keszletjelszo` holds "pbkdf2-sha256$<iterations>$<salt hex>$<hash hex>" (PBKDF2-HMAC-SHA256).
+// The stock-deletion password that guards "Kompl. stanje", kept as the setting `keszletjelszo` by the
+// PasswordStore: only a salted hash is ever stored ("pbkdf2-sha256$<iterations>$<salt hex>$<hash hex>").
 // While the setting is missing the delivered default password "raktar" applies (only its hash is built
 // in). The user replaces it with "Promena lozinke" of the stock window or `daverev-cli stock-password`.
 class StockPassword {
@@ -24,15 +26,22 @@ public:
     bool isDefault() const;
 
     // The stored form of a password with a fresh random salt.
-    static QString encode(const QString& password, int iterations = 60000);
+    static QString encode(const QString& password, int iterations = 60000)
+    {
+        return PasswordStore::encode(password, iterations);
+    }
     // Whether a stored form matches; a malformed one matches nothing.
-    static bool verify(const QString& stored, const QString& candidate);
-    static QByteArray pbkdf2Sha256(const QByteArray& password, const QByteArray& salt, int iterations, int length = 32);
+    static bool verify(const QString& stored, const QString& candidate)
+    {
+        return PasswordStore::verify(stored, candidate);
+    }
+    static QByteArray pbkdf2Sha256(const QByteArray& password, const QByteArray& salt, int iterations, int length = 32)
+    {
+        return PasswordStore::pbkdf2Sha256(password, salt, iterations, length);
+    }
 
 private:
-    QString stored() const;
-
-    SettingsStore& m_settings;
+    PasswordStore m_store;
 };
 
 } // namespace dv

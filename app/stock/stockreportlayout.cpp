@@ -1,6 +1,6 @@
-#include "stockreportlayout.h"
+#include "stock/stockreportlayout.h"
 
-#include "reportdefinition.h"
+#include "report/reportdefinition.h"
 
 #include <QDate>
 #include <QLocale>

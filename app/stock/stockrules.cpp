@@ -1,4 +1,4 @@
-#include "stockrules.h"
+#include "stock/stockrules.h"
 
 #include <algorithm>
 

@@ -1,6 +1,6 @@
-#include "viewrowsource.h"
+#include "stock/viewrowsource.h"
 
-#include "view.h"
+#include "data/engine/view.h"
 
 namespace dv {
 

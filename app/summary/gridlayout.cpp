@@ -1,4 +1,4 @@
-#include "gridlayout.h"
+#include "summary/gridlayout.h"
 
 #include <QFile>
 #include <QSaveFile>

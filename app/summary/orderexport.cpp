@@ -1,11 +1,11 @@
-#include "orderexport.h"
+#include "summary/orderexport.h"
 
-#include "csvwriter.h"
-#include "messages.h"
-#include "orderexportsheet.h"
-#include "spreadsheetapp.h"
-#include "xlserror.h"
-#include "xlswriter.h"
+#include "data/spreadsheet/csvwriter.h"
+#include "data/messages.h"
+#include "summary/orderexportsheet.h"
+#include "common/spreadsheetapp.h"
+#include "data/spreadsheet/xlserror.h"
+#include "data/spreadsheet/xlswriter.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "orderexportprogress.h"
-#include "orderexportrow.h"
-#include "paths.h"
+#include "summary/orderexportprogress.h"
+#include "summary/orderexportrow.h"
+#include "data/paths.h"
 
 #include <QList>
 #include <QString>

@@ -1,9 +1,9 @@
-#include "orderexportnumbers.h"
+#include "summary/orderexportnumbers.h"
 
-#include "engine.h"
-#include "messages.h"
-#include "tablebridge.h"
-#include "tablefile.h"
+#include "data/engine/engine.h"
+#include "data/messages.h"
+#include "data/spreadsheet/tablebridge.h"
+#include "data/engine/tablefile.h"
 
 #include <QFile>
 

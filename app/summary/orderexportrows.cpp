@@ -1,8 +1,8 @@
-#include "orderexportrows.h"
+#include "summary/orderexportrows.h"
 
-#include "engine.h"
-#include "summarypricing.h"
-#include "tablefile.h"
+#include "data/engine/engine.h"
+#include "summary/summarypricing.h"
+#include "data/engine/tablefile.h"
 
 #include <QHash>
 

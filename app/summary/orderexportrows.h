@@ -1,6 +1,6 @@
 #pragma once
 
-#include "orderexportrow.h"
+#include "summary/orderexportrow.h"
 
 #include <QList>
 #include <QString>

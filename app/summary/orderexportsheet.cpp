@@ -1,6 +1,6 @@
-#include "orderexportsheet.h"
+#include "summary/orderexportsheet.h"
 
-#include "xlswriter.h"
+#include "data/spreadsheet/xlswriter.h"
 
 namespace dv {
 

@@ -1,11 +1,11 @@
-#include "orderexporttransfer.h"
+#include "summary/orderexporttransfer.h"
 
-#include "startuprepairs.h"
+#include "data/startuprepairs.h"
 
-#include "datamodule.h"
-#include "engine.h"
-#include "messages.h"
-#include "settingsstore.h"
+#include "data/datamodule.h"
+#include "data/engine/engine.h"
+#include "data/messages.h"
+#include "common/settingsstore.h"
 
 #include <QDir>
 #include <QFile>

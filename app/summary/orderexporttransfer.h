@@ -1,7 +1,7 @@
 #pragma once
 
-#include "orderexportprogress.h"
-#include "paths.h"
+#include "summary/orderexportprogress.h"
+#include "data/paths.h"
 
 #include <QStringList>
 

@@ -1,4 +1,4 @@
-#include "positionpricing.h"
+#include "summary/positionpricing.h"
 
 namespace dv {
 

@@ -1,7 +1,7 @@
 # dv_summaryreports: the summary report, the log report and their printing (core; dialogs via hooks).
 add_library(dv_summaryreports STATIC
-  ${CMAKE_CURRENT_LIST_DIR}/tfrmqrosszesit.cpp ${CMAKE_CURRENT_LIST_DIR}/tfrmqrosszesit.h
-  ${CMAKE_CURRENT_LIST_DIR}/tqrnaplo.cpp ${CMAKE_CURRENT_LIST_DIR}/tqrnaplo.h
+  ${CMAKE_CURRENT_LIST_DIR}/summaryreport.cpp ${CMAKE_CURRENT_LIST_DIR}/summaryreport.h
+  ${CMAKE_CURRENT_LIST_DIR}/logreport.cpp ${CMAKE_CURRENT_LIST_DIR}/logreport.h
   ${CMAKE_CURRENT_LIST_DIR}/summaryprinting.cpp ${CMAKE_CURRENT_LIST_DIR}/summaryprinting.h)
 target_include_directories(dv_summaryreports PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
 target_link_libraries(dv_summaryreports PUBLIC dv_summary dv_report dv_notes dv_basicsettings dv_data Qt6::Gui)

@@ -14,5 +14,6 @@ set_property(GLOBAL APPEND PROPERTY DV_CLI_LIBS dv_summary)
 
 # dv_summary_ui: the summary window.
 add_library(dv_summary_ui STATIC
-  tfrmkigyujt.cpp tfrmkigyujt.h summarygridmodel.cpp summarygridmodel.h)
+  summarywindow.cpp summarywindow.h summarywindowparts.h summarygrids.cpp summarymenu.cpp summarycommands.cpp
+  summarygridmodel.cpp summarygridmodel.h)
 target_link_libraries(dv_summary_ui PUBLIC dv_summary dv_explosion dv_picker_ui dv_appcontext Qt6::Widgets)

@@ -1,8 +1,8 @@
-#include "summarygridmodel.h"
+#include "summary/summarygridmodel.h"
 
-#include "displayformat.h"
-#include "errors.h"
-#include "view.h"
+#include "data/engine/displayformat.h"
+#include "data/engine/errors.h"
+#include "data/engine/view.h"
 
 namespace dv {
 

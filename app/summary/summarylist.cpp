@@ -1,4 +1,4 @@
-#include "summarylist.h"
+#include "summary/summarylist.h"
 
 namespace dv {
 

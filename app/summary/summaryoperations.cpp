@@ -1,6 +1,6 @@
-#include "summaryoperations.h"
+#include "summary/summaryoperations.h"
 
-#include "engine.h"
+#include "data/engine/engine.h"
 
 #include <sqlite3.h>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "windowdescription.h"
+#include "summary/windowdescription.h"
 
 #include <QString>
 

@@ -1,9 +1,9 @@
-#include "summarypricing.h"
+#include "summary/summarypricing.h"
 
-#include "datamodule.h"
-#include "engine.h"
-#include "messages.h"
-#include "view.h"
+#include "data/datamodule.h"
+#include "data/engine/engine.h"
+#include "data/messages.h"
+#include "data/engine/view.h"
 
 #include <sqlite3.h>
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "positionpricing.h"
-#include "summarylist.h"
+#include "summary/positionpricing.h"
+#include "summary/summarylist.h"
 
 #include <QList>
 #include <QString>

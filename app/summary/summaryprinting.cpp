@@ -1,7 +1,7 @@
-#include "summaryprinting.h"
+#include "summary/summaryprinting.h"
 
-#include "basicsettings.h"
-#include "messages.h"
+#include "conditions/basicsettings.h"
+#include "data/messages.h"
 
 namespace dv {
 
@@ -23,7 +23,7 @@ void SummaryPrinting::fromSummaryWindow(int tag, const std::optional<WindowDescr
     const bool partial = tag == 1 || tag == 2;
     const bool printing = tag == 1 || tag == 3;
     if (description && partial)
-        m_report.setDescription(TFrmqrosszesit::describe(*description, convertedProfile, picture));
+        m_report.setDescription(SummaryReport::describe(*description, convertedProfile, picture));
     else
         m_report.setDescription(std::nullopt);
     prepare(!partial, false);

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "printhead.h"
-#include "tfrmqrosszesit.h"
-#include "tqrnaplo.h"
+#include "conditions/printhead.h"
+#include "summary/summaryreport.h"
+#include "summary/logreport.h"
 
 #include <functional>
 #include <optional>
@@ -21,8 +21,8 @@ class SummaryPrinting
 public:
     SummaryPrinting(DataModule& dm, Messages& messages, const BasicSettings& settings);
 
-    TFrmqrosszesit& report() { return m_report; }
-    TqrNaplo& log() { return m_log; }
+    SummaryReport& report() { return m_report; }
+    LogReport& log() { return m_log; }
 
     // Print (false when cancelled or nothing printed), preview and printer setup of a report.
     std::function<bool(const ReportDefinition&, const RowSource&)> print;
@@ -54,8 +54,8 @@ private:
     DataModule& m_dm;
     Messages& m_messages;
     const BasicSettings& m_settings;
-    TFrmqrosszesit m_report;
-    TqrNaplo m_log;
+    SummaryReport m_report;
+    LogReport m_log;
 };
 
 } // namespace dv

@@ -1,8 +1,8 @@
-#include "summaryreportwindows.h"
+#include "summary/summaryreportwindows.h"
 
-#include "appcontext.h"
-#include "reportdialogs.h"
-#include "tfrmkigyujt.h"
+#include "common/appcontext.h"
+#include "report/reportdialogs.h"
+#include "summary/summarywindow.h"
 
 #include <QLocale>
 
@@ -30,7 +30,7 @@ SummaryReportWindows::SummaryReportWindows(AppContext& ctx, const BasicSettings&
     m_printing.previewDiscounts = [this] { m_discounts.preview(m_parent); };
 }
 
-void SummaryReportWindows::attach(TFrmkigyujt& window)
+void SummaryReportWindows::attach(SummaryWindow& window)
 {
     window.printSummary = [this, &window](int tag) {
         const std::optional<WindowDescription> description =

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "summaryprinting.h"
-#include "tfrmmegj.h"
-#include "tfrmqrabat.h"
+#include "summary/summaryprinting.h"
+#include "conditions/notesdialog.h"
+#include "conditions/discountreport.h"
 
 #include <QImage>
 
@@ -15,7 +15,7 @@ namespace dv {
 struct AppContext;
 class BasicSettings;
 class PrinterChoiceStore;
-class TFrmkigyujt;
+class SummaryWindow;
 
 // Puts the summary printing on the screen: print and printer dialogs, preview windows, the notes
 // window and the discount list. The main window creates one and attaches the summary window to it.
@@ -26,12 +26,12 @@ public:
                          QWidget* parent = nullptr);
 
     // Wires the summary window's printSummary, previewLog and printerSetup hooks.
-    void attach(TFrmkigyujt& window);
+    void attach(SummaryWindow& window);
     // The main window's "Stampati" (1) and "Pogledati" (2).
     void printFromMainWindow(int tag);
 
     SummaryPrinting& printing() { return m_printing; }
-    TFrmmegj& notes() { return m_notes; }
+    NotesDialog& notes() { return m_notes; }
 
     // The entry dialog's type picture and the profile chosen in the profile conversion (empty when the
     // partial summary was not converted); both may stay empty.
@@ -42,8 +42,8 @@ private:
     QWidget* m_parent;
     PrinterChoiceStore* m_printers;
     SummaryPrinting m_printing;
-    TFrmmegj m_notes;
-    TFrmQrabat m_discounts;
+    NotesDialog m_notes;
+    DiscountReport m_discounts;
 };
 
 } // namespace dv

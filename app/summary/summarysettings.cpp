@@ -1,6 +1,6 @@
-#include "summarysettings.h"
+#include "summary/summarysettings.h"
 
-#include "settingsstore.h"
+#include "common/settingsstore.h"
 
 namespace dv {
 

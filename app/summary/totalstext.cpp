@@ -1,4 +1,4 @@
-#include "totalstext.h"
+#include "summary/totalstext.h"
 
 #include <cfenv>
 #include <cmath>

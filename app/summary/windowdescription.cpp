@@ -1,7 +1,7 @@
-#include "windowdescription.h"
+#include "summary/windowdescription.h"
 
-#include "entrystate.h"
-#include "specifiedentry.h"
+#include "entry/entrystate.h"
+#include "entry/specifiedentry.h"
 
 namespace dv {
 

@@ -1,10 +1,10 @@
 // Loading a 100,000-part delivery into a 100,000-part price list (half of the parts changed, a tenth new,
 // a tenth missing), beside the sqlite3 shell doing the equivalent set-based merge on copies of the same files.
 //   bench_pricelist [ROWS]
-#include "cputime.h"
-#include "engine.h"
-#include "pricelistloader.h"
-#include "tables.h"
+#include "bench/common/cputime.h"
+#include "data/engine/engine.h"
+#include "shell/pricelistloader.h"
+#include "data/tables.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -2,14 +2,14 @@
 // and pricing and totalling an order of POSITIONS positions, each beside the sqlite3 shell running the
 // equivalent set-based SQL on the same files.
 //   summary_bench [WINDOWS] [POSITIONS]
-#include "cputime.h"
-#include "engine.h"
-#include "explosionstore.h"
-#include "installer.h"
-#include "paths.h"
-#include "summaryoperations.h"
-#include "summarypricing.h"
-#include "totalstext.h"
+#include "bench/common/cputime.h"
+#include "data/engine/engine.h"
+#include "entry/explosionstore.h"
+#include "data/installer.h"
+#include "data/paths.h"
+#include "summary/summaryoperations.h"
+#include "summary/summarypricing.h"
+#include "summary/totalstext.h"
 
 #include <sqlite3.h>
 

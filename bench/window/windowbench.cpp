@@ -6,22 +6,22 @@
 //    the same rows as one HTML table into a PDF;
 //  - opening the maintenance dialog on a price list of PARTS parts, until it has painted.
 //   window_bench [POSITIONS] [PARTS]
-#include "appcontext.h"
-#include "basicsettings.h"
-#include "datamodule.h"
-#include "engine.h"
-#include "entry.h"
-#include "installer.h"
-#include "messages.h"
-#include "paths.h"
-#include "reportrenderer.h"
-#include "settingsstore.h"
-#include "summaryprinting.h"
-#include "summarypricing.h"
-#include "tableentry.h"
-#include "tfrmkigyujt.h"
-#include "tfrmkival.h"
-#include "tpdlkarbantart.h"
+#include "common/appcontext.h"
+#include "conditions/basicsettings.h"
+#include "data/datamodule.h"
+#include "data/engine/engine.h"
+#include "entry/entry.h"
+#include "data/installer.h"
+#include "data/messages.h"
+#include "data/paths.h"
+#include "report/reportrenderer.h"
+#include "common/settingsstore.h"
+#include "summary/summaryprinting.h"
+#include "summary/summarypricing.h"
+#include "shell/tableentry.h"
+#include "summary/summarywindow.h"
+#include "entry/entrydialog.h"
+#include "masterdata/maintenancedialog.h"
 
 #include <sqlite3.h>
 
@@ -116,7 +116,7 @@ private:
 
 double summaryWindowOpen(Installation& inst)
 {
-    TFrmkigyujt summary(*inst.ctx);
+    SummaryWindow summary(*inst.ctx);
     auto* grid = summary.findChild<QTableView*>(QStringLiteral("DBGrido"));
     QElapsedTimer t;
     FirstPaint paint(grid->viewport(), t);
@@ -137,7 +137,7 @@ QList<double> entryKeyPresses(Installation& inst)
     TableEntryCatalog catalog(*inst.dm);
     TableEntryRecord record(*inst.dm);
     Entry entry(catalog, record);
-    Tfrmkival dialog(entry, nullptr);
+    EntryDialog dialog(entry, nullptr);
     dialog.setIconFolder(inst.ctx->paths.sub(QStringLiteral("icon")));
     dialog.setInform([](const QString&) {});
     dialog.show();
@@ -226,7 +226,7 @@ double maintenanceOpen(Installation& inst)
 {
     QElapsedTimer t;
     t.start();
-    TPDlkarbantart dialog(*inst.ctx);
+    MaintenanceDialog dialog(*inst.ctx);
     dialog.refreshProfile = [] {};
     FirstPaint paint(&dialog, t);
     dialog.show();

@@ -1,9 +1,9 @@
 // Times our writer and reader on an order-export-like workbook and compares them with
 // python3-xlrd (reading the same file) and LibreOffice (converting the same data from CSV).
-#include "cputime.h"
-#include "csvwriter.h"
-#include "xlsreader.h"
-#include "xlswriter.h"
+#include "bench/common/cputime.h"
+#include "data/spreadsheet/csvwriter.h"
+#include "data/spreadsheet/xlsreader.h"
+#include "data/spreadsheet/xlswriter.h"
 
 #include <QCoreApplication>
 #include <QDir>

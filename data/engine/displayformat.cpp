@@ -1,4 +1,4 @@
-#include "displayformat.h"
+#include "data/engine/displayformat.h"
 
 namespace dv {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "formatfloat.h"
+#include "data/engine/formatfloat.h"
 
 #include <QChar>
 

@@ -1,7 +1,7 @@
-#include "engine.h"
+#include "data/engine/engine.h"
 
-#include "serverconnection.h"
-#include "tablefile.h"
+#include "data/engine/serverconnection.h"
+#include "data/engine/tablefile.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,4 +1,4 @@
-#include "filereplace.h"
+#include "data/engine/filereplace.h"
 
 #include <QFile>
 

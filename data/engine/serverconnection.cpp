@@ -1,4 +1,4 @@
-#include "serverconnection.h"
+#include "data/engine/serverconnection.h"
 
 #include <QDate>
 #include <QJsonArray>

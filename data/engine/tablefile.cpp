@@ -1,7 +1,7 @@
-#include "tablefile.h"
+#include "data/engine/tablefile.h"
 
-#include "engine.h"
-#include "serverconnection.h"
+#include "data/engine/engine.h"
+#include "data/engine/serverconnection.h"
 
 #include <QDate>
 #include <QFileInfo>

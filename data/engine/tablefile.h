@@ -1,7 +1,7 @@
 #pragma once
 
-#include "errors.h"
-#include "fielddef.h"
+#include "data/engine/errors.h"
+#include "data/engine/fielddef.h"
 
 #include <QHash>
 #include <QString>

@@ -1,9 +1,9 @@
-#include "view.h"
+#include "data/engine/view.h"
 
-#include "displayformat.h"
-#include "engine.h"
-#include "serverconnection.h"
-#include "tablefile.h"
+#include "data/engine/displayformat.h"
+#include "data/engine/engine.h"
+#include "data/engine/serverconnection.h"
+#include "data/engine/tablefile.h"
 
 #include <QFileInfo>
 #include <QLocale>

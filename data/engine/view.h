@@ -1,7 +1,7 @@
 #pragma once
 
-#include "errors.h"
-#include "viewdef.h"
+#include "data/engine/errors.h"
+#include "data/engine/viewdef.h"
 
 #include <QDate>
 #include <QHash>

@@ -1,7 +1,7 @@
-#include "viewmodel.h"
+#include "data/engine/viewmodel.h"
 
-#include "displayformat.h"
-#include "view.h"
+#include "data/engine/displayformat.h"
+#include "data/engine/view.h"
 
 #include <QLocale>
 

@@ -1,6 +1,6 @@
-#include "codepage.h"
+#include "data/paradox/codepage.h"
 
-#include "paradoxerror.h"
+#include "data/paradox/paradoxerror.h"
 
 #include <iconv.h>
 

@@ -1,6 +1,6 @@
-#include "paradoxheader.h"
+#include "data/paradox/paradoxheader.h"
 
-#include "paradoxerror.h"
+#include "data/paradox/paradoxerror.h"
 
 #include <QFile>
 #include <QSet>

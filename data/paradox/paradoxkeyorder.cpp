@@ -1,4 +1,4 @@
-#include "paradoxkeyorder.h"
+#include "data/paradox/paradoxkeyorder.h"
 
 #include <QDate>
 

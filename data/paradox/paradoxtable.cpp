@@ -1,10 +1,10 @@
-#include "paradoxtable.h"
+#include "data/paradox/paradoxtable.h"
 
-#include "codepage.h"
-#include "paradoxerror.h"
-#include "paradoxheader.h"
-#include "paradoxkeyorder.h"
-#include "pxdocument.h"
+#include "data/paradox/codepage.h"
+#include "data/paradox/paradoxerror.h"
+#include "data/paradox/paradoxheader.h"
+#include "data/paradox/paradoxkeyorder.h"
+#include "data/paradox/pxdocument.h"
 
 #include <QDate>
 #include <QDateTime>

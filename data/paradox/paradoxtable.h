@@ -1,6 +1,6 @@
 #pragma once
 
-#include "paradoxfield.h"
+#include "data/paradox/paradoxfield.h"
 
 #include <QList>
 #include <QString>

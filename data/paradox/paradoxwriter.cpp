@@ -1,9 +1,9 @@
-#include "paradoxwriter.h"
+#include "data/paradox/paradoxwriter.h"
 
-#include "codepage.h"
-#include "paradoxerror.h"
-#include "paradoxkeyorder.h"
-#include "pxdocument.h"
+#include "data/paradox/codepage.h"
+#include "data/paradox/paradoxerror.h"
+#include "data/paradox/paradoxkeyorder.h"
+#include "data/paradox/pxdocument.h"
 
 #include <QDate>
 #include <QDir>

@@ -1,6 +1,6 @@
-#include "pxdocument.h"
+#include "data/paradox/pxdocument.h"
 
-#include "paradoxerror.h"
+#include "data/paradox/paradoxerror.h"
 
 // paradox.h declares C functions without extern "C".
 extern "C" {

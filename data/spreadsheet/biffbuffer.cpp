@@ -1,6 +1,6 @@
-#include "biffbuffer.h"
+#include "data/spreadsheet/biffbuffer.h"
 
-#include "xlserror.h"
+#include "data/spreadsheet/xlserror.h"
 
 #include <QtEndian>
 

@@ -1,6 +1,6 @@
-#include "biffworkbook.h"
+#include "data/spreadsheet/biffworkbook.h"
 
-#include "xlserror.h"
+#include "data/spreadsheet/xlserror.h"
 
 #include <QDate>
 #include <QDateTime>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "xlscell.h"
-#include "xlsdefinedname.h"
+#include "data/spreadsheet/xlscell.h"
+#include "data/spreadsheet/xlsdefinedname.h"
 
 #include <QByteArray>
 #include <QHash>

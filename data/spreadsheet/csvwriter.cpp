@@ -1,4 +1,4 @@
-#include "csvwriter.h"
+#include "data/spreadsheet/csvwriter.h"
 
 #include <QIODevice>
 

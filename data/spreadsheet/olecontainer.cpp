@@ -1,6 +1,6 @@
-#include "olecontainer.h"
+#include "data/spreadsheet/olecontainer.h"
 
-#include "xlserror.h"
+#include "data/spreadsheet/xlserror.h"
 
 #include <gsf/gsf-infile-msole.h>
 #include <gsf/gsf-infile.h>

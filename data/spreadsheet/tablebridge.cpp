@@ -1,10 +1,10 @@
-#include "tablebridge.h"
+#include "data/spreadsheet/tablebridge.h"
 
-#include "engine.h"
-#include "tablefile.h"
-#include "xlserror.h"
-#include "xlsreader.h"
-#include "xlswriter.h"
+#include "data/engine/engine.h"
+#include "data/engine/tablefile.h"
+#include "data/spreadsheet/xlserror.h"
+#include "data/spreadsheet/xlsreader.h"
+#include "data/spreadsheet/xlswriter.h"
 
 #include <QDate>
 #include <QDir>

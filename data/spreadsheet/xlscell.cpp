@@ -1,4 +1,4 @@
-#include "xlscell.h"
+#include "data/spreadsheet/xlscell.h"
 
 #include <QDate>
 #include <QDateTime>

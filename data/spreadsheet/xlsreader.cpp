@@ -1,8 +1,8 @@
-#include "xlsreader.h"
+#include "data/spreadsheet/xlsreader.h"
 
-#include "biffworkbook.h"
-#include "olecontainer.h"
-#include "xlserror.h"
+#include "data/spreadsheet/biffworkbook.h"
+#include "data/spreadsheet/olecontainer.h"
+#include "data/spreadsheet/xlserror.h"
 
 #include <QFile>
 #include <QFileInfo>

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "xlscell.h"
-#include "xlsdefinedname.h"
-#include "xlstable.h"
+#include "data/spreadsheet/xlscell.h"
+#include "data/spreadsheet/xlsdefinedname.h"
+#include "data/spreadsheet/xlstable.h"
 
 #include <QList>
 #include <QString>

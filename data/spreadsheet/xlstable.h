@@ -1,6 +1,6 @@
 #pragma once
 
-#include "xlscell.h"
+#include "data/spreadsheet/xlscell.h"
 
 #include <QList>
 #include <QStringList>

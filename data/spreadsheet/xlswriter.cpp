@@ -1,9 +1,9 @@
-#include "xlswriter.h"
+#include "data/spreadsheet/xlswriter.h"
 
-#include "biffbuffer.h"
-#include "olecontainer.h"
-#include "xlserror.h"
-#include "xlsreader.h"
+#include "data/spreadsheet/biffbuffer.h"
+#include "data/spreadsheet/olecontainer.h"
+#include "data/spreadsheet/xlserror.h"
+#include "data/spreadsheet/xlsreader.h"
 
 #include <QDate>
 #include <QDateTime>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "xlsformat.h"
-#include "xlsrange.h"
+#include "data/spreadsheet/xlsformat.h"
+#include "data/spreadsheet/xlsrange.h"
 
 #include <QByteArray>
 #include <QHash>

@@ -1,10 +1,10 @@
-#include "datamodule.h"
-#include "fixture.h"
-#include "installer.h"
-#include "paths.h"
-#include "startuprepairs.h"
-#include "tablefile.h"
-#include "views.h"
+#include "data/datamodule.h"
+#include "tests/support/fixture.h"
+#include "data/installer.h"
+#include "data/paths.h"
+#include "data/startuprepairs.h"
+#include "data/engine/tablefile.h"
+#include "data/views.h"
 
 #include <sqlite3.h>
 

@@ -10,11 +10,11 @@
 //
 // The kills use the program's test hook DV_KILL_AFTER_RENAME=N (the process sends itself SIGKILL right
 // after its N-th file replacement).
-#include "generatedinstallation.h"
-#include "installationstate.h"
-#include "paradoxtable.h"
-#include "paradoxwriter.h"
-#include "xlsreader.h"
+#include "tests/system/crash/generatedinstallation.h"
+#include "tests/system/crash/installationstate.h"
+#include "data/paradox/paradoxtable.h"
+#include "data/paradox/paradoxwriter.h"
+#include "data/spreadsheet/xlsreader.h"
 
 #include <QDir>
 #include <QDirIterator>

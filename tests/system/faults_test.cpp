@@ -6,8 +6,8 @@
 // allowed, a file-size limit of 0 (RLIMIT_FSIZE, SIGXFSZ ignored: every write fails with EFBIG). A
 // read-only folder is a tmpfs remounted read-only, or the program run as an unprivileged user (root
 // ignores file modes), or, for a user who is not root, the write permissions removed.
-#include "generatedinstallation.h"
-#include "installationstate.h"
+#include "tests/system/crash/generatedinstallation.h"
+#include "tests/system/crash/installationstate.h"
 
 #include <QDir>
 #include <QDirIterator>

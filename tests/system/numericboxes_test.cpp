@@ -16,16 +16,16 @@
 //   cell:<grid>=<row>,<column>=<text>  opens the cell's editor, types the text and presses Return
 // Message boxes are recorded and answered with their default button; the password prompt of the
 // maintenance windows gets the built-in password. After the last step every window still open is closed.
-#include "accesspassword.h"
-#include "application.h"
-#include "datamodule.h"
-#include "installer.h"
-#include "installfiles.h"
-#include "partgroupquery.h"
-#include "settingscatalog.h"
-#include "tfrmdaverevok.h"
-#include "tfrmkigyujt.h"
-#include "view.h"
+#include "masterdata/accesspassword.h"
+#include "shell/application.h"
+#include "data/datamodule.h"
+#include "data/installer.h"
+#include "shell/installfiles.h"
+#include "masterdata/partgroupquery.h"
+#include "common/settingscatalog.h"
+#include "shell/mainwindow.h"
+#include "summary/summarywindow.h"
+#include "data/engine/view.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
@@ -521,7 +521,7 @@ private slots:
         if (kind == QLatin1String("cmd")) {
             opener = [this, name] { m_app->mainWindow()->runCommand(name); };
         } else {
-            TFrmkigyujt* s = m_app->summaryWindow();
+            SummaryWindow* s = m_app->summaryWindow();
             if (name == QLatin1String("stockList"))
                 opener = [s] { s->stockList(); };
             else if (name == QLatin1String("manualParts"))

@@ -4,26 +4,26 @@
 // the real commands and buttons where that is the road a user takes; a window is closed with its cancel
 // or escape button, so nothing is booked or saved. Each picture is listed on standard output with the
 // window's title; unexpected message boxes are shot too and their texts printed.
-#include "application.h"
-#include "appcontext.h"
-#include "datamodule.h"
-#include "installer.h"
-#include "installfiles.h"
-#include "passwordchangedialog.h"
-#include "reportdialogs.h"
-#include "settingscatalog.h"
-#include "settingsstore.h"
-#include "tfrmdaverevok.h"
-#include "tfrmfix.h"
-#include "tfrmimport.h"
-#include "tfrmkigyujt.h"
-#include "tfrmkival.h"
-#include "tfrmmegj.h"
-#include "tfrmnyito.h"
-#include "tfrmprofil.h"
-#include "tfrmprofilneve.h"
-#include "tqrprofil.h"
-#include "tfrmrvevok.h"
+#include "shell/application.h"
+#include "common/appcontext.h"
+#include "data/datamodule.h"
+#include "data/installer.h"
+#include "shell/installfiles.h"
+#include "masterdata/passwordchangedialog.h"
+#include "report/reportdialogs.h"
+#include "common/settingscatalog.h"
+#include "common/settingsstore.h"
+#include "shell/mainwindow.h"
+#include "conditions/fixedpriceswindow.h"
+#include "masterdata/foreignpartswindow.h"
+#include "summary/summarywindow.h"
+#include "entry/entrydialog.h"
+#include "conditions/notesdialog.h"
+#include "shell/splashwindow.h"
+#include "profiles/profilesheetswindow.h"
+#include "profiles/profilenamepicker.h"
+#include "profiles/profilereport.h"
+#include "conditions/customerpicker.h"
 
 #include <QAbstractButton>
 #include <QPushButton>
@@ -458,7 +458,7 @@ int main(int argc, char** argv)
     Shooter s(folder);
 
     {
-        Tfrmnyito splash(locations.paths().program);
+        SplashWindow splash(locations.paths().program);
         splash.show();
         for (int i = 0; i < 20; ++i)
             splash.advance();
@@ -470,7 +470,7 @@ int main(int argc, char** argv)
     Application application(locations);
     if (!application.start(false))
         return 1;
-    TFrmdaverevok* main = application.mainWindow();
+    MainWindow* main = application.mainWindow();
     AppContext& ctx = application.context();
     s.ignore(main);
     main->resize(1024, 720);
@@ -535,7 +535,7 @@ int main(int argc, char** argv)
     });
     // the notes asked before a print, the window description picker
     s.shoot(QStringLiteral("31-notes-TFrmmegj"), [&] {
-        TFrmmegj notes(ctx, main);
+        NotesDialog notes(ctx, main);
         notes.exec();
     });
 
@@ -561,8 +561,8 @@ int main(int argc, char** argv)
     s.shoot(QStringLiteral("47-profile-TFrmprofil"), command(QStringLiteral("PodaciOProfilu")), [&](QWidget* w) {
         // "Stampa" prints straight to the default printer, which a virtual display does not have: the
         // sheet is shown in the preview instead, to be looked at.
-        if (auto* profile = qobject_cast<TFrmprofil*>(w))
-            profile->printSheet = [w](const TQrprofil& report, QString*) {
+        if (auto* profile = qobject_cast<ProfileSheetsWindow*>(w))
+            profile->printSheet = [w](const ProfileReport& report, QString*) {
                 ReportDialogs::preview(report.definition(), report.rows(), nullptr, w);
                 return true;
             };
@@ -587,11 +587,11 @@ int main(int argc, char** argv)
         s.save(w, QStringLiteral("56-discounts-TFrmrabat-new-group"));
     });
     s.shoot(QStringLiteral("58-customer-picker-Tfrmrvevok"), [&] {
-        Tfrmrvevok picker(ctx, main);
+        CustomerPicker picker(ctx, main);
         picker.exec();
     });
     s.shoot(QStringLiteral("59-fixed-prices-TFrmfix"), [&] {
-        TFrmfix fix(ctx, main);
+        FixedPricesWindow fix(ctx, main);
         fix.exec();
     });
 
@@ -621,7 +621,7 @@ int main(int argc, char** argv)
                         tabs->setCurrentIndex(0);
                     }}});
     s.shoot(QStringLiteral("65-foreign-parts-TFrmimport"), [&] {
-        TFrmimport window(ctx, main);
+        ForeignPartsWindow window(ctx, main);
         window.exec();
     });
     s.shoot(QStringLiteral("66-password-change-PasswordChangeDialog"), [&] {
@@ -642,7 +642,7 @@ int main(int argc, char** argv)
                         click(w, QStringLiteral("BtnKeresMegse"));
                     }}});
     s.shoot(QStringLiteral("70-profile-names-TFrmprofilneve"), [&] {
-        TFrmprofilneve names(ctx, main);
+        ProfileNamePicker names(ctx, main);
         names.exec();
     });
 

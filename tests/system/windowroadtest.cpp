@@ -1,22 +1,22 @@
 // The road of one window through the whole program, as a user walks it: the real windows, created and
 // wired by the application itself, driven through their object names; every message answered from a
 // script. After each step the tables and files are checked against what the user did.
-#include "applicationdriving.h"
-#include "appcontext.h"
-#include "application.h"
-#include "datamodule.h"
-#include "engine.h"
-#include "installer.h"
-#include "installfiles.h"
-#include "messages.h"
-#include "paths.h"
-#include "settingscatalog.h"
-#include "settingsstore.h"
-#include "spreadsheetapp.h"
-#include "tfrmdaverevok.h"
-#include "tfrmkival.h"
-#include "xlsreader.h"
-#include "xlswriter.h"
+#include "tests/app/shell/applicationdriving.h"
+#include "common/appcontext.h"
+#include "shell/application.h"
+#include "data/datamodule.h"
+#include "data/engine/engine.h"
+#include "data/installer.h"
+#include "shell/installfiles.h"
+#include "data/messages.h"
+#include "data/paths.h"
+#include "common/settingscatalog.h"
+#include "common/settingsstore.h"
+#include "common/spreadsheetapp.h"
+#include "shell/mainwindow.h"
+#include "entry/entrydialog.h"
+#include "data/spreadsheet/xlsreader.h"
+#include "data/spreadsheet/xlswriter.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -445,7 +445,7 @@ private slots:
         m_app->setSpreadsheetApp(&m_spreadsheet);
         QVERIFY(m_app->start(false));
         guardAgainstStrayWindows();
-        TFrmdaverevok* main = m_app->mainWindow();
+        MainWindow* main = m_app->mainWindow();
         QApplication::setActiveWindow(main);
         QTRY_VERIFY(main->firstActivationDone());
         expectMessages({}, "start");

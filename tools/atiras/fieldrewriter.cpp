@@ -1,8 +1,8 @@
-#include "fieldrewriter.h"
+#include "tools/atiras/fieldrewriter.h"
 
-#include "engine.h"
-#include "errors.h"
-#include "tablefile.h"
+#include "data/engine/engine.h"
+#include "data/engine/errors.h"
+#include "data/engine/tablefile.h"
 
 #include <sqlite3.h>
 

@@ -1,9 +1,9 @@
 // atiras: replaces or counts one value of one field in a table file of a chosen folder.
-#include "engine.h"
-#include "fieldrewriter.h"
-#include "messages.h"
-#include "paradoxconversion.h"
-#include "tfrmatir.h"
+#include "data/engine/engine.h"
+#include "tools/atiras/fieldrewriter.h"
+#include "data/messages.h"
+#include "data/paradoxconversion.h"
+#include "tools/atiras/fieldrewritewindow.h"
 
 #include <QApplication>
 #include <QMessageBox>
@@ -32,7 +32,7 @@ int main(int argc, char** argv)
     dv::installParadoxConversion(engine);
     dv::FieldRewriter rewriter(engine);
     Boxes messages;
-    TFrmatir form(rewriter, messages);
+    FieldRewriteWindow form(rewriter, messages);
     form.show();
     return app.exec();
 }

@@ -1,5 +1,5 @@
 // bezar: closes the running main programs before an update and tells the user about the update.
-#include "tform1.h"
+#include "tools/bezar/closerwindow.h"
 
 #include <QApplication>
 
@@ -12,7 +12,7 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     QApplication::setApplicationDisplayName(QStringLiteral("Bezár"));
     app.setQuitOnLastWindowClosed(false);
-    TForm1 form;
+    CloserWindow form;
     form.showMinimized();
     return app.exec();
 }

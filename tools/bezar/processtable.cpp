@@ -1,4 +1,4 @@
-#include "processtable.h"
+#include "tools/bezar/processtable.h"
 
 #include <QDeadlineTimer>
 #include <QDir>

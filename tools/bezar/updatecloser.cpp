@@ -1,6 +1,6 @@
-#include "updatecloser.h"
+#include "tools/bezar/updatecloser.h"
 
-#include "settingsstore.h"
+#include "common/settingsstore.h"
 
 namespace dv {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "processtable.h"
+#include "tools/bezar/processtable.h"
 
 #include <QList>
 #include <QString>

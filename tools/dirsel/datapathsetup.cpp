@@ -1,7 +1,7 @@
-#include "datapathsetup.h"
+#include "tools/dirsel/datapathsetup.h"
 
-#include "engine.h"
-#include "paths.h"
+#include "data/engine/engine.h"
+#include "data/paths.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,9 +1,9 @@
 // Dirsel_S: switches the data folder, then starts the main program again.
-#include "datapathsetup.h"
-#include "messages.h"
-#include "paths.h"
-#include "programlayout.h"
-#include "tform1.h"
+#include "tools/dirsel/datapathsetup.h"
+#include "data/messages.h"
+#include "data/paths.h"
+#include "data/programlayout.h"
+#include "tools/dirsel/datapathwindow.h"
 
 #include <QApplication>
 #include <QDir>
@@ -38,7 +38,7 @@ int main(int argc, char** argv)
         QDir::setCurrent(locations.paths().program);
     dv::DataPathSetup setup(QDir::currentPath());
     Boxes messages;
-    TForm1 form(setup, messages);
+    DataPathWindow form(setup, messages);
     form.startMainProgram = [&messages] {
         const dv::ProgramLayout layout = dv::ProgramLayout::current();
         QString program = layout.program(QStringLiteral("daverev"));

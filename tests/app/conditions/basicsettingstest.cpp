@@ -1,11 +1,11 @@
-#include "basicsettings.h"
-#include "basicsettingscontroller.h"
-#include "seriesdiscounts.h"
-#include "settingsstore.h"
-#include "storeentrysettings.h"
+#include "conditions/basicsettings.h"
+#include "conditions/basicsettingscontroller.h"
+#include "conditions/seriesdiscounts.h"
+#include "common/settingsstore.h"
+#include "conditions/storeentrysettings.h"
 
-#include "discounttestbase.h"
-#include "view.h"
+#include "tests/app/conditions/discounttestbase.h"
+#include "data/engine/view.h"
 
 using namespace dv;
 

@@ -1,18 +1,18 @@
-#include "appcontext.h"
-#include "basicsettings.h"
-#include "basicsettingscontroller.h"
-#include "datamodule.h"
-#include "displayformat.h"
-#include "discountoperations.h"
-#include "installer.h"
-#include "reportrenderer.h"
-#include "settingsstore.h"
-#include "tablefile.h"
-#include "tfrmbeallit.h"
-#include "tfrmqrabat.h"
-#include "tfrmrabat.h"
-#include "view.h"
-#include "xlswriter.h"
+#include "common/appcontext.h"
+#include "conditions/basicsettings.h"
+#include "conditions/basicsettingscontroller.h"
+#include "data/datamodule.h"
+#include "data/engine/displayformat.h"
+#include "conditions/discountoperations.h"
+#include "data/installer.h"
+#include "report/reportrenderer.h"
+#include "common/settingsstore.h"
+#include "data/engine/tablefile.h"
+#include "conditions/basicsettingsdialog.h"
+#include "conditions/discountreport.h"
+#include "conditions/discountswindow.h"
+#include "data/engine/view.h"
+#include "data/spreadsheet/xlswriter.h"
 
 #include <QAction>
 #include <QGroupBox>
@@ -101,8 +101,8 @@ private slots:
     {
         DiscountOperations ops(*m_dm, m_messages, *m_settings, m_paths);
         BasicSettings basic;
-        TFrmrabat window(*m_ctx, ops, basic);
-        window.pickCustomer = [] { return TFrmrabat::Customer{"1001", "Ablakcentar d.o.o."}; };
+        DiscountsWindow window(*m_ctx, ops, basic);
+        window.pickCustomer = [] { return DiscountsWindow::Customer{"1001", "Ablakcentar d.o.o."}; };
         QString conditionLabel;
         ops.conditionLabelChanged = [&](const QString& s) { conditionLabel = s; };
         window.show();
@@ -161,7 +161,7 @@ private slots:
     {
         DiscountOperations ops(*m_dm, m_messages, *m_settings, m_paths);
         BasicSettings basic;
-        TFrmrabat window(*m_ctx, ops, basic);
+        DiscountsWindow window(*m_ctx, ops, basic);
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         QApplication::setActiveWindow(&window);
@@ -196,7 +196,7 @@ private slots:
     {
         DiscountOperations ops(*m_dm, m_messages, *m_settings, m_paths);
         BasicSettings basic;
-        TFrmrabat window(*m_ctx, ops, basic);
+        DiscountsWindow window(*m_ctx, ops, basic);
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         auto* panel = window.findChild<QGroupBox*>("Panel1");
@@ -232,7 +232,7 @@ private slots:
     {
         const QString pdftotext = QStandardPaths::findExecutable("pdftotext");
         if (pdftotext.isEmpty()) QSKIP("pdftotext is not installed");
-        TFrmQrabat report(*m_dm);
+        DiscountReport report(*m_dm);
         const QString pdf = m_tmp->filePath("rabat.pdf");
         ReportRenderer renderer(report.definition(), report.rows());
         QVERIFY(renderer.writePdf(pdf));
@@ -257,7 +257,7 @@ private slots:
         controller.hooks.language = [&](int l) { language = l; };
         controller.hooks.localCurrency = [&](const QString& f) { format = f; };
         {
-            TFrmbeallit window(*m_ctx, controller);
+            BasicSettingsDialog window(*m_ctx, controller);
             window.show();
             QVERIFY(QTest::qWaitForWindowExposed(&window));
             QCOMPARE(m_messages.shown(), QStringList{"Hiba"}); // no footnote file yet
@@ -279,7 +279,7 @@ private slots:
         QCOMPARE(QString::fromUtf8(note.readAll()), QString("Lábjegyzet"));
 
         // "Odustaje" keeps a changed "Export" for the run, the store keeps the old value
-        TFrmbeallit window(*m_ctx, controller);
+        BasicSettingsDialog window(*m_ctx, controller);
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         QCOMPARE(window.findChild<QPlainTextEdit*>("Memo1")->toPlainText(), QString("Lábjegyzet"));

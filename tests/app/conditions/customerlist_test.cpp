@@ -1,8 +1,8 @@
-#include "customerlist.h"
-#include "customerstestsupport.h"
+#include "conditions/customerlist.h"
+#include "tests/app/conditions/customerstestsupport.h"
 
-#include "csv.h"
-#include "fixture.h"
+#include "data/csv.h"
+#include "tests/support/fixture.h"
 
 #include <QFile>
 

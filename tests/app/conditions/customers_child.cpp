@@ -1,9 +1,9 @@
 // Helper process for the saved-order tests: saves the order summary as new orders in a loop until it
 // is killed.
-#include "datamodule.h"
-#include "messages.h"
-#include "paths.h"
-#include "savedorders.h"
+#include "data/datamodule.h"
+#include "data/messages.h"
+#include "data/paths.h"
+#include "conditions/savedorders.h"
 
 #include <QCoreApplication>
 

@@ -1,11 +1,11 @@
 #pragma once
 
-#include "datamodule.h"
-#include "installer.h"
-#include "messages.h"
-#include "paths.h"
-#include "tablefile.h"
-#include "views.h"
+#include "data/datamodule.h"
+#include "data/installer.h"
+#include "data/messages.h"
+#include "data/paths.h"
+#include "data/engine/tablefile.h"
+#include "data/views.h"
 
 #include <QTemporaryDir>
 

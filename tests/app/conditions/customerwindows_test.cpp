@@ -1,16 +1,16 @@
 // The customer, save, open and manual-parts windows driven by their object names.
-#include "appcontext.h"
-#include "customerlist.h"
-#include "datamodule.h"
-#include "installer.h"
-#include "manualparts.h"
-#include "savedorders.h"
-#include "settingsstore.h"
-#include "tfrmmanual.h"
-#include "tfrmmegnyit.h"
-#include "tfrmmentes.h"
-#include "tfrmvevok.h"
-#include "views.h"
+#include "common/appcontext.h"
+#include "conditions/customerlist.h"
+#include "data/datamodule.h"
+#include "data/installer.h"
+#include "conditions/manualparts.h"
+#include "conditions/savedorders.h"
+#include "common/settingsstore.h"
+#include "conditions/manualpartsdialog.h"
+#include "conditions/openorderdialog.h"
+#include "conditions/saveorderdialog.h"
+#include "conditions/customerswindow.h"
+#include "data/views.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -55,7 +55,7 @@ private slots:
 
     void customerWindowFiltersKeysAndExports()
     {
-        TFrmvevok w(*ctx);
+        CustomersWindow w(*ctx);
         QString opened;
         w.openFile = [&](const QString& path) { opened = path; };
         w.customers().exportFolder = dir->path();
@@ -88,15 +88,15 @@ private slots:
         summary.setValue("Darab", 4);
         summary.post();
 
-        Tfrmmentes save(*ctx, orders);
+        SaveOrderDialog save(*ctx, orders);
         save.show();
         QVERIFY(!save.findChild<QPushButton*>("Btnsaveas")->isEnabled());
         save.findChild<QPushButton*>("BtnOk")->click();
         QCOMPARE(messages->last(), QString("Broj porudzbine: %1").arg(orders.lastNumber()));
         QVERIFY(!save.isVisible());
 
-        TFrmmegnyit open(*ctx, orders);
-        QSignalSpy opened(&open, &TFrmmegnyit::orderOpened);
+        OpenOrderDialog open(*ctx, orders);
+        QSignalSpy opened(&open, &OpenOrderDialog::orderOpened);
         open.show();
         QVERIFY(orders.list().locate("Rszam", orders.lastNumber()));
         open.findChild<QPushButton*>("Btnmegnyit")->click();
@@ -120,7 +120,7 @@ private slots:
 
     void manualWindowBooksOncePerClick()
     {
-        TFrmmanual w(*ctx);
+        ManualPartsDialog w(*ctx);
         w.show();
         dm->view("Tblreszossz").emptyTable();
         w.findChild<QToolButton*>("NavInsert")->click();

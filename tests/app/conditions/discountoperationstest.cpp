@@ -1,9 +1,9 @@
-#include "discounttestbase.h"
-#include "fixture.h"
+#include "tests/app/conditions/discounttestbase.h"
+#include "tests/support/fixture.h"
 
-#include "customercode.h"
-#include "view.h"
-#include "xlsreader.h"
+#include "conditions/customercode.h"
+#include "data/engine/view.h"
+#include "data/spreadsheet/xlsreader.h"
 
 #include <QFile>
 

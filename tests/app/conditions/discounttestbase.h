@@ -1,13 +1,13 @@
 #pragma once
 
-#include "datamodule.h"
-#include "discountoperations.h"
-#include "engine.h"
-#include "installer.h"
-#include "paths.h"
-#include "settingsstore.h"
-#include "tablefile.h"
-#include "xlswriter.h"
+#include "data/datamodule.h"
+#include "conditions/discountoperations.h"
+#include "data/engine/engine.h"
+#include "data/installer.h"
+#include "data/paths.h"
+#include "common/settingsstore.h"
+#include "data/engine/tablefile.h"
+#include "data/spreadsheet/xlswriter.h"
 
 #include <sqlite3.h>
 

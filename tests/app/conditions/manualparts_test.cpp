@@ -1,5 +1,5 @@
-#include "customerstestsupport.h"
-#include "manualparts.h"
+#include "tests/app/conditions/customerstestsupport.h"
+#include "conditions/manualparts.h"
 
 using namespace dv;
 

@@ -1,11 +1,11 @@
 // The notes window: memo file, head and the cancel mark.
-#include "appcontext.h"
-#include "datamodule.h"
-#include "engine.h"
-#include "installer.h"
-#include "memofile.h"
-#include "messages.h"
-#include "tfrmmegj.h"
+#include "common/appcontext.h"
+#include "data/datamodule.h"
+#include "data/engine/engine.h"
+#include "data/installer.h"
+#include "conditions/memofile.h"
+#include "data/messages.h"
+#include "conditions/notesdialog.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -41,7 +41,7 @@ protected:
         dm = std::make_unique<DataModule>(engine, messages);
         dm->openAtCreation();
         ctx = std::make_unique<AppContext>(AppContext{engine, *dm, messages, settings, locations.paths()});
-        window = std::make_unique<TFrmmegj>(*ctx);
+        window = std::make_unique<NotesDialog>(*ctx);
     }
     QTemporaryDir dir;
     Locations locations;
@@ -50,14 +50,14 @@ protected:
     SettingsStore settings{dir.filePath("settings.ini")};
     std::unique_ptr<DataModule> dm;
     std::unique_ptr<AppContext> ctx;
-    std::unique_ptr<TFrmmegj> window;
+    std::unique_ptr<NotesDialog> window;
 };
 
 TEST_F(NotesWindow, OkGivesTheHeadCancelSetsTheMark)
 {
     window->setCustomer("Kovacs");
     window->setOrderNumber("R-12");
-    window->run = [](TFrmmegj& w) {
+    window->run = [](NotesDialog& w) {
         w.findChild<QRadioButton*>()->setChecked(true); // "Ponuda"
         return int(QDialog::Accepted);
     };
@@ -68,7 +68,7 @@ TEST_F(NotesWindow, OkGivesTheHeadCancelSetsTheMark)
     EXPECT_EQ(head->title, "Ponuda");
     EXPECT_FALSE(window->cancelled());
 
-    window->run = [](TFrmmegj&) { return int(QDialog::Rejected); };
+    window->run = [](NotesDialog&) { return int(QDialog::Rejected); };
     EXPECT_FALSE(window->ask());
     EXPECT_TRUE(window->cancelled());
     window->resetCancel();
@@ -78,7 +78,7 @@ TEST_F(NotesWindow, OkGivesTheHeadCancelSetsTheMark)
 TEST_F(NotesWindow, MemoComesBackFromTheFileUnlessRemembered)
 {
     auto* memo = window->findChild<QPlainTextEdit*>("Memo");
-    window->run = [](TFrmmegj&) { return int(QDialog::Accepted); };
+    window->run = [](NotesDialog&) { return int(QDialog::Accepted); };
     memo->setPlainText("zapamceno");
     window->saveMemo();
     memo->setPlainText("nije zapamceno");

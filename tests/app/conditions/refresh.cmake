@@ -1,1 +1,1 @@
-dv_add_qtest(dv_refresh_dialog_test SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_tfrmfrisscont.cpp LIBS dv_refresh_ui)
+dv_add_qtest(dv_refresh_dialog_test SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_refreshfieldsdialog.cpp LIBS dv_refresh_ui)

@@ -1,8 +1,8 @@
-#include "customerstestsupport.h"
-#include "savedorders.h"
+#include "tests/app/conditions/customerstestsupport.h"
+#include "conditions/savedorders.h"
 
-#include "csv.h"
-#include "xlswriter.h"
+#include "data/csv.h"
+#include "data/spreadsheet/xlswriter.h"
 
 #include <QFile>
 #include <QProcess>

@@ -1,8 +1,8 @@
 // Captions of the entry by window type, in both caption modes, after the user chose the type
 // (and the material) in the dialog.
-#include "entry.h"
-#include "memoryentryrecord.h"
-#include "testcatalog.h"
+#include "entry/entry.h"
+#include "entry/memoryentryrecord.h"
+#include "tests/app/entry/testcatalog.h"
 
 #include <gtest/gtest.h>
 

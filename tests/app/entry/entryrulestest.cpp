@@ -1,6 +1,6 @@
 // The entry rules that are plain functions of their inputs: size limits, RAB limits, type filter,
 // picture names, gear flags.
-#include "entryrules.h"
+#include "entry/entryrules.h"
 
 #include <gtest/gtest.h>
 

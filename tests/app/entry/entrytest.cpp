@@ -1,9 +1,9 @@
 // The entry's handlers run the rules in the dialog's order: what a user sees after choices.
-#include "entry.h"
-#include "entryprinter.h"
-#include "entryscript.h"
-#include "memoryentryrecord.h"
-#include "testcatalog.h"
+#include "entry/entry.h"
+#include "entry/entryprinter.h"
+#include "entry/entryscript.h"
+#include "entry/memoryentryrecord.h"
+#include "tests/app/entry/testcatalog.h"
 
 #include <QFile>
 #include <QTemporaryDir>

@@ -1,13 +1,13 @@
 // The fitting set explosion: set filter, module filter, size kinds, the coded exceptions, and its run
 // on the tables of an installation.
-#include "explosion.h"
-#include "explosionstore.h"
+#include "entry/explosion.h"
+#include "entry/explosionstore.h"
 
-#include "datamodule.h"
-#include "engine.h"
-#include "installer.h"
-#include "messages.h"
-#include "paths.h"
+#include "data/datamodule.h"
+#include "data/engine/engine.h"
+#include "data/installer.h"
+#include "data/messages.h"
+#include "data/paths.h"
 
 #include <sqlite3.h>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "memoryentrycatalog.h"
+#include "entry/memoryentrycatalog.h"
 
 // A catalog with a row for every type code 1 to 99: widths 300..1600, heights 300..2400, both rod
 // locks offered; type 2 offers rod lock 3 only, type 50 starts its heights at 400.

@@ -1,9 +1,9 @@
-#include "pricelisttestbase.h"
+#include "tests/app/shell/pricelisttestbase.h"
 
-#include "foreignparts.h"
-#include "messages.h"
-#include "xlsreader.h"
-#include "xlswriter.h"
+#include "masterdata/foreignparts.h"
+#include "data/messages.h"
+#include "data/spreadsheet/xlsreader.h"
+#include "data/spreadsheet/xlswriter.h"
 
 #include <QDir>
 #include <QFile>

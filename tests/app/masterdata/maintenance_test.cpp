@@ -1,8 +1,8 @@
-#include "accesspassword.h"
-#include "maintenance.h"
-#include "masterdatatestbase.h"
-#include "settingsstore.h"
-#include "sortnumbers.h"
+#include "masterdata/accesspassword.h"
+#include "masterdata/maintenance.h"
+#include "tests/app/masterdata/masterdatatestbase.h"
+#include "common/settingsstore.h"
+#include "masterdata/sortnumbers.h"
 
 using namespace dv;
 

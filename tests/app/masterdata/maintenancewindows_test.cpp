@@ -1,12 +1,12 @@
-#include "accesspassword.h"
-#include "appcontext.h"
-#include "masterdatatestbase.h"
-#include "passwordchangedialog.h"
-#include "settingsstore.h"
-#include "tfrmrendezes.h"
-#include "tfrmsql.h"
-#include "tpassworddlg.h"
-#include "tpdlkarbantart.h"
+#include "masterdata/accesspassword.h"
+#include "common/appcontext.h"
+#include "tests/app/masterdata/masterdatatestbase.h"
+#include "masterdata/passwordchangedialog.h"
+#include "common/settingsstore.h"
+#include "masterdata/sortnumbersdialog.h"
+#include "masterdata/partgroupquerydialog.h"
+#include "masterdata/passworddialog.h"
+#include "masterdata/maintenancedialog.h"
 
 #include <QApplication>
 #include <QAbstractButton>
@@ -56,7 +56,7 @@ protected:
 
 TEST_F(MasterDataWindows, PasswordDialogLetsOnlyTheExactPasswordIn)
 {
-    TPasswordDlg dlg(*ctx, 1);
+    PasswordDialog dlg(*ctx, 1);
     auto* box = child<QLineEdit>(dlg, "Password");
     auto* ok = child<QPushButton>(dlg, "OKBtn");
     EXPECT_EQ(box->maxLength(), 10);
@@ -109,7 +109,7 @@ TEST_F(MasterDataWindows, MaintenanceShowsTheChosenSetAndBreaksAGroup)
         addRow("Tblarlista", {{"BSNR", bsnr}, {"BSNR2", bsnr}, {"Grupp", 77}});
     addRow("modul", {{"Modulkod", "9900001"}, {"BSNR", "ZZ00002"}});
 
-    TPDlkarbantart dlg(*ctx);
+    MaintenanceDialog dlg(*ctx);
     bool refreshed = false;
     dlg.refreshProfile = [&] {
         refreshed = true;
@@ -181,7 +181,7 @@ TEST_F(MasterDataWindows, ModuleRowBoxesShowTheCurrentRowWhenOpened)
     tar.post();
     ASSERT_GT(open("Tblmodulkarb").recordCount(), 0);
 
-    TPDlkarbantart dlg(*ctx);
+    MaintenanceDialog dlg(*ctx);
     dlg.refreshProfile = [] {};
     dlg.show();
     child<QTabWidget>(dlg, "PageControl1")->setCurrentWidget(child<QWidget>(dlg, "tsModul"));
@@ -194,7 +194,7 @@ TEST_F(MasterDataWindows, ModuleRowBoxesShowTheCurrentRowWhenOpened)
 // its text needs: nothing is drawn over a neighbour or cut.
 TEST_F(MasterDataWindows, MaintenanceControlsShowTheirTextWhole)
 {
-    TPDlkarbantart dlg(*ctx);
+    MaintenanceDialog dlg(*ctx);
     dlg.refreshProfile = [] {};
     dlg.show();
     auto* tabs = child<QTabWidget>(dlg, "PageControl1");
@@ -218,7 +218,7 @@ TEST_F(MasterDataWindows, MaintenanceControlsShowTheirTextWhole)
 
 TEST_F(MasterDataWindows, GroupQuerySelectsAndPrintsOnlyAfterYes)
 {
-    TFrmsql dlg(*ctx);
+    PartGroupQueryDialog dlg(*ctx);
     int printed = 0;
     dlg.printPartialSummary = [&](bool) { ++printed; };
     child<QComboBox>(dlg, "cmbfield1")->setCurrentIndex(6);
@@ -257,7 +257,7 @@ TEST_F(MasterDataWindows, GroupQuerySelectsAndPrintsOnlyAfterYes)
 
 TEST_F(MasterDataWindows, SortNumberWindowRenumbersAndRefusesEmptyBoxes)
 {
-    TFrmRendezes dlg(*ctx);
+    SortNumbersDialog dlg(*ctx);
     auto* start = child<QLineEdit>(dlg, "Edit1");
     auto* step = child<QLineEdit>(dlg, "Edit2");
     View& t = open("tbltipus");

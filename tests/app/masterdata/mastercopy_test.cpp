@@ -1,6 +1,6 @@
-#include "maintenance.h"
-#include "mastercopy.h"
-#include "masterdatatestbase.h"
+#include "masterdata/maintenance.h"
+#include "masterdata/mastercopy.h"
+#include "tests/app/masterdata/masterdatatestbase.h"
 
 using namespace dv;
 

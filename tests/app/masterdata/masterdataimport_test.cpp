@@ -1,15 +1,15 @@
-#include "pricelisttestbase.h"
+#include "tests/app/shell/pricelisttestbase.h"
 
-#include "codepage.h"
-#include "tablefile.h"
-#include "tables.h"
-#include "masterdataimport.h"
-#include "messages.h"
-#include "view.h"
-#include "viewdef.h"
-#include "views.h"
-#include "xlsreader.h"
-#include "xlswriter.h"
+#include "data/paradox/codepage.h"
+#include "data/engine/tablefile.h"
+#include "data/tables.h"
+#include "masterdata/masterdataimport.h"
+#include "data/messages.h"
+#include "data/engine/view.h"
+#include "data/engine/viewdef.h"
+#include "data/views.h"
+#include "data/spreadsheet/xlsreader.h"
+#include "data/spreadsheet/xlswriter.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "datamodule.h"
-#include "installer.h"
-#include "paths.h"
-#include "view.h"
+#include "data/datamodule.h"
+#include "data/installer.h"
+#include "data/paths.h"
+#include "data/engine/view.h"
 
 #include <QTemporaryDir>
 

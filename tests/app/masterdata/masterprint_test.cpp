@@ -1,9 +1,9 @@
-#include "maintenance.h"
-#include "masterdatatestbase.h"
-#include "masterprint.h"
-#include "reportrenderer.h"
-#include "tqrgarnitura.h"
-#include "tqrpmodul.h"
+#include "masterdata/maintenance.h"
+#include "tests/app/masterdata/masterdatatestbase.h"
+#include "masterdata/masterprint.h"
+#include "report/reportrenderer.h"
+#include "masterdata/fittingsetreport.h"
+#include "masterdata/modulereport.h"
 
 #include <QGuiApplication>
 #include <QProcess>
@@ -49,7 +49,7 @@ TEST_F(MasterPrintTest, ModulePrintWithoutSelectionHasAHeaderPerModule)
     for (int r = 0; r < rows->rowCount(); ++r)
         modules.insert(rows->value(r, "Modulkod").toString());
     ASSERT_GT(modules.size(), 1);
-    const QString text = pdfText(TQrpmodul(QDate(2026, 12, 16)), *rows);
+    const QString text = pdfText(ModuleReport(QDate(2026, 12, 16)), *rows);
     EXPECT_EQ(text.count("Modulkód:"), modules.size());
     EXPECT_TRUE(text.contains("Modul- alkatrészek"));
     EXPECT_TRUE(text.contains("2026.12.16"));
@@ -65,7 +65,7 @@ TEST_F(MasterPrintTest, ModulePrintWithSelectionPrintsTheCurrentModule)
     tar.post();
     auto rows = MasterPrint::moduleRows(*dm, true, 3);
     ASSERT_EQ(rows->rowCount(), 5);
-    const QString text = pdfText(TQrpmodul(), *rows);
+    const QString text = pdfText(ModuleReport(), *rows);
     EXPECT_EQ(text.count("Modulkód:"), 1);
     EXPECT_TRUE(text.contains("2100015"));
 }
@@ -79,7 +79,7 @@ TEST_F(MasterPrintTest, SetPrintShowsTheChosenSetWithItsLabels)
     auto rows = MasterPrint::setRows(*dm, code);
     ASSERT_EQ(rows->rowCount(), 2);
     EXPECT_EQ(dm->view("Tbltarol").value("Vezkod").toInt(), 2212);
-    const QString text = pdfText(TQrgarnitura("Nyíló ablak", "LM", "Rejtett"), *rows);
+    const QString text = pdfText(FittingSetReport("Nyíló ablak", "LM", "Rejtett"), *rows);
     EXPECT_TRUE(text.contains("2212"));
     EXPECT_TRUE(text.contains("LM"));
     EXPECT_TRUE(text.contains("Rejtett"));
@@ -92,7 +92,7 @@ TEST_F(MasterPrintTest, EmptySetStillPrintsHeaderLegendAndFooter)
 {
     auto rows = MasterPrint::setRows(*dm, 9999);
     ASSERT_EQ(rows->rowCount(), 0);
-    const QString text = pdfText(TQrgarnitura("x", "Fa", "Normál", QDate(2026, 1, 2)), *rows);
+    const QString text = pdfText(FittingSetReport("x", "Fa", "Normál", QDate(2026, 1, 2)), *rows);
     EXPECT_TRUE(text.contains("Garnitra modulok"));
     EXPECT_TRUE(text.contains("Méretkódok:"));
     EXPECT_TRUE(text.contains("RAB/íves"));

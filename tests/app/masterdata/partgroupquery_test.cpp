@@ -1,5 +1,5 @@
-#include "masterdatatestbase.h"
-#include "partgroupquery.h"
+#include "tests/app/masterdata/masterdatatestbase.h"
+#include "masterdata/partgroupquery.h"
 
 using namespace dv;
 

@@ -1,10 +1,10 @@
-#include "masterdatahooks.h"
+#include "masterdata/masterdatahooks.h"
 
-#include "appcontext.h"
-#include "installer.h"
-#include "tpdlkarbantart.h"
-#include "view.h"
-#include "xlswriter.h"
+#include "common/appcontext.h"
+#include "data/installer.h"
+#include "masterdata/maintenancedialog.h"
+#include "data/engine/view.h"
+#include "data/spreadsheet/xlswriter.h"
 
 #include <QCheckBox>
 #include <QDir>
@@ -47,7 +47,7 @@ void TstMasterDataHooks::groupCheckBoxMakesThePriceUpdateTakeTheGroups()
     w.setValue(sheet, 1, 2, 7);
     w.save(loc.paths().file(QStringLiteral("text"), QStringLiteral("ar.xls")));
 
-    TPDlkarbantart dialog(ctx);
+    MaintenanceDialog dialog(ctx);
     MasterDataHooks::install(dialog, ctx);
     View& parts = dm.view(QStringLiteral("Tblarlista"));
     parts.open();
@@ -74,7 +74,7 @@ void TstMasterDataHooks::buttonsReachTheOperations()
     SettingsStore settings(dir.filePath(QStringLiteral("kelvar.ini")));
     AppContext ctx{engine, dm, messages, settings, loc.paths()};
     {
-        TPDlkarbantart dialog(ctx);
+        MaintenanceDialog dialog(ctx);
         MasterDataHooks::install(dialog, ctx);
         dm.view(QStringLiteral("Tblarlista")).open();
 

@@ -1,6 +1,6 @@
-#include "conversionsession.h"
-#include "profileconversion.h"
-#include "profilefixture.h"
+#include "profiles/conversionsession.h"
+#include "profiles/profileconversion.h"
+#include "tests/app/profiles/profilefixture.h"
 
 #include <QMap>
 

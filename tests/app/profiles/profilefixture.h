@@ -1,12 +1,12 @@
 #pragma once
 
-#include "appcontext.h"
-#include "datamodule.h"
-#include "installer.h"
-#include "paths.h"
-#include "profilesheets.h"
-#include "profiletables.h"
-#include "settingsstore.h"
+#include "common/appcontext.h"
+#include "data/datamodule.h"
+#include "data/installer.h"
+#include "data/paths.h"
+#include "profiles/profilesheets.h"
+#include "profiles/profiletables.h"
+#include "common/settingsstore.h"
 
 #include <QTemporaryDir>
 

@@ -1,8 +1,8 @@
-#include "actualfill.h"
-#include "profilefixture.h"
-#include "profilesearch.h"
-#include "profilesheets.h"
-#include "tqrprofil.h"
+#include "profiles/actualfill.h"
+#include "tests/app/profiles/profilefixture.h"
+#include "profiles/profilesearch.h"
+#include "profiles/profilesheets.h"
+#include "profiles/profilereport.h"
 
 #include <QFile>
 
@@ -210,7 +210,7 @@ TEST_F(ProfileSheetsTest, SavedListHasOneLinePerEntry)
 
 TEST_F(ProfileSheetsTest, PrintedSheetFollowsTheLanguageAndPrintsEmpty)
 {
-    TQrprofil report;
+    ProfileReport report;
     report.load(engine, 2, 1);
     EXPECT_EQ(report.profileName(), "Veka Softline 70");
     ASSERT_EQ(report.rows().rowCount(), 20);

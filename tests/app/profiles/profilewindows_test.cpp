@@ -1,11 +1,11 @@
-#include "profilefixture.h"
-#include "profilesearch.h"
-#include "profiletab.h"
-#include "reportrenderer.h"
-#include "tqrprofil.h"
-#include "tfrmconvertal.h"
-#include "tfrmprofil.h"
-#include "tfrmprofilneve.h"
+#include "tests/app/profiles/profilefixture.h"
+#include "profiles/profilesearch.h"
+#include "profiles/profiletab.h"
+#include "report/reportrenderer.h"
+#include "profiles/profilereport.h"
+#include "profiles/profileconversiondialog.h"
+#include "profiles/profilesheetswindow.h"
+#include "profiles/profilenamepicker.h"
 
 #include <QComboBox>
 #include <QFile>
@@ -51,7 +51,7 @@ private slots:
     {
         QFETCH(bool, editMode);
         ProfileSheets(*f->dm).setCurrentProfile(4);
-        TFrmprofil w(*f->ctx);
+        ProfileSheetsWindow w(*f->ctx);
         w.setEditMode(editMode);
         w.show();
         QCOMPARE(ProfileSheets(*f->dm).currentProfile(), 1); // activation starts on profile 1
@@ -75,7 +75,7 @@ private slots:
 
     void stampaPrintsTheShownProfile()
     {
-        TFrmprofil w(*f->ctx);
+        ProfileSheetsWindow w(*f->ctx);
         w.show();
         auto* box = w.findChild<QComboBox*>("DBLookupComboBox1");
         box->setCurrentIndex(box->findData(63));
@@ -83,7 +83,7 @@ private slots:
         QString printedName;
         int rows = -1, pages = -1;
         const QString pdf = f->dir.filePath("adatlap.pdf");
-        w.printSheet = [&](const TQrprofil& report, QString* error) {
+        w.printSheet = [&](const ProfileReport& report, QString* error) {
             printedName = report.profileName();
             rows = report.rows().rowCount();
             pages = ReportRenderer(report.definition(), report.rows()).writePdf(pdf, error) ? 1 : 0;
@@ -100,14 +100,14 @@ private slots:
     void activationReportsAShortStartSheet()
     {
         f->exec("Profil.db", "DELETE FROM %1 WHERE Ind = 1 AND Sorsz = 3");
-        TFrmprofil w(*f->ctx);
+        ProfileSheetsWindow w(*f->ctx);
         w.show();
         QCOMPARE(f->messages.shown(), QStringList{"hiba"});
     }
 
     void copyOntoItselfIsRefused()
     {
-        TFrmprofil w(*f->ctx);
+        ProfileSheetsWindow w(*f->ctx);
         w.setEditMode(true);
         w.show();
         const auto before = ProfileSheets(*f->dm).sheet(1);
@@ -123,7 +123,7 @@ private slots:
 
     void copyAfterOkTakesTheSourceNumbers()
     {
-        TFrmprofil w(*f->ctx);
+        ProfileSheetsWindow w(*f->ctx);
         w.setEditMode(true);
         w.show();
         btn(&w, "BtnKopiranje")->click();
@@ -145,7 +145,7 @@ private slots:
 
     void searchListsProfilesAndSaves()
     {
-        TFrmprofil w(*f->ctx);
+        ProfileSheetsWindow w(*f->ctx);
         w.show();
         const QString path = f->dir.filePath("keres.txt");
         w.askSavePath = [&] { return path; };
@@ -173,7 +173,7 @@ private slots:
 
     void partLookupAndDodaje()
     {
-        TFrmprofil w(*f->ctx);
+        ProfileSheetsWindow w(*f->ctx);
         w.setEditMode(true);
         w.show();
         QTest::keyClicks(w.findChild<QLineEdit*>("EKereses"), "sst.01");
@@ -188,7 +188,7 @@ private slots:
     void namesWindowDeletesOnlyOnYes()
     {
         View& names = f->dm->view("Tblprofineve");
-        TFrmprofilneve w(*f->ctx);
+        ProfileNamePicker w(*f->ctx);
         w.show();
         names.locate("Sorsz", 4);
         f->messages.answer(false);
@@ -208,13 +208,13 @@ private slots:
         names.locate("Sorsz", 1);
         f->messages.answer(true);
         btn(&w, "BtnBrisati")->click();
-        QCOMPARE(f->messages.last(), TFrmprofilneve::startProfileKeptText());
+        QCOMPARE(f->messages.last(), ProfileNamePicker::startProfileKeptText());
         QCOMPARE(f->count("profilnev.DB", "Sorsz = 1"), 1);
     }
 
     void conversionWindowForWoodAndCancel()
     {
-        Tfrmconvertal w(*f->ctx);
+        ProfileConversionDialog w(*f->ctx);
         w.prepare(ProfileConversion::Summary::Partial, ProfileConversion::WoodMaterial);
         auto* box = w.findChild<QComboBox*>("DBLookupComboBox1");
         QStringList offered;
@@ -235,10 +235,10 @@ private slots:
     {
         f->exec("reszosszesit.db", "DELETE FROM %1");
         f->exec("reszosszesit.db", "INSERT INTO %1 (BSNR, Darab) VALUES ('3501001', 2)");
-        Tfrmconvertal w(*f->ctx);
+        ProfileConversionDialog w(*f->ctx);
         int woodCalls = 0;
         w.woodExchange = [&] { ++woodCalls; };
-        QSignalSpy converted(&w, &Tfrmconvertal::summaryConverted);
+        QSignalSpy converted(&w, &ProfileConversionDialog::summaryConverted);
         w.prepare(ProfileConversion::Summary::Partial, 0);
         auto* box = w.findChild<QComboBox*>("DBLookupComboBox1");
         w.show();

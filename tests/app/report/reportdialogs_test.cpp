@@ -1,8 +1,8 @@
-#include "reportdialogs.h"
+#include "report/reportdialogs.h"
 
-#include "memoryrowsource.h"
-#include "printerchoicestore.h"
-#include "reportdefinition.h"
+#include "report/memoryrowsource.h"
+#include "report/printerchoicestore.h"
+#include "report/reportdefinition.h"
 
 #include <QApplication>
 #include <QDialog>

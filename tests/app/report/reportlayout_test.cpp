@@ -1,7 +1,7 @@
-#include "memoryrowsource.h"
-#include "reportdefinition.h"
-#include "reportrenderer.h"
-#include "reporttestsupport.h"
+#include "report/memoryrowsource.h"
+#include "report/reportdefinition.h"
+#include "report/reportrenderer.h"
+#include "tests/app/report/reporttestsupport.h"
 
 #include <QImage>
 

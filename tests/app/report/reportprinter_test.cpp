@@ -1,8 +1,8 @@
-#include "reportprinter.h"
+#include "report/reportprinter.h"
 
-#include "printerchoicestore.h"
-#include "reportdefinition.h"
-#include "reporttestsupport.h"
+#include "report/printerchoicestore.h"
+#include "report/reportdefinition.h"
+#include "tests/app/report/reporttestsupport.h"
 
 #include <QHash>
 #include <QPrinter>

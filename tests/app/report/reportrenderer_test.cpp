@@ -1,8 +1,8 @@
-#include "reportrenderer.h"
+#include "report/reportrenderer.h"
 
-#include "memoryrowsource.h"
-#include "reportdefinition.h"
-#include "reporttestsupport.h"
+#include "report/memoryrowsource.h"
+#include "report/reportdefinition.h"
+#include "tests/app/report/reporttestsupport.h"
 
 #include <QDir>
 #include <QImage>

@@ -1,4 +1,4 @@
-#include "reporttestsupport.h"
+#include "tests/app/report/reporttestsupport.h"
 
 #include <QGuiApplication>
 #include <QProcess>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "memoryrowsource.h"
-#include "reportdefinition.h"
+#include "report/memoryrowsource.h"
+#include "report/reportdefinition.h"
 
 #include <QStringList>
 

@@ -1,7 +1,7 @@
 #pragma once
 // What tests that run the whole Application share: a recorder in place of the desktop's spreadsheet
 // program, and menu items found by their captions.
-#include "spreadsheetapp.h"
+#include "common/spreadsheetapp.h"
 
 #include <QAction>
 #include <QMenu>

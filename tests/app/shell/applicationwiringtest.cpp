@@ -1,25 +1,25 @@
 // The hooks that the windows expose, as the application wires them: what the user sees happen when the
 // real program starts, applies the basic settings or uses the summary window's menu.
-#include "applicationdriving.h"
-#include "appcontext.h"
-#include "application.h"
-#include "datamodule.h"
-#include "displayformat.h"
-#include "tfrmkival.h"
-#include "view.h"
-#include "tablefile.h"
-#include "engine.h"
-#include "installer.h"
-#include "installfiles.h"
-#include "messages.h"
-#include "paths.h"
-#include "settingscatalog.h"
-#include "settingsstore.h"
-#include "spreadsheetapp.h"
-#include "tfrmdaverevok.h"
-#include "tfrmkigyujt.h"
-#include "tpdlkarbantart.h"
-#include "viewmodel.h"
+#include "tests/app/shell/applicationdriving.h"
+#include "common/appcontext.h"
+#include "shell/application.h"
+#include "data/datamodule.h"
+#include "data/engine/displayformat.h"
+#include "entry/entrydialog.h"
+#include "data/engine/view.h"
+#include "data/engine/tablefile.h"
+#include "data/engine/engine.h"
+#include "data/installer.h"
+#include "shell/installfiles.h"
+#include "data/messages.h"
+#include "data/paths.h"
+#include "common/settingscatalog.h"
+#include "common/settingsstore.h"
+#include "common/spreadsheetapp.h"
+#include "shell/mainwindow.h"
+#include "summary/summarywindow.h"
+#include "masterdata/maintenancedialog.h"
+#include "data/engine/viewmodel.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -94,7 +94,7 @@ private:
         run->app = std::make_unique<Application>(*run->ctx);
         run->app->setSpreadsheetApp(&m_spreadsheet);
         if (!run->app->start(false)) return nullptr;
-        TFrmdaverevok* main = run->app->mainWindow();
+        MainWindow* main = run->app->mainWindow();
         QApplication::setActiveWindow(main);
         if (!QTest::qWaitFor([main] { return main->firstActivationDone(); }, 10000)) return nullptr;
         return run;
@@ -178,7 +178,7 @@ private slots:
     {
         auto run = start();
         QVERIFY(run);
-        TPDlkarbantart* dialog = run->app->maintenanceDialog();
+        MaintenanceDialog* dialog = run->app->maintenanceDialog();
         QCOMPARE(run->app->maintenanceDialog(), dialog);
         auto* tabs = dialog->findChild<QTabWidget*>("PageControl1");
         auto* prices = dialog->findChild<QPushButton*>("BtnArFrissit");
@@ -383,7 +383,7 @@ private slots:
                         .arg(tx.name("diploma", "reszosszesit.db")));
             tx.commit();
         }
-        TFrmkigyujt* summary = run->app->summaryWindow();
+        SummaryWindow* summary = run->app->summaryWindow();
         QString ar, ar2, total;
         QTimer::singleShot(0, summary, [&] {
             auto* grid = summary->findChild<QTableView*>("DBGridr");

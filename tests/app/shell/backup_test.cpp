@@ -1,11 +1,11 @@
-#include "backup.h"
-#include "backupcopier.h"
-#include "datamodule.h"
-#include "installer.h"
-#include "layoutrepair.h"
-#include "paths.h"
-#include "tableio.h"
-#include "view.h"
+#include "shell/backup.h"
+#include "shell/backupcopier.h"
+#include "data/datamodule.h"
+#include "data/installer.h"
+#include "shell/layoutrepair.h"
+#include "data/paths.h"
+#include "data/tableio.h"
+#include "data/engine/view.h"
 
 #include <QCryptographicHash>
 #include <QDir>

@@ -1,10 +1,10 @@
-#include "pricelisttestbase.h"
+#include "tests/app/shell/pricelisttestbase.h"
 
-#include "fixture.h"
-#include "messages.h"
-#include "paradoxwriter.h"
-#include "pricelistloader.h"
-#include "settingsstore.h"
+#include "tests/support/fixture.h"
+#include "data/messages.h"
+#include "data/paradox/paradoxwriter.h"
+#include "shell/pricelistloader.h"
+#include "common/settingsstore.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "engine.h"
-#include "installer.h"
-#include "paths.h"
-#include "tablefile.h"
+#include "data/engine/engine.h"
+#include "data/installer.h"
+#include "data/paths.h"
+#include "data/engine/tablefile.h"
 
 #include <sqlite3.h>
 

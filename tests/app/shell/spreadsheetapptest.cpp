@@ -1,4 +1,4 @@
-#include "desktopspreadsheetapp.h"
+#include "common/desktopspreadsheetapp.h"
 
 #include <QTemporaryDir>
 

@@ -1,10 +1,10 @@
-#include "datamodule.h"
-#include "installer.h"
-#include "paths.h"
-#include "summaryrepair.h"
-#include "tableio.h"
-#include "tablefile.h"
-#include "view.h"
+#include "data/datamodule.h"
+#include "data/installer.h"
+#include "data/paths.h"
+#include "shell/summaryrepair.h"
+#include "data/tableio.h"
+#include "data/engine/tablefile.h"
+#include "data/engine/view.h"
 
 #include <QFile>
 #include <QTemporaryDir>

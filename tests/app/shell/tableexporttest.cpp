@@ -1,10 +1,10 @@
-#include "datamodule.h"
-#include "engine.h"
-#include "installer.h"
-#include "paths.h"
-#include "tableexport.h"
-#include "tablefile.h"
-#include "xlsreader.h"
+#include "data/datamodule.h"
+#include "data/engine/engine.h"
+#include "data/installer.h"
+#include "data/paths.h"
+#include "shell/tableexport.h"
+#include "data/engine/tablefile.h"
+#include "data/spreadsheet/xlsreader.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,19 +1,19 @@
-#include "application.h"
-#include "datamodule.h"
-#include "installer.h"
-#include "installfiles.h"
-#include "logonupdate.h"
-#include "reportelement.h"
-#include "settingscatalog.h"
-#include "settingsprinterchoices.h"
-#include "singlecopy.h"
-#include "specifiedentry.h"
-#include "startup.h"
-#include "summaryreportwindows.h"
-#include "tfrmdaverevok.h"
-#include "tfrmkigyujt.h"
-#include "tfrmkival.h"
-#include "updateservice.h"
+#include "shell/application.h"
+#include "data/datamodule.h"
+#include "data/installer.h"
+#include "shell/installfiles.h"
+#include "data/logonupdate.h"
+#include "report/reportelement.h"
+#include "common/settingscatalog.h"
+#include "shell/settingsprinterchoices.h"
+#include "shell/singlecopy.h"
+#include "entry/specifiedentry.h"
+#include "shell/startup.h"
+#include "summary/summaryreportwindows.h"
+#include "shell/mainwindow.h"
+#include "summary/summarywindow.h"
+#include "entry/entrydialog.h"
+#include "shell/updateservice.h"
 
 #include <QAction>
 #include <QDialog>
@@ -61,7 +61,7 @@ private slots:
         freshInstallation();
         Application app(Locations::forProgramFolder(m_programFolder));
         QVERIFY(app.start(false));
-        TFrmdaverevok* w = app.mainWindow();
+        MainWindow* w = app.mainWindow();
         QVERIFY(w);
         QApplication::setActiveWindow(w);
         QTRY_VERIFY(w->firstActivationDone());
@@ -147,7 +147,7 @@ private slots:
         freshInstallation();
         Application app(Locations::forProgramFolder(m_programFolder));
         QVERIFY(app.start(false));
-        TFrmdaverevok* w = app.mainWindow();
+        MainWindow* w = app.mainWindow();
         QAction* item = w->action("Lozinka");
         QVERIFY(item);
         QCOMPARE(item->text(), QString("Lozinka..."));

@@ -1,8 +1,8 @@
-#include "logonupdate.h"
-#include "messages.h"
-#include "paths.h"
-#include "settingsstore.h"
-#include "updateservice.h"
+#include "data/logonupdate.h"
+#include "data/messages.h"
+#include "data/paths.h"
+#include "common/settingsstore.h"
+#include "shell/updateservice.h"
 
 #include <QCoreApplication>
 #include <QCryptographicHash>

@@ -1,5 +1,5 @@
-#include "stockkeeping.h"
-#include "stocktestsupport.h"
+#include "stock/stockkeeping.h"
+#include "tests/app/stock/stocktestsupport.h"
 
 using namespace dv;
 

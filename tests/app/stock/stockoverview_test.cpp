@@ -1,7 +1,7 @@
-#include "settingsstore.h"
-#include "stockoverview.h"
-#include "stockpassword.h"
-#include "stocktestsupport.h"
+#include "common/settingsstore.h"
+#include "stock/stockoverview.h"
+#include "stock/stockpassword.h"
+#include "tests/app/stock/stocktestsupport.h"
 
 #include <QFile>
 

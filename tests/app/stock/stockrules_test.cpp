@@ -1,5 +1,5 @@
-#include "stockledger.h"
-#include "stockrules.h"
+#include "stock/stockledger.h"
+#include "stock/stockrules.h"
 
 #include <gtest/gtest.h>
 

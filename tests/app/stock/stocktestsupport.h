@@ -1,10 +1,10 @@
 #pragma once
 
-#include "datamodule.h"
-#include "installer.h"
-#include "paths.h"
-#include "tableio.h"
-#include "view.h"
+#include "data/datamodule.h"
+#include "data/installer.h"
+#include "data/paths.h"
+#include "data/tableio.h"
+#include "data/engine/view.h"
 
 #include <QStringList>
 #include <QTemporaryDir>

@@ -1,17 +1,17 @@
 // The stock windows driven by their object names, and the stock reports as printed.
-#include "appcontext.h"
-#include "datamodule.h"
-#include "installer.h"
-#include "paths.h"
-#include "reportrenderer.h"
-#include "settingsstore.h"
-#include "tableio.h"
-#include "tfrmkeszlet.h"
-#include "tfrmqrkezlet.h"
-#include "tfrmqrkimutat.h"
-#include "tfrmraktar.h"
-#include "view.h"
-#include "viewrowsource.h"
+#include "common/appcontext.h"
+#include "data/datamodule.h"
+#include "data/installer.h"
+#include "data/paths.h"
+#include "report/reportrenderer.h"
+#include "common/settingsstore.h"
+#include "data/tableio.h"
+#include "stock/stockkeepingwindow.h"
+#include "stock/stockinventoryreport.h"
+#include "stock/stocklistreport.h"
+#include "stock/stockwindow.h"
+#include "data/engine/view.h"
+#include "stock/viewrowsource.h"
 
 #include <QAction>
 #include <QLineEdit>
@@ -81,7 +81,7 @@ private slots:
         Installation inst;
         tableio::loadCsv(inst.engine, "diploma", "osszesit.db", "BSNR;Darab\nP1;25\n");
         tableio::loadCsv(inst.engine, "diploma", "keszlet.DB", "Bsnr;Darab\nP1;3\nC1;5\n");
-        Tfrmkeszlet w(*inst.ctx);
+        StockKeepingWindow w(*inst.ctx);
         w.setMode(BookingMode::Withdrawal);
         w.show();
         QCOMPARE(w.windowTitle(), QString("Vodjenje stanja"));
@@ -110,7 +110,7 @@ private slots:
         Installation inst;
         tableio::loadCsv(inst.engine, "diploma", "osszesit.db", "BSNR;Darab\nP1;25\n");
         tableio::loadCsv(inst.engine, "diploma", "keszlet.DB", "Bsnr;Darab\nP1;3\nC1;5\n");
-        Tfrmkeszlet w(*inst.ctx);
+        StockKeepingWindow w(*inst.ctx);
         w.setMode(BookingMode::Receipt);
         w.show();
         QCOMPARE(inst.stockOf("C1"), 5);
@@ -122,7 +122,7 @@ private slots:
     {
         Installation inst;
         tableio::loadCsv(inst.engine, "diploma", "keszlet.DB", "Bsnr;Darab\nP1;0\nC1;5\nZ9;0\n");
-        TFrmraktar w(*inst.ctx);
+        StockWindow w(*inst.ctx);
         QStringList prompts;
         QString typed = "wrong";
         w.askPassword = [&](const QString& title, const QString& prompt, QString& answer) {
@@ -161,7 +161,7 @@ private slots:
         tableio::loadCsv(inst.engine, "diploma", "osszesit.db", "BSNR;Darab;Keszet\nP1;25;3\n");
         tableio::loadCsv(inst.engine, "diploma", "keszlet.DB", "Bsnr;Darab\nC1;1234\n");
         ViewRowSource list(inst.dm->view("Tblkeszlet2"));
-        TFrmQrKimutat kimutat;
+        StockListReport kimutat;
         const QList<QPair<ListChoice, QString>> titles{{ListChoice::All, "Raktárkészlet"},
                                                        {ListChoice::Available, "Rendelkezésre álló készlet"},
                                                        {ListChoice::Missing, "Hiány"}};
@@ -176,7 +176,7 @@ private slots:
             QVERIFY(text.contains("ART-P1"));
         }
         ViewRowSource stock(inst.dm->view("Tblkeszlet"));
-        TFrmqrkezlet kezlet;
+        StockInventoryReport kezlet;
         const QString pdf = inst.dir.filePath("kezlet.pdf");
         QVERIFY(ReportRenderer(kezlet.report(), stock).writePdf(pdf));
         const QString text = pdfText(pdf).value(0);

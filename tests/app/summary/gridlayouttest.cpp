@@ -1,5 +1,5 @@
 // Grid layout files: a saved layout reads back; a damaged or foreign file is refused.
-#include "gridlayout.h"
+#include "summary/gridlayout.h"
 
 #include <QFile>
 #include <QTemporaryDir>

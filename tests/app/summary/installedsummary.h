@@ -2,12 +2,12 @@
 
 // A fresh installation with the data module and position pricing, plus helpers that write master
 // data and read summaries with plain SQL.
-#include "datamodule.h"
-#include "engine.h"
-#include "installer.h"
-#include "messages.h"
-#include "paths.h"
-#include "summarypricing.h"
+#include "data/datamodule.h"
+#include "data/engine/engine.h"
+#include "data/installer.h"
+#include "data/messages.h"
+#include "data/paths.h"
+#include "summary/summarypricing.h"
 
 #include <sqlite3.h>
 

@@ -1,7 +1,7 @@
 // Operations of the summary window on the tables: "&Zbir", carton split, rounding up, clearing,
 // profile conversion and wood replacement.
-#include "installedsummary.h"
-#include "summaryoperations.h"
+#include "tests/app/summary/installedsummary.h"
+#include "summary/summaryoperations.h"
 
 using namespace dv;
 

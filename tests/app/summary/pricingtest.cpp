@@ -1,9 +1,9 @@
 // Position pricing, list totals and their text, missing parts.
-#include "installedsummary.h"
-#include "positionpricing.h"
-#include "summarypricing.h"
-#include "totalstext.h"
-#include "view.h"
+#include "tests/app/summary/installedsummary.h"
+#include "summary/positionpricing.h"
+#include "summary/summarypricing.h"
+#include "summary/totalstext.h"
+#include "data/engine/view.h"
 
 using namespace dv;
 

@@ -1,11 +1,11 @@
 // The summary and log reports rendered to PDF and read back as text.
-#include "displayformat.h"
-#include "installedsummary.h"
+#include "data/engine/displayformat.h"
+#include "tests/app/summary/installedsummary.h"
 
-#include "basicsettings.h"
-#include "formatfloat.h"
-#include "reportrenderer.h"
-#include "summaryprinting.h"
+#include "conditions/basicsettings.h"
+#include "data/engine/formatfloat.h"
+#include "report/reportrenderer.h"
+#include "summary/summaryprinting.h"
 
 #include <QGuiApplication>
 #include <QImage>
@@ -108,16 +108,16 @@ TEST_F(SummaryReports, PartialOfAnExplodedWindowCarriesItsDescriptionUntilZbir)
 
 TEST_F(SummaryReports, MaterialTextByTypeAndConversion)
 {
-    EXPECT_EQ(TFrmqrosszesit::describe(window(24), {}).anyag, "PVC");
-    EXPECT_EQ(TFrmqrosszesit::describe(window(3), {}).anyag, "PVC");
-    EXPECT_EQ(TFrmqrosszesit::describe(window(1, 2), {}).anyag, "PVC");
-    EXPECT_EQ(TFrmqrosszesit::describe(window(1), "Aluplast 4000").anyag, "PVC - Aluplast 4000");
+    EXPECT_EQ(SummaryReport::describe(window(24), {}).anyag, "PVC");
+    EXPECT_EQ(SummaryReport::describe(window(3), {}).anyag, "PVC");
+    EXPECT_EQ(SummaryReport::describe(window(1, 2), {}).anyag, "PVC");
+    EXPECT_EQ(SummaryReport::describe(window(1), "Aluplast 4000").anyag, "PVC - Aluplast 4000");
     WindowDescription w = window();
     w.rabEnabled = true;
     w.rab = 50;
     w.hingeEnabled = false;
-    EXPECT_EQ(TFrmqrosszesit::describe(w, {}).szel, "1200 x 1400 x 50 mm");
-    EXPECT_EQ(TFrmqrosszesit::describe(w, {}).tipus, "Jednokrilni prozor");
+    EXPECT_EQ(SummaryReport::describe(w, {}).szel, "1200 x 1400 x 50 mm");
+    EXPECT_EQ(SummaryReport::describe(w, {}).tipus, "Jednokrilni prozor");
 }
 
 TEST_F(SummaryReports, WeightColumnFromTheMainWindow)

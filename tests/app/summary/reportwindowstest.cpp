@@ -1,10 +1,10 @@
 // The summary window's print hooks wired to the summary printing.
-#include "installedsummary.h"
+#include "tests/app/summary/installedsummary.h"
 
-#include "appcontext.h"
-#include "basicsettings.h"
-#include "summaryreportwindows.h"
-#include "tfrmkigyujt.h"
+#include "common/appcontext.h"
+#include "conditions/basicsettings.h"
+#include "summary/summaryreportwindows.h"
+#include "summary/summarywindow.h"
 
 #include <QApplication>
 
@@ -21,7 +21,7 @@ protected:
         setSummary("osszesit.db", {{"A100", 4}});
         settings = std::make_unique<SettingsStore>(dir.filePath("kelvar.ini"), SettingsStore::OpenMode::Create);
         ctx = std::make_unique<AppContext>(AppContext{engine, *dm, messages, *settings, locations.paths()});
-        summary = std::make_unique<TFrmkigyujt>(*ctx);
+        summary = std::make_unique<SummaryWindow>(*ctx);
         windows = std::make_unique<SummaryReportWindows>(*ctx, basic, nullptr);
         windows->attach(*summary);
         SummaryPrinting& p = windows->printing();
@@ -42,7 +42,7 @@ protected:
 
     std::unique_ptr<SettingsStore> settings;
     std::unique_ptr<AppContext> ctx;
-    std::unique_ptr<TFrmkigyujt> summary;
+    std::unique_ptr<SummaryWindow> summary;
     std::unique_ptr<SummaryReportWindows> windows;
     BasicSettings basic;
     QStringList shown;
@@ -71,7 +71,7 @@ TEST_F(SummaryReportWiring, HooksReachTheReports)
 TEST_F(SummaryReportWiring, CancelledNotesPrintNothing)
 {
     basic.askCustomer = true;
-    windows->notes().run = [](TFrmmegj&) { return int(QDialog::Rejected); };
+    windows->notes().run = [](NotesDialog&) { return int(QDialog::Rejected); };
     const qsizetype before = messages.shown().size();
     summary->printSummary(3);
     EXPECT_TRUE(shown.isEmpty());

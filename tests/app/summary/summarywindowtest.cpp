@@ -1,25 +1,25 @@
 // The summary window and the part picker driven by their object names over a fresh installation.
-#include "appcontext.h"
-#include "basicsettings.h"
-#include "datamodule.h"
-#include "displayformat.h"
-#include "engine.h"
-#include "entry.h"
-#include "installer.h"
-#include "memoryentrycatalog.h"
-#include "memoryentryrecord.h"
-#include "memoryentrysettings.h"
-#include "messages.h"
-#include "paths.h"
-#include "settingsstore.h"
-#include "specifiedentry.h"
-#include "summarypricing.h"
-#include "tfrmkeres.h"
-#include "tfrmkigyujt.h"
-#include "tfrmkival.h"
-#include "tfrmqrosszesit.h"
-#include "view.h"
-#include "viewmodel.h"
+#include "common/appcontext.h"
+#include "conditions/basicsettings.h"
+#include "data/datamodule.h"
+#include "data/engine/displayformat.h"
+#include "data/engine/engine.h"
+#include "entry/entry.h"
+#include "data/installer.h"
+#include "entry/memoryentrycatalog.h"
+#include "entry/memoryentryrecord.h"
+#include "entry/memoryentrysettings.h"
+#include "data/messages.h"
+#include "data/paths.h"
+#include "common/settingsstore.h"
+#include "entry/specifiedentry.h"
+#include "summary/summarypricing.h"
+#include "masterdata/partpicker.h"
+#include "summary/summarywindow.h"
+#include "entry/entrydialog.h"
+#include "summary/summaryreport.h"
+#include "data/engine/view.h"
+#include "data/engine/viewmodel.h"
 
 #include <QAbstractItemModel>
 #include <QButtonGroup>
@@ -118,10 +118,10 @@ private slots:
         MemoryEntryRecord record(1);
         MemoryEntrySettings entrySettings;
         Entry entry(types, record);
-        Tfrmkival dialog(entry, &entrySettings);
+        EntryDialog dialog(entry, &entrySettings);
         dialog.setInform([](const QString&) {});
-        TFrmkigyujt summary(*inst.ctx, &dialog);
-        QObject::connect(&dialog, &Tfrmkival::specified, &summary,
+        SummaryWindow summary(*inst.ctx, &dialog);
+        QObject::connect(&dialog, &EntryDialog::specified, &summary,
                          [&](const SpecifiedEntry& e) { summary.showForEntry(e, &entry.state()); });
 
         dialog.show();
@@ -170,17 +170,17 @@ private slots:
         MemoryEntryRecord record(1);
         MemoryEntrySettings entrySettings;
         Entry entry(types, record);
-        Tfrmkival dialog(entry, &entrySettings);
+        EntryDialog dialog(entry, &entrySettings);
         QStringList told;
         dialog.setInform([&](const QString& t) { told << t; });
-        TFrmkigyujt summary(*inst.ctx, &dialog);
+        SummaryWindow summary(*inst.ctx, &dialog);
         int opened = 0;
-        QObject::connect(&dialog, &Tfrmkival::specified, &summary, [&](const SpecifiedEntry& e) {
+        QObject::connect(&dialog, &EntryDialog::specified, &summary, [&](const SpecifiedEntry& e) {
             ++opened;
             QTimer::singleShot(0, &summary, [&] { summary.findChild<QPushButton*>("BitBtnNazad")->click(); });
             summary.showForEntry(e, &entry.state());
         });
-        QObject::connect(&dialog, &Tfrmkival::explosionStopped, &summary, [&] { summary.explosionStopped(); });
+        QObject::connect(&dialog, &EntryDialog::explosionStopped, &summary, [&] { summary.explosionStopped(); });
 
         dialog.show();
         QVERIFY(QTest::qWaitForWindowExposed(&dialog));
@@ -203,7 +203,7 @@ private slots:
     {
         Installation inst;
         inst.exec("reszosszesit.db", "INSERT INTO $T (BSNR, Darab) VALUES ('1801000', 3)");
-        TFrmkigyujt summary(*inst.ctx);
+        SummaryWindow summary(*inst.ctx);
         QTimer::singleShot(0, &summary, [&] {
             QCOMPARE(summary.findChild<QLabel*>("Panel2")->text(), QString()); // "Cena kupca" is off
             summary.findChild<QPushButton*>("BitBtnZbir")->click();
@@ -222,8 +222,8 @@ private slots:
             "INSERT INTO $T (BSNR, BSNR2, ARTIKEL, BEZEICHN, Nemet, PREIS, Kpreis, PE, Kpe, Szerb, Grupp) "
             "VALUES ('PICK1', 'PICK1K', 'ART.PICK1', 'H', 'D', 1, 0, 1, 10, 'S', 100), "
             "('PICK1K', 'PICK1K', 'ART.PICK1K', 'H', 'D', 9, 0, 10, 10, 'S', 1)");
-        TFrmkigyujt summary(*inst.ctx);
-        summary.runPicker = [&](TFrmkeres& picker) {
+        SummaryWindow summary(*inst.ctx);
+        summary.runPicker = [&](PartPicker& picker) {
             picker.show();
             auto* box = picker.findChild<QLineEdit*>("Ebsnr");
             picker.chooseSearchField(1);
@@ -266,7 +266,7 @@ private slots:
         e.material = 0;
         e.width = 800;
         e.height = 1200;
-        TFrmkigyujt summary(*inst.ctx);
+        SummaryWindow summary(*inst.ctx);
         summary.prepareForEntry(e);
         QTimer::singleShot(0, &summary, [&] { summary.reject(); });
         summary.exec();
@@ -289,7 +289,7 @@ private slots:
         e.height = 1200;
         e.quantity = 1;
         e.setCode = 101;
-        TFrmkigyujt summary(*inst.ctx);
+        SummaryWindow summary(*inst.ctx);
         summary.prepareForEntry(e);
         QString converted;
         QTimer::singleShot(0, &summary, [&] {
@@ -299,7 +299,7 @@ private slots:
         });
         summary.exec();
         QCOMPARE(converted, QStringLiteral("Veka Softline 70"));
-        QCOMPARE(TFrmqrosszesit::describe(*summary.description(), converted).anyag.endsWith(" - Veka Softline 70"),
+        QCOMPARE(SummaryReport::describe(*summary.description(), converted).anyag.endsWith(" - Veka Softline 70"),
                  true);
         View& log = inst.dm->view("tblnaplo");
         log.open();
@@ -313,8 +313,8 @@ private slots:
     {
         Installation inst;
         inst.settings->writeInteger("nyelv", 2); // Romanian: the German names
-        TFrmkeres picker(*inst.ctx);
-        picker.setMode(TFrmkeres::PriceList);
+        PartPicker picker(*inst.ctx);
+        picker.setMode(PartPicker::PriceList);
         picker.show();
         QVERIFY(QTest::qWaitForWindowExposed(&picker));
         auto* grid = picker.findChild<QTableView*>("DBGrid1");
@@ -332,8 +332,8 @@ private slots:
     void pickerLocalPriceFollowsTheLocalCurrencyFormat()
     {
         Installation inst;
-        TFrmkeres picker(*inst.ctx);
-        picker.setMode(TFrmkeres::PriceList);
+        PartPicker picker(*inst.ctx);
+        picker.setMode(PartPicker::PriceList);
         picker.show();
         QVERIFY(QTest::qWaitForWindowExposed(&picker));
         auto* grid = picker.findChild<QTableView*>("DBGrid1");
@@ -365,8 +365,8 @@ private slots:
             inst.settings->writeText("separator", QString::fromLatin1(separator));
             BasicSettings basic;
             basic.load(*inst.settings);
-            TFrmkeres picker(*inst.ctx);
-            picker.setMode(TFrmkeres::PriceList);
+            PartPicker picker(*inst.ctx);
+            picker.setMode(PartPicker::PriceList);
             picker.show();
             QVERIFY(QTest::qWaitForWindowExposed(&picker));
             auto* grid = picker.findChild<QTableView*>("DBGrid1");
@@ -385,8 +385,8 @@ private slots:
     void priceListModeChangesNoTable()
     {
         Installation inst;
-        TFrmkeres picker(*inst.ctx);
-        picker.setMode(TFrmkeres::PriceList);
+        PartPicker picker(*inst.ctx);
+        picker.setMode(PartPicker::PriceList);
         picker.show();
         QVERIFY(QTest::qWaitForWindowExposed(&picker));
         QVERIFY(!picker.findChild<QGroupBox*>("RgDodaje")->isEnabled());

@@ -1,4 +1,4 @@
-#include "democsv.h"
+#include "tests/data/demo/democsv.h"
 
 #include <QFile>
 #include <QStringDecoder>

@@ -2,7 +2,7 @@
 // layouts, and their rows fit together the way the entry rules, the explosion, the pricing and the
 // profile conversion read them.
 
-#include "democsv.h"
+#include "tests/data/demo/democsv.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 // Helper process for the engine tests: holds a table exclusively, or commits across several files in a
 // loop until it is killed.
-#include "engine.h"
-#include "tablefile.h"
-#include "view.h"
+#include "data/engine/engine.h"
+#include "data/engine/tablefile.h"
+#include "data/engine/view.h"
 
 #include <QCoreApplication>
 #include <QThread>

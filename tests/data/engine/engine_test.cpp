@@ -1,8 +1,8 @@
-#include "engine.h"
-#include "serverconnection.h"
-#include "tablefile.h"
-#include "view.h"
-#include "viewmodel.h"
+#include "data/engine/engine.h"
+#include "data/engine/serverconnection.h"
+#include "data/engine/tablefile.h"
+#include "data/engine/view.h"
+#include "data/engine/viewmodel.h"
 
 #include <QCoreApplication>
 #include <QFile>

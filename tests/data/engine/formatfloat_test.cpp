@@ -1,4 +1,4 @@
-#include "formatfloat.h"
+#include "data/engine/formatfloat.h"
 
 #include <gtest/gtest.h>
 

@@ -7,9 +7,9 @@
 // some fields the kinds the writer does not make (time, timestamp, currency, BCD, memo), the delivery of the test fixtures
 // (tests/fixtures/paradox) and the tables named on the command line. The copy being read is <work>/current.db;
 // a hang is saved as <work>/hang-<n>.db, a crash under a sanitizer as <work>/crash-<n>.db.
-#include "paradoxerror.h"
-#include "paradoxtable.h"
-#include "paradoxwriter.h"
+#include "data/paradox/paradoxerror.h"
+#include "data/paradox/paradoxtable.h"
+#include "data/paradox/paradoxwriter.h"
 
 #include <QCoreApplication>
 #include <QDate>

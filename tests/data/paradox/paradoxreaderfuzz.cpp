@@ -1,7 +1,7 @@
 // libFuzzer target for the Paradox reader the program uses on deliveries: every input must end in a
 // table or a ParadoxError. Run through tests/data/paradox/run-paradox-fuzz.sh.
-#include "paradoxerror.h"
-#include "paradoxtable.h"
+#include "data/paradox/paradoxerror.h"
+#include "data/paradox/paradoxtable.h"
 
 #include <QDir>
 #include <QTemporaryFile>

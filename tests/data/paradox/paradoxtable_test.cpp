@@ -1,7 +1,7 @@
-#include "fixture.h"
-#include "paradoxerror.h"
-#include "paradoxtable.h"
-#include "paradoxwriter.h"
+#include "tests/support/fixture.h"
+#include "data/paradox/paradoxerror.h"
+#include "data/paradox/paradoxtable.h"
+#include "data/paradox/paradoxwriter.h"
 
 #include <QDateTime>
 #include <QFile>

@@ -1,6 +1,6 @@
-#include "paradoxerror.h"
-#include "paradoxtable.h"
-#include "paradoxwriter.h"
+#include "data/paradox/paradoxerror.h"
+#include "data/paradox/paradoxtable.h"
+#include "data/paradox/paradoxwriter.h"
 
 #include <QDate>
 #include <QFile>

@@ -1,6 +1,6 @@
-#include "freexlcheck.h"
+#include "tests/data/spreadsheet/freexlcheck.h"
 
-#include "xlsreader.h"
+#include "data/spreadsheet/xlsreader.h"
 
 #include <freexl.h>
 

@@ -1,12 +1,12 @@
-#include "engine.h"
-#include "fixture.h"
-#include "installer.h"
-#include "paths.h"
-#include "tablebridge.h"
-#include "tablefile.h"
-#include "xlswriter.h"
-#include "tables.h"
-#include "xlrddump.h"
+#include "data/engine/engine.h"
+#include "tests/support/fixture.h"
+#include "data/installer.h"
+#include "data/paths.h"
+#include "data/spreadsheet/tablebridge.h"
+#include "data/engine/tablefile.h"
+#include "data/spreadsheet/xlswriter.h"
+#include "data/tables.h"
+#include "tests/data/spreadsheet/xlrddump.h"
 
 #include <QDate>
 #include <QDir>

@@ -1,4 +1,4 @@
-#include "xlrddump.h"
+#include "tests/data/spreadsheet/xlrddump.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

@@ -1,7 +1,7 @@
-#include "fixture.h"
-#include "xlserror.h"
-#include "xlsreader.h"
-#include "xlswriter.h"
+#include "tests/support/fixture.h"
+#include "data/spreadsheet/xlserror.h"
+#include "data/spreadsheet/xlsreader.h"
+#include "data/spreadsheet/xlswriter.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,9 +1,9 @@
-#include "fixture.h"
-#include "freexlcheck.h"
-#include "xlrddump.h"
-#include "xlserror.h"
-#include "xlsreader.h"
-#include "xlswriter.h"
+#include "tests/support/fixture.h"
+#include "tests/data/spreadsheet/freexlcheck.h"
+#include "tests/data/spreadsheet/xlrddump.h"
+#include "data/spreadsheet/xlserror.h"
+#include "data/spreadsheet/xlsreader.h"
+#include "data/spreadsheet/xlswriter.h"
 
 #include <QDate>
 #include <QDateTime>

@@ -15,18 +15,18 @@
 // that completes or undoes a replacement of several files that the kill interrupted.
 //
 // ctest runs a short round of it (dv_crash_short); the long run stays a command of its own.
-#include "datamodule.h"
-#include "engine.h"
-#include "generatedinstallation.h"
-#include "installationstate.h"
-#include "masterdataimport.h"
-#include "messages.h"
-#include "paths.h"
-#include "paradoxconversion.h"
-#include "paradoxtable.h"
-#include "paradoxwriter.h"
-#include "stockkeeping.h"
-#include "tablefile.h"
+#include "data/datamodule.h"
+#include "data/engine/engine.h"
+#include "tests/system/crash/generatedinstallation.h"
+#include "tests/system/crash/installationstate.h"
+#include "masterdata/masterdataimport.h"
+#include "data/messages.h"
+#include "data/paths.h"
+#include "data/paradoxconversion.h"
+#include "data/paradox/paradoxtable.h"
+#include "data/paradox/paradoxwriter.h"
+#include "stock/stockkeeping.h"
+#include "data/engine/tablefile.h"
 
 #include <sqlite3.h>
 

@@ -1,8 +1,8 @@
-#include "generatedinstallation.h"
+#include "tests/system/crash/generatedinstallation.h"
 
-#include "engine.h"
-#include "installer.h"
-#include "paths.h"
+#include "data/engine/engine.h"
+#include "data/installer.h"
+#include "data/paths.h"
 
 #include <QFile>
 #include <QStringList>

@@ -1,9 +1,9 @@
-#include "installationstate.h"
+#include "tests/system/crash/installationstate.h"
 
-#include "engine.h"
-#include "errors.h"
-#include "paradoxtable.h"
-#include "tablefile.h"
+#include "data/engine/engine.h"
+#include "data/engine/errors.h"
+#include "data/paradox/paradoxtable.h"
+#include "data/engine/tablefile.h"
 
 #include <QCryptographicHash>
 #include <QDir>

@@ -1,7 +1,7 @@
-#include "engine.h"
-#include "errors.h"
-#include "fieldrewriter.h"
-#include "tablefile.h"
+#include "data/engine/engine.h"
+#include "data/engine/errors.h"
+#include "tools/atiras/fieldrewriter.h"
+#include "data/engine/tablefile.h"
 
 #include <QDir>
 #include <QTemporaryDir>

@@ -1,7 +1,7 @@
-#include "processtable.h"
-#include "settingserror.h"
-#include "settingsstore.h"
-#include "updatecloser.h"
+#include "tools/bezar/processtable.h"
+#include "common/settingserror.h"
+#include "common/settingsstore.h"
+#include "tools/bezar/updatecloser.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,5 +1,5 @@
-#include "datapathsetup.h"
-#include "paths.h"
+#include "tools/dirsel/datapathsetup.h"
+#include "data/paths.h"
 
 #include <QDir>
 #include <QFile>

@@ -3,9 +3,9 @@
 // stream, BIFF records, cells, defined names); any other input is taken as a raw Workbook stream
 // and handed to the BIFF parser directly, so mutations reach the records without first having to
 // keep the container intact.
-#include "biffworkbook.h"
-#include "xlserror.h"
-#include "xlsreader.h"
+#include "data/spreadsheet/biffworkbook.h"
+#include "data/spreadsheet/xlserror.h"
+#include "data/spreadsheet/xlsreader.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,0 +1,7 @@
+#include "common/spreadsheetapp.h"
+
+namespace dv {
+
+SpreadsheetApp::~SpreadsheetApp() = default;
+
+} // namespace dv

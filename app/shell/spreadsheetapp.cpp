@@ -1,7 +1,0 @@
-#include "spreadsheetapp.h"
-
-namespace dv {
-
-SpreadsheetApp::~SpreadsheetApp() = default;
-
-} // namespace dv
