@@ -13,6 +13,7 @@
 #include "totalstext.h"
 #include "view.h"
 #include "viewmodel.h"
+#include "workinglock.h"
 
 #include <QApplication>
 #include <QDir>
@@ -400,11 +401,21 @@ void TFrmkigyujt::buildMenu(QMenuBar* bar)
 void TFrmkigyujt::prepareForEntry(const SpecifiedEntry& entry, const EntryState* state)
 {
     const SummarySettings s = m_settings();
-    run([&] {
-        ExplosionStore(m_ctx.engine)
-            .explode(ExplosionInput::fromEntry(entry, s.handles, s.hoppeHandles), &m_ctx.messages);
-    });
     m_description = WindowDescription::fromEntry(entry, state);
+    run([&] {
+        // the working tables are this program's while it explodes; the lock keeps which window's parts
+        // the partial summary now holds, so another program's Zbir does not take them for its own
+        WorkingLock lock(m_ctx.engine.locationFolder(QStringLiteral("data")));
+        const QString previous = lock.explodedWindow();
+        lock.setExplodedWindow(m_description->logLine(false, {}).workingKey());
+        try {
+            ExplosionStore(m_ctx.engine)
+                .explode(ExplosionInput::fromEntry(entry, s.handles, s.hoppeHandles), &m_ctx.messages);
+        } catch (...) {
+            lock.setExplodedWindow(previous);
+            throw;
+        }
+    });
     m_descriptionAvailable = true;
     m_conversionDue = true;
     m_logDue = true;
@@ -688,7 +699,17 @@ void TFrmkigyujt::zbir()
     if (m_logDue && m_description) line = m_description->logLine(m_converted, m_convertedProfile);
     bool done = false;
     run([&] {
+        WorkingLock lock(m_ctx.engine.locationFolder(QStringLiteral("data")));
+        if (m_description) {
+            const QString refused =
+                SummaryOperations::foreignWindowRefusal(lock.explodedWindow(), m_description->logLine(false, {}));
+            if (!refused.isEmpty()) {
+                m_ctx.messages.error(refused);
+                return;
+            }
+        }
         m_ops.zbir(line, [this](int percent) { m_progress->setValue(percent); });
+        lock.setExplodedWindow(QString());
         done = true;
     });
     m_zbir->setEnabled(true);
