@@ -1,5 +1,6 @@
 // daverev: the main program.
 #include "application.h"
+#include "errors.h"
 #include "installer.h"
 #include "installfiles.h"
 #include "logonupdate.h"
@@ -53,7 +54,12 @@ int main(int argc, char** argv)
     dv::Locations locations;
     if (!locations.load()) {
         const QString folder = dv::Locations::defaultProgramFolder();
-        dv::Installer::install(folder, [](const dv::Paths& p) { dv::writeInstallFiles(p); });
+        try {
+            dv::Installer::install(folder, [](const dv::Paths& p) { dv::writeInstallFiles(p); });
+        } catch (const dv::DataError& e) {
+            QMessageBox::critical(nullptr, QStringLiteral("Daverev"), e.text());
+            return 1;
+        }
         locations = dv::Locations::forProgramFolder(folder);
         locations.save();
         try {
