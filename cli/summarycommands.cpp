@@ -102,14 +102,6 @@ Specified specify(Context& ctx, const QStringList& args, const CliSettings& sett
     return s;
 }
 
-// The window a log line describes, as the working lock keeps it between the explosion and the Zbir.
-QString describedWindow(const LogLine& l)
-{
-    return QStringList{l.tpus, QString::number(l.szel), QString::number(l.mag), QString::number(l.erab),
-                       QString::number(l.darab), l.anyag, l.pant, l.eckband, l.szin, l.nyitas, l.profil, l.ts, l.rzar}
-        .join(QLatin1Char(';'));
-}
-
 // The working tables are this process's from here to the end of the command (see WorkingLock).
 WorkingLock workingLock(Context& ctx)
 {
@@ -124,7 +116,7 @@ int explode(Context& ctx, QStringList args)
     WorkingLock lock = workingLock(ctx);
     // noted before the parts are written: a Zbir never takes them for another window's
     const QString previous = lock.explodedWindow();
-    lock.setExplodedWindow(describedWindow(s.description->logLine(false, {})));
+    lock.setExplodedWindow(s.description->logLine(false, {}).workingKey());
     StreamMessages messages(ctx.err);
     try {
         Transaction tx(ctx.engine, {{QStringLiteral("diploma"), QStringLiteral("tarolo.DB")}});
@@ -154,9 +146,9 @@ int zbir(Context& ctx, QStringList args)
     // the partial summary must hold the parts of the window this Zbir describes, not those of a window
     // that another program exploded meanwhile
     const QString exploded = lock.explodedWindow();
-    if (line && !exploded.isEmpty() && exploded != describedWindow(*line)) {
-        ctx.err << "reszosszesit.db holds the parts of another window (" << exploded
-                << "), exploded meanwhile by another program: nothing was added to the order.\n";
+    if (const QString refused = line ? SummaryOperations::foreignWindowRefusal(exploded, *line) : QString();
+        !refused.isEmpty()) {
+        ctx.err << refused << "\n";
         return 1;
     }
     if (!SummaryOperations(ctx.engine).zbir(line)) {

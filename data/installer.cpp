@@ -6,6 +6,9 @@
 #include "data/startuprepairs.h"
 #include "data/tableio.h"
 #include "data/tables.h"
+#include "errors.h"
+#include "filereplace.h"
+#include "replacejournal.h"
 
 #include <QDir>
 #include <QFile>
@@ -41,6 +44,9 @@ static QString demoText(const QString& fileName)
 
 bool Installer::install(const QString& programFolder, const ExtraFiles& extraFiles)
 {
+    // an installation killed while its tables were moved into place is completed first
+    if (QFileInfo(programFolder).isDir())
+        ReplaceJournal::recover(programFolder);
     if (isInstalled(programFolder))
         return false;
     const Locations loc = Locations::forProgramFolder(programFolder);
@@ -83,16 +89,29 @@ bool Installer::install(const QString& programFolder, const ExtraFiles& extraFil
     copyFileSilently(staging + QStringLiteral("/Import.DB"), import + QStringLiteral("/import.db"));
     copyFileSilently(staging + QStringLiteral("/fix.db"), import + QStringLiteral("/fix.db"));
 
-    // move the tables into the data folder; a file already there is left alone
-    const QString target = paths.data();
-    QDir().mkpath(target);
-    const QStringList files = QDir(staging).entryList(QDir::Files);
-    for (const QString& f : files)
-        if (Engine::findFile(target, f).isEmpty())
-            QFile::rename(staging + QLatin1Char('/') + f, target + QLatin1Char('/') + f);
-    QDir(staging).removeRecursively();
     if (extraFiles)
         extraFiles(paths);
+
+    // Move the tables into the data folder (a file already there is left alone) through the replace
+    // journal: all of them or none, so a kill between two moves never leaves a data folder that holds
+    // the price list without the rest. The next opening of the installation completes a committed move.
+    const QString target = paths.data();
+    QDir().mkpath(target);
+    {
+        ReplaceJournal journal(programFolder, QStringLiteral("installation"));
+        for (const QString& f : QDir(staging).entryList(QDir::Files)) {
+            if (!Engine::findFile(target, f).isEmpty())
+                continue;
+            const QString staged = staging + QLatin1Char('/') + f;
+            if (!syncFile(staged) || !journal.add(staged, target + QLatin1Char('/') + f))
+                throw DataError(QStringLiteral("Cannot write %1").arg(QDir::toNativeSeparators(staged)));
+        }
+        syncFolder(staging);
+        const QStringList failed = journal.commit();
+        if (!failed.isEmpty())
+            throw DataError(QStringLiteral("Cannot write %1").arg(QDir::toNativeSeparators(failed.join(QStringLiteral(", ")))));
+    }
+    QDir(staging).removeRecursively();
     return true;
 }
 

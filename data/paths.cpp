@@ -4,6 +4,7 @@
 
 #include "data/engine/engine.h"
 #include "data/paradoxconversion.h"
+#include "filereplace.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -86,6 +87,16 @@ QStringList Locations::applyTo(Engine& engine) const
     const QString program = paths().program;
     if (!program.isEmpty() && QFileInfo(program).isDir())
         recovered = ReplaceJournal::recover(program);
+    // copies that a killed import left half built under a '~' name
+    QStringList left;
+    for (const QString& folder : {diploma, preis, data})
+        if (!folder.isEmpty() && QFileInfo(folder).isDir())
+            for (const QString& name : removeLeftStagings(folder))
+                if (!left.contains(name))
+                    left.append(name);
+    if (!left.isEmpty())
+        recovered.append(QStringLiteral("An interrupted import left an unfinished copy, now removed: %1")
+                             .arg(left.join(QStringLiteral(", "))));
     installParadoxConversion(engine);
     engine.setLocation(QStringLiteral("diploma"), diploma);
     engine.setLocation(QStringLiteral("preis"), preis);

@@ -10,6 +10,7 @@
 #include "data/spreadsheet/xlserror.h"
 #include "data/spreadsheet/xlsreader.h"
 #include "data/spreadsheet/xlswriter.h"
+#include "numberrules.h"
 
 #include <sqlite3.h>
 
@@ -37,12 +38,6 @@ bool filteredCode(int pg)
     return (pg >= 1 && pg <= 199) || pg > 900;
 }
 
-QString text(sqlite3_stmt* st, int i)
-{
-    const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(st, i));
-    return p ? QString::fromUtf8(p) : QString();
-}
-
 // A whole number read from a cell; nothing for text that is no whole number or a fraction.
 std::optional<int> wholeNumber(const XlsCell& cell)
 {
@@ -66,6 +61,51 @@ std::optional<double> cellNumber(const XlsCell& cell)
     if (cell.isEmpty()) return 0.0;
     if (cell.type == XlsCell::Type::Text) return DiscountOperations::priceFromText(cell.value.toString());
     return std::nullopt;
+}
+
+// The fixed prices of a customer's workbook (first sheet: part number in column A, price in B from the
+// second row on; or the defined name "BSNR" with the columns Bsnr and ar), every row checked before anything
+// changes: throws TableBridge::BadCell naming the part and the field that cannot be taken.
+QList<QPair<QString, double>> readFixedPrices(const QString& path, DiscountOperations::SheetWay way)
+{
+    const NumberRule rule = *numberRuleFor(QStringLiteral("K005"));
+    QList<QPair<QString, double>> rows;
+    auto take = [&](const QString& part, const XlsCell& cell, const QString& field) {
+        const std::optional<double> price = cellNumber(cell);
+        const QString problem = price ? numberProblem(*price, rule) : notANumberText(cell.toText());
+        if (!problem.isEmpty())
+            throw TableBridge::BadCell(QStringLiteral("The fixed prices %1 cannot be loaded: field '%2' of part %3 %4. "
+                                                      "Nothing was changed.")
+                                           .arg(QFileInfo(path).fileName(), field, part, problem));
+        rows.append({part, *price});
+    };
+    try {
+        XlsReader reader(path);
+        if (way == DiscountOperations::SheetWay::Excel) {
+            if (reader.sheetNames().isEmpty()) throw XlsError(QStringLiteral("No sheet"));
+            for (int r = 1; r < reader.rowCount(0); ++r) {
+                const XlsCell a = reader.cell(0, r, 0);
+                if (a.isEmpty()) break;
+                take(a.toText().trimmed().toUpper(), reader.cell(0, r, 1), QStringLiteral("price (column B)"));
+            }
+        } else {
+            const XlsTable t = reader.readTable(QStringLiteral("BSNR"));
+            int bsnr = -1, ar = -1;
+            for (int c = 0; c < t.columns.size(); ++c) {
+                if (t.columns[c].trimmed().compare(QLatin1String("Bsnr"), Qt::CaseInsensitive) == 0) bsnr = c;
+                if (t.columns[c].trimmed().compare(QLatin1String("ar"), Qt::CaseInsensitive) == 0) ar = c;
+            }
+            if (bsnr < 0 || ar < 0) throw DataError(QStringLiteral("The range has no Bsnr or ar column"));
+            for (const auto& row : t.rows) {
+                const QString b = row[bsnr].toText().trimmed().toUpper();
+                if (b.isEmpty()) continue;
+                take(b, row[ar], QStringLiteral("ar"));
+            }
+        }
+    } catch (const XlsError& e) {
+        throw DataError(e.text());
+    }
+    return rows;
 }
 
 double checkedDiscount(double rab, const QString& group)
@@ -206,6 +246,20 @@ bool DiscountOperations::loadConditions(const QString& customerCode, const QStri
     // an order may be opened before the discount window ever was: the load opens what it works on
     if (!groups().isOpen()) groups().open();
     if (!fixedPrices().isOpen()) fixedPrices().open();
+    const QString discounts = m_paths.file(QStringLiteral("rabat"), CustomerCode::discountWorkbook(*code));
+    const QString fixed = m_paths.file(QStringLiteral("rabat"), CustomerCode::fixedPriceWorkbook(*code));
+    // every cell of the customer's workbooks is checked before the conditions are reset
+    try {
+        if (QFileInfo::exists(discounts))
+            TableBridge::checkSheet(discounts, QStringLiteral("rabat"), {});
+        if (QFileInfo::exists(fixed))
+            readFixedPrices(fixed, way);
+    } catch (const TableBridge::BadCell& e) {
+        m_messages.error(e.text());
+        return false;
+    } catch (const DataError&) {
+        // an unreadable workbook is told by its load below, as before
+    }
     try {
         resetTables();
     } catch (const std::exception&) {
@@ -214,7 +268,6 @@ bool DiscountOperations::loadConditions(const QString& customerCode, const QStri
     }
     setFilter(true);
 
-    const QString discounts = m_paths.file(QStringLiteral("rabat"), CustomerCode::discountWorkbook(*code));
     if (QFileInfo::exists(discounts)) {
         if (!loadDiscountWorkbook(discounts)) {
             m_messages.error(QStringLiteral("Kérem ellenőrizze a file elérési útvonalát!!"));
@@ -228,7 +281,7 @@ bool DiscountOperations::loadConditions(const QString& customerCode, const QStri
                               .arg(customerName));
     }
 
-    loadFixedPrices(m_paths.file(QStringLiteral("rabat"), CustomerCode::fixedPriceWorkbook(*code)), way);
+    loadFixedPrices(fixed, way);
     m_messages.inform(QStringLiteral("Konditionnen sind fertig!"));
     notifySummaries();
     return true;
@@ -307,43 +360,15 @@ void DiscountOperations::loadFixedPrices(const QString& path, SheetWay way)
             m_messages.inform(QStringLiteral("Die Kunde hat keinen Fis-Preis festgelegt!"));
             return;
         }
-        if (way == SheetWay::Excel) {
-            XlsReader reader(path);
-            if (reader.sheetNames().isEmpty()) throw XlsError(QStringLiteral("No sheet"));
-            for (int r = 1; r < reader.rowCount(0); ++r) {
-                const XlsCell a = reader.cell(0, r, 0);
-                if (a.isEmpty()) break;
-                const std::optional<double> price = cellNumber(reader.cell(0, r, 1));
-                if (!price) throw DataError(QStringLiteral("No price in row %1").arg(r + 1));
-                rows.append({a.toText().trimmed().toUpper(), *price});
-            }
-        } else {
+        rows = readFixedPrices(path, way);
+        if (way == SheetWay::OpenOffice) {
+            // the range as it came, for the view that shows it
             const QString table = QStringLiteral("K005openOff.DB");
             engine.releaseUnused();
             engine.deleteTable(kDiploma, table);
-            TableBridge(engine).importTableTo(path, QStringLiteral("BSNR"), kDiploma, table);
-            auto copied = engine.table(kDiploma, table);
-            const int bsnr = copied->columnIndex(QStringLiteral("Bsnr"));
-            const int ar = copied->columnIndex(QStringLiteral("ar"));
-            if (bsnr < 0 || ar < 0) throw DataError(QStringLiteral("The range has no Bsnr or ar column"));
-            bool bad = false;
-            copied->exec(
-                QStringLiteral("SELECT \"%1\", \"%2\" FROM %3 ORDER BY rowid")
-                    .arg(copied->columns()[bsnr].name, copied->columns()[ar].name, copied->qualifiedName()),
-                {}, [&](sqlite3_stmt* st) {
-                    const QString b = text(st, 0).trimmed().toUpper();
-                    if (b.isEmpty()) return true;
-                    const std::optional<double> price = priceFromText(text(st, 1));
-                    if (!price) {
-                        bad = true;
-                        return false;
-                    }
-                    rows.append({b, *price});
-                    return true;
-                });
-            copied.reset();
+            TableBridge(engine).importTableTo(path, QStringLiteral("BSNR"), kDiploma, table,
+                                              {.textAllowed = {QStringLiteral("ar")}});
             engine.releaseUnused();
-            if (bad) throw DataError(QStringLiteral("A price is no number"));
         }
 
         Transaction tx(engine, QList<Transaction::Table>{{kDiploma, kK005}, {kDiploma, kArlista}});
@@ -361,6 +386,8 @@ void DiscountOperations::loadFixedPrices(const QString& path, SheetWay way)
             tx.exec(byBsnr2, {price, bsnr});
         }
         tx.commit();
+    } catch (const TableBridge::BadCell& e) {
+        m_messages.error(e.text());
     } catch (const std::exception&) {
         m_messages.error(QStringLiteral("Fehler!"));
     }

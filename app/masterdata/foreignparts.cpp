@@ -99,6 +99,9 @@ bool ForeignParts::importExcel()
         TableBridge(m_engine).importTableTo(QDir(m_paths.sub(QStringLiteral("text"))).filePath(QStringLiteral("import.xls")),
                                             QStringLiteral("import"), Preis, name,
                                             {.replace = true, .layout = tables::find(name)});
+    } catch (const TableBridge::BadCell& e) {
+        m_messages.error(e.text());
+        return false;
     } catch (const std::exception&) {
         m_messages.error(QStringLiteral("Hiba az importálásban!\nKérem ellenőrizze a file elérési útvonalát!!"));
         return false;

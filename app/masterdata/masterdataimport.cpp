@@ -32,11 +32,13 @@ const QString UpdateFailed = QStringLiteral("Hiba a frissítésben");
 
 // A sheet of a workbook in place of a table of `location`: the columns the system declares for that file
 // keep their kinds, and the old table stays whole when the copy fails.
+// Every cell is checked first (TableBridge::BadCell names the row and the field); `textAllowed` columns may
+// hold a text that is no number, a row the caller skips.
 void replacingImport(Engine& engine, const QString& workbook, const QString& sheet, const QString& location,
-                     const QString& fileName)
+                     const QString& fileName, const QStringList& textAllowed = {})
 {
     TableBridge(engine).importTableTo(workbook, sheet, location, fileName,
-                                      {.replace = true, .layout = tables::find(fileName)});
+                                      {.replace = true, .layout = tables::find(fileName), .textAllowed = textAllowed});
 }
 
 QByteArray cp1250(const QString& text)
@@ -125,6 +127,9 @@ bool MasterDataImport::importExcel()
         QFile::remove(QDir(preisFolder()).filePath(QStringLiteral("arlista.px")));
         replacingImport(m_engine, QDir(m_paths.sub(QStringLiteral("text"))).filePath(QStringLiteral("arlista.xls")),
                         QStringLiteral("arlista"), Preis, QStringLiteral("arlista.db"));
+    } catch (const TableBridge::BadCell& e) {
+        m_messages.error(e.text());
+        return false;
     } catch (const std::exception&) {
         m_messages.error(QStringLiteral("Kérem ellenőrizze a file elérési útvonalát!!"));
         return false;
@@ -171,10 +176,11 @@ bool MasterDataImport::updatePrices(bool groups, PriceUpdate* result)
     QFile dif(QDir(text).filePath(QStringLiteral("dif.csv")));
     PriceUpdate r;
     try {
+        preisFolder();
+        // a blank or non-numeric price is a row skipped below; any other bad cell stops the update here
+        replacingImport(m_engine, xls, QStringLiteral("import"), Preis, QStringLiteral("ar.db"), {QStringLiteral("ar")});
         if (!dif.open(QIODevice::WriteOnly | QIODevice::Truncate))
             throw DataError(dif.errorString());
-        preisFolder();
-        replacingImport(m_engine, xls, QStringLiteral("import"), Preis, QStringLiteral("ar.db"));
         m_messages.inform(ImportDone);
 
         struct Row {
@@ -249,6 +255,10 @@ bool MasterDataImport::updatePrices(bool groups, PriceUpdate* result)
         tx.commit();
         dif.write(cp1250(lines));
         dif.close();
+    } catch (const TableBridge::BadCell& e) {
+        m_engine.releaseUnused();
+        m_messages.error(e.text());
+        return false;
     } catch (const std::exception&) {
         m_engine.releaseUnused();
         m_messages.error(UpdateFailed);
@@ -291,6 +301,10 @@ int MasterDataImport::updateWeights(View& shown)
             return true;
         });
         tx.commit();
+    } catch (const TableBridge::BadCell& e) {
+        m_engine.releaseUnused();
+        m_messages.error(e.text());
+        return -1;
     } catch (const std::exception&) {
         m_engine.releaseUnused();
         m_messages.error(UpdateFailed);

@@ -9,6 +9,7 @@
 #include "common/settingsstore.h"
 #include "shell/singlecopy.h"
 #include "shell/updateservice.h"
+#include "errors.h"
 
 #include <QApplication>
 #include <QDesktopServices>
@@ -53,7 +54,12 @@ int main(int argc, char** argv)
     dv::Locations locations;
     if (!locations.load()) {
         const QString folder = dv::Locations::defaultProgramFolder();
-        dv::Installer::install(folder, [](const dv::Paths& p) { dv::writeInstallFiles(p); });
+        try {
+            dv::Installer::install(folder, [](const dv::Paths& p) { dv::writeInstallFiles(p); });
+        } catch (const dv::DataError& e) {
+            QMessageBox::critical(nullptr, QStringLiteral("Daverev"), e.text());
+            return 1;
+        }
         locations = dv::Locations::forProgramFolder(folder);
         locations.save();
         try {

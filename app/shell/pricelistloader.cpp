@@ -4,6 +4,7 @@
 #include "data/messages.h"
 #include "common/settingsstore.h"
 #include "data/engine/tablefile.h"
+#include "numberrules.h"
 
 #include <sqlite3.h>
 
@@ -50,17 +51,9 @@ qint64 countRows(Transaction& tx, const QString& table)
     return n;
 }
 
-// The numbers a delivery may bring: anything else (text, a value outside the range, a fraction in a
-// whole-number field) stops the load before anything changes.
-struct NumberRule {
-    const char* column;
-    bool whole;
-    double min, max;
-};
-constexpr NumberRule NumberRules[] = {
-    {"PREIS", false, 0, 1e9},   {"Epreis", false, 0, 1e9}, {"Kpreis", false, 0, 1e6},
-    {"PE", true, 0, 1e6},       {"Kpe", true, 0, 1e6},     {"Grupp", true, -1e6, 1e6},
-};
+// The numbers a delivery may bring (the shared rules of the price list's fields): anything else (text, a
+// value outside the range, a fraction in a whole-number field) stops the load before anything changes.
+const char* const NumberFields[] = {"PREIS", "Epreis", "Kpreis", "PE", "Kpe", "Grupp"};
 
 QString partName(sqlite3_stmt* st, int column)
 {
@@ -87,20 +80,16 @@ void validateDelivery(Transaction& tx, const QString& d, const QString& a, const
     };
     if (first(QStringLiteral("SELECT '', rowid FROM %1 WHERE %2 IS NULL OR %2 = '' LIMIT 1").arg(d, trimmed(QStringLiteral("BSNR")))))
         refuse(QStringLiteral("Field 'BSNR' must have a value (row %1)").arg(found->section(QLatin1Char('\x1f'), 1)));
-    for (const NumberRule& rule : NumberRules) {
-        const QString f = quoteIdent(QString::fromLatin1(rule.column));
+    for (const char* column : NumberFields) {
+        const NumberRule rule = *numberRuleFor(QString::fromLatin1(column));
+        const QString f = quoteIdent(rule.column);
         if (first(QStringLiteral("SELECT BSNR, %1 FROM %2 WHERE typeof(%1) IN ('text', 'blob') ORDER BY BSNR LIMIT 1").arg(f, d)))
-            refuse(QStringLiteral("Field '%1' of part %2 holds '%3', which is not a number")
-                       .arg(QLatin1String(rule.column), found->section(QLatin1Char('\x1f'), 0, 0), found->section(QLatin1Char('\x1f'), 1)));
-        const QString outside = QStringLiteral("typeof(%1) IN ('integer', 'real') AND (%1 < %2 OR %1 > %3%4)")
-                                    .arg(f, QString::number(rule.min, 'g', 17), QString::number(rule.max, 'g', 17),
-                                         rule.whole ? QStringLiteral(" OR %1 <> CAST(%1 AS INTEGER)").arg(f) : QString());
-        if (first(QStringLiteral("SELECT BSNR, %1 FROM %2 WHERE %3 ORDER BY BSNR LIMIT 1").arg(f, d, outside)))
-            refuse(QStringLiteral("Field '%1' of part %2 holds %3, outside %4 to %5%6")
-                       .arg(QLatin1String(rule.column), found->section(QLatin1Char('\x1f'), 0, 0), found->section(QLatin1Char('\x1f'), 1))
-                       .arg(rule.min)
-                       .arg(rule.max)
-                       .arg(rule.whole ? QStringLiteral(" (whole numbers)") : QString()));
+            refuse(QStringLiteral("Field '%1' of part %2 %3")
+                       .arg(rule.column, found->section(QLatin1Char('\x1f'), 0, 0), notANumberText(found->section(QLatin1Char('\x1f'), 1))));
+        if (first(QStringLiteral("SELECT BSNR, %1 FROM %2 WHERE %3 ORDER BY BSNR LIMIT 1").arg(f, d, outsideSql(f, rule))))
+            refuse(QStringLiteral("Field '%1' of part %2 %3")
+                       .arg(rule.column, found->section(QLatin1Char('\x1f'), 0, 0),
+                            outsideText(found->section(QLatin1Char('\x1f'), 1), rule)));
     }
     // Required values: a new part takes every column of its row; a known part the columns chosen.
     struct Required {

@@ -14,6 +14,7 @@
 #include "summary/summarypricing.h"
 #include "summary/summarywindowparts.h"
 #include "summary/totalstext.h"
+#include "workinglock.h"
 
 #include <QApplication>
 #include <QDir>
@@ -51,7 +52,17 @@ void SummaryWindow::zbir()
     if (m_logDue && m_description) line = m_description->logLine(m_converted, m_convertedProfile);
     bool done = false;
     run([&] {
+        WorkingLock lock(m_ctx.engine.locationFolder(QStringLiteral("data")));
+        if (m_description) {
+            const QString refused =
+                SummaryOperations::foreignWindowRefusal(lock.explodedWindow(), m_description->logLine(false, {}));
+            if (!refused.isEmpty()) {
+                m_ctx.messages.error(refused);
+                return;
+            }
+        }
         m_ops.zbir(line, [this](int percent) { m_progress->setValue(percent); });
+        lock.setExplodedWindow(QString());
         done = true;
     });
     m_zbir->setEnabled(true);

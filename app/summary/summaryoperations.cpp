@@ -38,6 +38,15 @@ struct PartSums
 
 } // namespace
 
+QString SummaryOperations::foreignWindowRefusal(const QString& exploded, const LogLine& line)
+{
+    if (exploded.isEmpty() || exploded == line.workingKey())
+        return {};
+    return QStringLiteral("reszosszesit.db holds the parts of another window (%1), exploded meanwhile by another "
+                          "program: nothing was added to the order.")
+        .arg(exploded);
+}
+
 bool SummaryOperations::zbir(const std::optional<LogLine>& line, const Progress& progress)
 {
     Transaction tx(m_engine, {{kLoc, kPartial}, {kLoc, kOrder}, {kLoc, kNaplo}, {kLoc, kTarolo}});

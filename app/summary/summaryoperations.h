@@ -25,6 +25,10 @@ public:
     // `Konv` false when `KR` was false, and appends `line` to `naplo` when given. An empty partial summary
     // is refused: nothing changes, no log line is written, and the result is false.
     bool zbir(const std::optional<LogLine>& line, const Progress& progress = {});
+    // The partial summary must hold the parts of the window a Zbir describes, not those of a window that
+    // another program exploded meanwhile (`exploded`, as the working lock keeps it): the refusal's text,
+    // empty when the parts are the window's own.
+    static QString foreignWindowRefusal(const QString& exploded, const LogLine& line);
 
     // "Preoblikovati B0/B1": the order split into carton (`BSNR2`) and single-piece numbers, written
     // into the emptied partial summary; `KR` becomes false. The order is not changed.

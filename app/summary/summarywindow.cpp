@@ -14,6 +14,7 @@
 #include "summary/summarypricing.h"
 #include "summary/summarywindowparts.h"
 #include "summary/totalstext.h"
+#include "workinglock.h"
 
 #include <QApplication>
 #include <QDir>
@@ -93,11 +94,21 @@ SummaryWindow::SummaryWindow(AppContext& ctx, QWidget* parent)
 void SummaryWindow::prepareForEntry(const SpecifiedEntry& entry, const EntryState* state)
 {
     const SummarySettings s = m_settings();
-    run([&] {
-        ExplosionStore(m_ctx.engine)
-            .explode(ExplosionInput::fromEntry(entry, s.handles, s.hoppeHandles), &m_ctx.messages);
-    });
     m_description = WindowDescription::fromEntry(entry, state);
+    run([&] {
+        // the working tables are this program's while it explodes; the lock keeps which window's parts
+        // the partial summary now holds, so another program's Zbir does not take them for its own
+        WorkingLock lock(m_ctx.engine.locationFolder(QStringLiteral("data")));
+        const QString previous = lock.explodedWindow();
+        lock.setExplodedWindow(m_description->logLine(false, {}).workingKey());
+        try {
+            ExplosionStore(m_ctx.engine)
+                .explode(ExplosionInput::fromEntry(entry, s.handles, s.hoppeHandles), &m_ctx.messages);
+        } catch (...) {
+            lock.setExplodedWindow(previous);
+            throw;
+        }
+    });
     m_descriptionAvailable = true;
     m_conversionDue = true;
     m_logDue = true;

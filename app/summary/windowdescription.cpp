@@ -3,6 +3,8 @@
 #include "entry/entrystate.h"
 #include "entry/specifiedentry.h"
 
+#include <QStringList>
+
 namespace dv {
 
 WindowDescription WindowDescription::fromEntry(const SpecifiedEntry& e, const EntryState* s)
@@ -35,6 +37,13 @@ WindowDescription WindowDescription::fromEntry(const SpecifiedEntry& e, const En
         d.rodLock15Visible = s->cbr.visible;
     }
     return d;
+}
+
+QString LogLine::workingKey() const
+{
+    return QStringList{tpus, QString::number(szel), QString::number(mag), QString::number(erab),
+                       QString::number(darab), anyag, pant, eckband, szin, nyitas, profil, ts, rzar}
+        .join(QLatin1Char(';'));
 }
 
 LogLine WindowDescription::logLine(bool converted, const QString& profileName) const

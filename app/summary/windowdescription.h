@@ -17,6 +17,10 @@ struct LogLine
     int darab = 0;
     QString anyag, pant, eckband, szin, nyitas, profil, ts, rzar;
     bool operator==(const LogLine&) const = default;
+
+    // The text the working lock keeps for the window whose parts the partial summary holds: every
+    // field, so a Zbir tells its own window's parts from another process's.
+    QString workingKey() const;
 };
 
 // The entered window as the log and the report header describe it.

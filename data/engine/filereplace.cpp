@@ -1,17 +1,80 @@
 #include "data/engine/filereplace.h"
 
+#include <QDir>
 #include <QFile>
 
+#include <cerrno>
 #include <cstdlib>
 
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/file.h>
 #include <unistd.h>
 
 namespace dv {
 
+namespace {
+
+QByteArray stagingLockPath(const QString& folder)
+{
+    return QFile::encodeName(QDir(folder).filePath(QStringLiteral(".staging.lck")));
+}
+
+// SIGKILL at the N-th call when the environment variable `name` holds N.
+void killAt(const char* name, long& count)
+{
+    const char* v = std::getenv(name);
+    const long limit = v ? std::strtol(v, nullptr, 10) : 0L;
+    if (limit > 0 && ++count == limit)
+        ::kill(::getpid(), SIGKILL);
+}
+
+} // namespace
+
+StagingLock::StagingLock(const QString& folder)
+{
+    m_fd = ::open(stagingLockPath(folder).constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    if (m_fd >= 0)
+        while (::flock(m_fd, LOCK_SH) != 0 && errno == EINTR) {
+        }
+}
+
+StagingLock::~StagingLock()
+{
+    if (m_fd >= 0)
+        ::close(m_fd);
+}
+
+QStringList removeLeftStagings(const QString& folder)
+{
+    QDir dir(folder);
+    const QStringList left = dir.entryList({QStringLiteral("~*")}, QDir::Files | QDir::Hidden);
+    if (left.isEmpty())
+        return {};
+    const int fd = ::open(stagingLockPath(folder).constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    if (fd < 0)
+        return {};
+    QStringList removed;
+    // nobody builds a copy here now: every '~' file is a dead process's
+    if (::flock(fd, LOCK_EX | LOCK_NB) == 0) {
+        for (const QString& name : dir.entryList({QStringLiteral("~*")}, QDir::Files | QDir::Hidden))
+            if (QFile::remove(dir.filePath(name)) && !name.endsWith(QLatin1String("-journal"))
+                && !name.endsWith(QLatin1String(".lck")))
+                removed.append(name);
+    }
+    ::close(fd);
+    return removed;
+}
+
+void killPointBeforeRename()
+{
+    static long count = 0;
+    killAt("DV_KILL_BEFORE_RENAME", count);
+}
+
 bool replaceFile(const QString& from, const QString& to)
 {
+    killPointBeforeRename();
     const bool ok = ::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0;
     if (ok)
         killPointAfterRename();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 namespace dv {
 
@@ -14,6 +15,28 @@ void syncFolder(const QString& folder);
 
 // Flushes a file's contents to the disk; false when the disk refuses.
 bool syncFile(const QString& path);
+
+// A copy built in a table folder under a '~' name belongs to the process building it, which holds this
+// shared lock on the folder's ".staging.lck" from before the copy is created until it is renamed into
+// place or removed. A '~' file found while nobody holds the lock was left by a killed process.
+class StagingLock {
+public:
+    explicit StagingLock(const QString& folder);
+    ~StagingLock();
+    StagingLock(const StagingLock&) = delete;
+    StagingLock& operator=(const StagingLock&) = delete;
+
+private:
+    int m_fd = -1;
+};
+
+// Removes the '~' copies (with the engine's side files) that killed processes left in `folder` and
+// returns their names; leaves them while any process builds a copy there.
+QStringList removeLeftStagings(const QString& folder);
+
+// Test hook of the kill tests: with DV_KILL_BEFORE_RENAME=N in the environment, the process sends itself
+// SIGKILL right before its N-th file replacement (with its staged copy complete). Without it, nothing.
+void killPointBeforeRename();
 
 // Test hook of the kill tests: with DV_KILL_AFTER_RENAME=N in the environment, the process sends itself
 // SIGKILL right after its N-th file replacement. Without the variable it does nothing.

@@ -5,6 +5,8 @@
 #include "data/spreadsheet/xlserror.h"
 #include "data/spreadsheet/xlsreader.h"
 #include "data/spreadsheet/xlswriter.h"
+#include "filereplace.h"
+#include "numberrules.h"
 
 #include <QDate>
 #include <QDir>
@@ -106,6 +108,52 @@ QVariant declaredValue(const XlsCell& c, const FieldDef& field)
     return field.isText() ? c.toText() : c.value;
 }
 
+// A cell as the number rules read it: a number, a text, or for any other kind its text.
+QVariant ruleValue(const XlsCell& c)
+{
+    if (c.isEmpty())
+        return QVariant();
+    if (c.isNumber())
+        return c.value.toDouble();
+    return c.toText();
+}
+
+// Every cell of the sheet checked before anything is written; throws TableBridge::BadCell naming the
+// first row and field that cannot be taken.
+void checkCells(const XlsTable& source, const QList<FieldDef>& fields, const QStringList& textAllowed,
+                const QString& workbook, const QString& sheet)
+{
+    int key = -1;
+    for (int c = 0; c < fields.size() && key < 0; ++c)
+        if (fields[c].name.compare(QLatin1String("BSNR"), Qt::CaseInsensitive) == 0)
+            key = c;
+    QList<NumberRule> rules;
+    for (const FieldDef& f : fields)
+        rules.append(numberRuleOf(f.name, f.type));
+    for (qsizetype r = 0; r < source.rows.size(); ++r) {
+        const auto& row = source.rows[r];
+        for (int c = 0; c < fields.size(); ++c) {
+            const XlsCell& cell = row[c];
+            QString problem;
+            if (cell.isNumber() && !std::isfinite(cell.value.toDouble()))
+                problem = notANumberText(cell.value.toString());
+            else if (!rules[c].column.isEmpty()) {
+                const QVariant v = ruleValue(cell);
+                problem = numberProblem(v, rules[c]);
+                if (!problem.isEmpty() && !cell.isNumber() && textAllowed.contains(fields[c].name, Qt::CaseInsensitive)
+                    && problem.startsWith(QLatin1String("holds '")))
+                    problem.clear(); // the caller skips that row
+            }
+            if (problem.isEmpty())
+                continue;
+            const QString part = key >= 0 ? row[key].toText().trimmed() : QString();
+            const QString where = part.isEmpty() ? QStringLiteral("row %1").arg(r + 2) : QStringLiteral("part %1").arg(part);
+            throw TableBridge::BadCell(QStringLiteral("The sheet %1 of %2 cannot be loaded: field '%3' of %4 %5. Nothing was changed.")
+                                           .arg(sheet, QFileInfo(workbook).fileName(), fields[c].name, where, problem));
+        }
+    }
+}
+
 QStringList columnNames(const QStringList& header)
 {
     QStringList names;
@@ -187,6 +235,55 @@ void TableBridge::exportTableOf(const QString& location, const QString& tableFil
     exportTable(m_engine.locationFolder(location), tableFile, workbook, sheet, look);
 }
 
+namespace {
+
+// The sheet read and its fields chosen (declared by the layout, else inferred from the cells); every
+// cell checked.
+struct ReadSheet {
+    XlsTable source;
+    TableDef def;
+    QList<bool> declared;
+};
+
+ReadSheet readSheet(const QString& workbook, const QString& sheetOrName, const QString& fileName,
+                    const TableBridge::ImportRules& rules)
+{
+    ReadSheet r;
+    try {
+        XlsReader reader(workbook);
+        r.source = reader.readTable(sheetOrName);
+    } catch (const XlsError& e) {
+        throw DataError(e.text());
+    }
+    if (r.source.columns.isEmpty())
+        throw DataError(QStringLiteral("%1 holds no columns.").arg(sheetOrName));
+
+    r.def.fileName = fileName;
+    r.def.rulesInFile = false; // the copy holds what the sheet holds; the rules apply where it is used
+    const QStringList names = columnNames(r.source.columns);
+    for (int c = 0; c < names.size(); ++c) {
+        const FieldDef* known = rules.layout ? rules.layout->field(names[c]) : nullptr;
+        r.declared.append(known != nullptr);
+        if (known) {
+            FieldDef f = *known;
+            f.name = names[c];
+            f.required = false;
+            r.def.fields.append(f);
+        } else {
+            r.def.fields.append(inferField(names[c], r.source, c));
+        }
+    }
+    checkCells(r.source, r.def.fields, rules.textAllowed, workbook, sheetOrName);
+    return r;
+}
+
+} // namespace
+
+void TableBridge::checkSheet(const QString& workbook, const QString& sheetOrName, const ImportRules& rules)
+{
+    readSheet(workbook, sheetOrName, QStringLiteral("check.db"), rules);
+}
+
 int TableBridge::importTable(const QString& workbook, const QString& sheetOrName, const QString& folder,
                              const QString& tableFile, const ImportRules& rules)
 {
@@ -196,39 +293,19 @@ int TableBridge::importTable(const QString& workbook, const QString& sheetOrName
     const QString existing = Engine::findFile(folder, fileName);
     if (!existing.isEmpty() && !rules.replace)
         throw DataError(QStringLiteral("The table %1 already exists in %2.").arg(fileName, QDir::toNativeSeparators(folder)));
-    XlsTable source;
-    try {
-        XlsReader reader(workbook);
-        source = reader.readTable(sheetOrName);
-    } catch (const XlsError& e) {
-        throw DataError(e.text());
-    }
-    if (source.columns.isEmpty())
-        throw DataError(QStringLiteral("%1 holds no columns.").arg(sheetOrName));
-
-    TableDef def;
-    def.fileName = fileName;
-    def.rulesInFile = false; // the copy holds what the sheet holds; the rules apply where it is used
-    const QStringList names = columnNames(source.columns);
-    QList<bool> declared;
-    for (int c = 0; c < names.size(); ++c) {
-        const FieldDef* known = rules.layout ? rules.layout->field(names[c]) : nullptr;
-        declared.append(known != nullptr);
-        if (known) {
-            FieldDef f = *known;
-            f.name = names[c];
-            f.required = false;
-            def.fields.append(f);
-        } else {
-            def.fields.append(inferField(names[c], source, c));
-        }
-    }
+    const ReadSheet read = readSheet(workbook, sheetOrName, fileName, rules);
+    const XlsTable& source = read.source;
+    const TableDef& def = read.def;
+    const QList<bool>& declared = read.declared;
 
     // The table is built beside its place under a temporary name and renamed into it only when complete:
     // a run that is killed or fails leaves the old table (or none), never an empty or a partial one.
     TableDef built = def;
     built.fileName = QStringLiteral("~") + fileName;
     const QString path = QDir(folder).filePath(built.fileName);
+    // the copy is this process's while it lives: the next opening of the installation removes it only
+    // when its builder is gone (see removeLeftStagings)
+    const StagingLock staging(folder);
     m_engine.closeTable(path);
     QFile::remove(path);
     QFile::remove(path + QStringLiteral("-journal"));
@@ -259,6 +336,7 @@ int TableBridge::importTable(const QString& workbook, const QString& sheetOrName
         throw;
     }
     m_engine.closeTable(path);
+    killPointBeforeRename();
     if (!existing.isEmpty()) {
         if (!m_engine.closeTable(existing)) {
             QFile::remove(path);

@@ -1,6 +1,9 @@
 #pragma once
 
+#include "errors.h"
+
 #include <QString>
+#include <QStringList>
 
 namespace dv {
 
@@ -12,6 +15,7 @@ struct TableDef;
 // their order are kept; the first row of a sheet holds the names. Every failure (missing or locked
 // file, missing folder, an existing target, an unreadable source) raises DataError at the call and
 // leaves the target as it was. Names that come from a file are quoted identifiers, never SQL text.
+// Every cell is checked before anything is written (see BadCell).
 class TableBridge {
 public:
     // How an exported sheet looks: plain cells, or finished for the user (bold text header, column
@@ -27,6 +31,18 @@ public:
         // A column named as a field of this layout takes that field's kind (never required) and keeps
         // the cell's value; the other columns are inferred from their cells.
         const TableDef* layout = nullptr;
+        // Columns where a text that is no number is left for the caller (which skips such a row); its
+        // numbers are checked as everywhere.
+        QStringList textAllowed;
+    };
+
+    // Raised when a cell cannot be taken: a non-finite number anywhere, or in a numeric field (by the
+    // layout, or a field whose range the system knows, see numberRuleFor) a text that is no number or a
+    // number outside the field's range. The text names the row (by its BSNR where it has one, else its
+    // row number with the header as row 1) and the field. Nothing was created or changed.
+    class BadCell : public DataError {
+    public:
+        using DataError::DataError;
     };
 
     explicit TableBridge(Engine& engine) : m_engine(engine) {}
@@ -49,6 +65,10 @@ public:
                       const QString& tableFile, const ImportRules& rules);
     int importTableTo(const QString& workbook, const QString& sheetOrName, const QString& location,
                       const QString& tableFile);
+
+    // Reads the sheet or defined name and checks its cells as an import would, without writing anything:
+    // throws BadCell (or DataError for an unreadable workbook) where the import would fail.
+    static void checkSheet(const QString& workbook, const QString& sheetOrName, const ImportRules& rules);
 
 private:
     Engine& m_engine;

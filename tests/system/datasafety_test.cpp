@@ -6,15 +6,19 @@
 //   and no original is ever lost;
 // - the overwriting discount save killed after its rename or failing to write: a readable workbook stays;
 // - zbir of an empty partial summary, and two processes each entering 15 windows at once;
-// - bad price-list deliveries, bad table names, a file-size limit, and the permissions of secret files.
+// - bad price-list deliveries, bad workbooks and sheet imports, bad table names, a file-size limit, and
+//   the permissions of secret files;
+// - init killed after each of its renames, and a sheet import killed before its rename.
 //
-// The kills use the program's test hook DV_KILL_AFTER_RENAME=N (the process sends itself SIGKILL right
-// after its N-th file replacement).
+// The kills use the program's test hooks DV_KILL_AFTER_RENAME=N and DV_KILL_BEFORE_RENAME=N (the process
+// sends itself SIGKILL right after, or right before, its N-th file replacement).
 #include "tests/system/crash/generatedinstallation.h"
 #include "tests/system/crash/installationstate.h"
 #include "data/paradox/paradoxtable.h"
 #include "data/paradox/paradoxwriter.h"
 #include "data/spreadsheet/xlsreader.h"
+#include "filereplace.h"
+#include "xlswriter.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -29,6 +33,8 @@
 #include <filesystem>
 #include <functional>
 #include <iostream>
+#include <limits>
+#include <optional>
 #include <thread>
 #include <set>
 
@@ -72,8 +78,9 @@ public:
     QString backup() const { return m_root + QStringLiteral("/backup"); }
     QString root() const { return m_root; }
 
-    // Runs daverev-cli on the installation; `killAfter` > 0 sets the kill hook, `fileLimit` > 0 a file-size limit.
-    Outcome cli(const QStringList& args, int killAfter = 0, rlim_t fileLimit = 0) const
+    // Runs daverev-cli on the installation; `killAfter` > 0 sets the kill hook, `fileLimit` > 0 a file-size limit,
+    // `killBefore` > 0 the hook that kills right before a replacement.
+    Outcome cli(const QStringList& args, int killAfter = 0, rlim_t fileLimit = 0, int killBefore = 0) const
     {
         QList<QByteArray> argv{QByteArrayLiteral(DV_BINARY_DIR "/cli/daverev-cli"), QByteArrayLiteral("--program-folder"),
                                QFile::encodeName(prog())};
@@ -83,6 +90,7 @@ public:
         const QByteArray share = QFile::encodeName(m_root + QStringLiteral("/share"));
         const QByteArray runtime = QFile::encodeName(m_root + QStringLiteral("/runtime"));
         const QByteArray kill = QByteArray::number(killAfter);
+        const QByteArray killEarly = QByteArray::number(killBefore);
         int fds[2];
         if (::pipe(fds) != 0)
             return {};
@@ -99,6 +107,10 @@ public:
                 setenv("DV_KILL_AFTER_RENAME", kill.constData(), 1);
             else
                 unsetenv("DV_KILL_AFTER_RENAME");
+            if (killBefore > 0)
+                setenv("DV_KILL_BEFORE_RENAME", killEarly.constData(), 1);
+            else
+                unsetenv("DV_KILL_BEFORE_RENAME");
             if (fileLimit > 0) {
                 const rlimit limit{fileLimit, fileLimit};
                 ::setrlimit(RLIMIT_FSIZE, &limit);
@@ -262,6 +274,19 @@ TEST_F(DataSafety, SummaryRepairKilledAtEachRenameEndsWithEveryTemplate)
                                        [](const World&) { return QStringList{QStringLiteral("repair")}; },
                                        QStringLiteral("An interrupted summary repair was completed"));
     EXPECT_EQ(kills, 3);
+}
+
+// init moves its finished tables into the data folder through the journal: killed between two moves, the
+// next opening completes the installation (never a data folder with the price list and without the rest).
+TEST_F(DataSafety, InitKilledAtEachRenameEndsWithTheWholeInstallation)
+{
+    int serial = 0;
+    const int kills = killAtEachRename(
+        [&] { return World(m_trials.path() + QStringLiteral("/init%1").arg(++serial)); },
+        [](const World& w) { return QStringList{QStringLiteral("init"), w.prog()}; },
+        QStringLiteral("An interrupted installation was completed"));
+    std::cout << "[ figures  ] init killed after each of its " << kills << " renames\n";
+    EXPECT_GE(kills, 20); // one rename per table of the data folder
 }
 
 // ---- Paradox conversion -----------------------------------------------------------------------------------
@@ -648,6 +673,128 @@ TEST_F(DataSafety, BadDeliveriesAreRefusedAndChangeNothing)
     Q_UNUSED(delivery);
 }
 
+// ---- workbooks and sheet imports ----------------------------------------------------------------------------
+
+// The tables of the data and delivery folders, byte for byte.
+QMap<QString, QByteArray> tableBytes(const QString& prog)
+{
+    QMap<QString, QByteArray> bytes;
+    for (const char* folder : {"/adatok", "/preis", "/import"}) {
+        const QString dir = prog + QLatin1String(folder);
+        for (const QString& f : QDir(dir).entryList({QStringLiteral("*.db")}, QDir::Files))
+            if (f.compare(QLatin1String("ar.db"), Qt::CaseInsensitive) != 0 && f.compare(QLatin1String("suly.db"), Qt::CaseInsensitive) != 0)
+                bytes.insert(QLatin1String(folder) + QLatin1Char('/') + f, bytesOf(dir + QLatin1Char('/') + f));
+    }
+    return bytes;
+}
+
+struct BadWorkbook {
+    const char* name;
+    const char* file;  // below the program folder
+    const char* sheet; // empty: the first sheet holds the cells from its first row, without header
+    QStringList header;
+    QList<QVariantList> rows;
+    QStringList command;
+    QStringList expected; // every one in the message
+};
+
+// Every workbook the program loads is checked before anything changes: a non-finite number, a text in a
+// number field, a value beyond the field's range or a negative price stops the load with a message naming
+// the row (its BSNR, else its row number) and the field; every table stays byte-identical.
+TEST_F(DataSafety, BadWorkbooksAreRefusedAndChangeNothing)
+{
+    const double inf = std::numeric_limits<double>::infinity();
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const QString code = QStringLiteral("4711");
+    const QStringList prices{QStringLiteral("BSNR"), QStringLiteral("ar"), QStringLiteral("grupp")};
+    const QStringList weights{QStringLiteral("BSNR"), QStringLiteral("suly")};
+    const QStringList foreign{QStringLiteral("Bsnr"), QStringLiteral("bsnr2"), QStringLiteral("Megnevezes"), QStringLiteral("pe"),
+                              QStringLiteral("preis"), QStringLiteral("rabatt"), QStringLiteral("Szerb")};
+    const QStringList loadCode{QStringLiteral("discounts-load"), code};
+    const BadWorkbook cases[] = {
+        {"negative price", "text/ar.xls", "import", prices, {{"1801000", 12.5, 1}, {"X2", -3, 1}}, {"update-prices"},
+         {"field 'ar' of part X2", "outside 0 to 1e+09"}},
+        {"price beyond range", "text/ar.xls", "import", prices, {{"X1", 1e308, 1}}, {"update-prices"}, {"field 'ar' of part X1", "outside"}},
+        {"infinite price", "text/ar.xls", "import", prices, {{"X3", inf, 1}}, {"update-prices"}, {"field 'ar' of part X3", "not a number"}},
+        {"text as group", "text/ar.xls", "import", prices, {{"X4", 2.5, "abc"}}, {"update-prices", "--groups"},
+         {"field 'grupp' of part X4", "'abc', which is not a number"}},
+        {"fraction as group", "text/ar.xls", "import", prices, {{"X5", 2.5, 1.5}}, {"update-prices", "--groups"},
+         {"field 'grupp' of part X5", "whole numbers"}},
+        {"text as weight", "text/suly.xls", "import", weights, {{"1801000", 0.5}, {"W1", "abc"}}, {"update-weights"},
+         {"field 'suly' of part W1", "not a number"}},
+        {"negative weight without part number", "text/suly.xls", "import", weights, {{"1801000", 0.5}, {"", -2}},
+         {"update-weights"}, {"field 'suly' of row 3", "outside 0"}},
+        {"NaN weight", "text/suly.xls", "import", weights, {{"W2", nan}}, {"update-weights"}, {"field 'suly' of part W2"}},
+        {"fraction as packing unit", "text/import.xls", "import", foreign, {{"F1", "F1K", "Name", 1.5, 2.0, 10, "S"}},
+         {"foreign-parts-import"}, {"field 'pe' of part F1", "whole numbers"}},
+        {"discount beyond 100", "text/import.xls", "import", foreign, {{"F2", "F2K", "Name", 1, 2.0, 250, "S"}},
+         {"foreign-parts-import"}, {"field 'rabatt' of part F2", "outside 0 to 100"}},
+        {"text price in a sheet import", "parts.xls", "parts", {"BSNR", "PREIS"}, {{"P1", 3.0}, {"P2", "abc"}},
+         {"import-xls", "@", "parts", "partcopy"}, {"field 'PREIS' of part P2", "not a number"}},
+        {"infinite number in a sheet import", "parts.xls", "parts", {"Kod", "Menge"}, {{"1", 3.0}, {"2", inf}},
+         {"import-xls", "@", "parts", "partcopy"}, {"field 'Menge' of row 3"}},
+        {"discount workbook beyond 100", "rabat/4711.xls", "rabat", {"PG", "rab"}, {{1, 10}, {2, 150}}, loadCode,
+         {"field 'rab' of row 3", "outside 0 to 100"}},
+        {"fixed price negative", "rabat/4711f.xls", "", {}, {{"BSNR", "ar"}, {"1801000", -4.5}}, loadCode,
+         {"field 'price (column B)' of part 1801000", "outside 0"}},
+        {"fixed price text", "rabat/4711f.xls", "", {}, {{"BSNR", "ar"}, {"1801000", "abc"}}, loadCode,
+         {"part 1801000", "'abc', which is not a number"}},
+    };
+    static constexpr double Standin = 98765.4321012345; // stored as a whole IEEE number, never in short form
+    int refused = 0;
+    for (const BadWorkbook& c : cases) {
+        const World w = fresh(QStringLiteral("demo"));
+        const QString book = w.prog() + QLatin1Char('/') + QLatin1String(c.file);
+        QDir().mkpath(QFileInfo(book).absolutePath());
+        dv::XlsWriter writer;
+        std::optional<double> nonFinite;
+        const int sheet = writer.addSheet(*c.sheet ? QLatin1String(c.sheet) : QLatin1String("Sheet1"));
+        int row = 0;
+        for (int col = 0; col < c.header.size(); ++col)
+            writer.setText(sheet, row, col, c.header[col]);
+        row = c.header.isEmpty() ? 0 : 1;
+        for (const QVariantList& values : c.rows) {
+            for (int col = 0; col < values.size(); ++col) {
+                const QVariant& v = values[col];
+                if (v.typeId() == QMetaType::QString) {
+                    writer.setText(sheet, row, col, v.toString());
+                } else if (!std::isfinite(v.toDouble())) {
+                    // the writer takes finite numbers only: a stand-in, replaced in the file below
+                    writer.setNumber(sheet, row, col, Standin);
+                    nonFinite = v.toDouble();
+                } else {
+                    writer.setNumber(sheet, row, col, v.toDouble());
+                }
+            }
+            ++row;
+        }
+        writer.save(book);
+        if (nonFinite) {
+            QByteArray bytes = bytesOf(book);
+            const QByteArray from(reinterpret_cast<const char*>(&Standin), sizeof Standin);
+            const QByteArray to(reinterpret_cast<const char*>(&*nonFinite), sizeof(double));
+            ASSERT_EQ(bytes.count(from), 1) << c.name;
+            bytes.replace(from, to);
+            QFile f(book);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            f.write(bytes);
+        }
+        QStringList command = c.command;
+        command.replaceInStrings(QRegularExpression(QStringLiteral("^@$")), book);
+        const QMap<QString, QByteArray> before = tableBytes(w.prog());
+        const Outcome o = w.cli(command);
+        EXPECT_NE(o.rc, 0) << c.name << ": " << o.output.toStdString();
+        for (const QString& e : c.expected)
+            EXPECT_TRUE(o.output.contains(e)) << c.name << ": no \"" << e.toStdString() << "\" in " << o.output.toStdString();
+        const QMap<QString, QByteArray> after = tableBytes(w.prog());
+        EXPECT_EQ(after.keys(), before.keys()) << c.name;
+        for (auto it = before.cbegin(); it != before.cend(); ++it)
+            EXPECT_TRUE(after.value(it.key()) == it.value()) << c.name << ": " << it.key().toStdString() << " changed";
+        refused += o.rc != 0 && after == before;
+    }
+    std::cout << "[ figures  ] " << refused << " of " << std::size(cases) << " bad workbooks refused, every table byte-identical\n";
+}
+
 // ---- names, limits, permissions ---------------------------------------------------------------------------
 
 TEST_F(DataSafety, TableNamesFromTheUserAreChecked)
@@ -681,6 +828,36 @@ TEST_F(DataSafety, FileSizeLimitGivesTheFullDiskMessageAndLeavesNoTemporaryTable
     EXPECT_FALSE(o.output.contains(QStringLiteral("I/O"))) << o.output.toStdString();
     EXPECT_EQ(leftovers(w.prog()), QStringList());
     EXPECT_FALSE(w.cli({QStringLiteral("tables")}).output.contains(QStringLiteral("bigcopy")));
+}
+
+// import-xls killed with its copy complete and not yet in place leaves a '~' table; the next opening of
+// the installation removes it and says so, unless a live import is building it.
+TEST_F(DataSafety, KilledSheetImportLeavesNoUnfinishedTable)
+{
+    const World w = fresh(QStringLiteral("demo"));
+    const QString book = w.root() + QStringLiteral("/parts.xls");
+    ASSERT_EQ(w.cli({QStringLiteral("export-xls"), QStringLiteral("arlista"), book}).rc, 0);
+    const Outcome killed = w.cli({QStringLiteral("import-xls"), book, QStringLiteral("arlista"), QStringLiteral("copy")}, 0, 0, 1);
+    ASSERT_EQ(killed.rc, Killed) << killed.output.toStdString();
+    const QString left = w.prog() + QStringLiteral("/adatok/~copy.db");
+    ASSERT_TRUE(QFileInfo::exists(left)); // the kill came where it should
+
+    {
+        // a live import building its copy: the opening leaves it alone
+        const dv::StagingLock live(w.prog() + QStringLiteral("/adatok"));
+        const Outcome during = w.cli({QStringLiteral("tables")});
+        EXPECT_EQ(during.rc, 0) << during.output.toStdString();
+        EXPECT_TRUE(QFileInfo::exists(left));
+    }
+    const Outcome next = w.cli({QStringLiteral("tables")});
+    EXPECT_EQ(next.rc, 0) << next.output.toStdString();
+    EXPECT_TRUE(next.output.contains(QStringLiteral("unfinished copy, now removed: ~copy.db"))) << next.output.toStdString();
+    EXPECT_EQ(leftovers(w.prog()), QStringList());
+    EXPECT_FALSE(QFileInfo::exists(w.prog() + QStringLiteral("/adatok/copy.db")));
+    // the import run again completes
+    const Outcome again = w.cli({QStringLiteral("import-xls"), book, QStringLiteral("arlista"), QStringLiteral("copy")});
+    EXPECT_EQ(again.rc, 0) << again.output.toStdString();
+    EXPECT_TRUE(QFileInfo::exists(w.prog() + QStringLiteral("/adatok/copy.db")));
 }
 
 TEST_F(DataSafety, SecretsAndBackupsAreTheUsersAlone)

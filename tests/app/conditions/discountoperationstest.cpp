@@ -248,13 +248,15 @@ TEST_F(DiscountOperationsTest, DamagedWorkbooksLeaveDiscountsAndFixedPricesAtZer
     EXPECT_EQ(count("rabat.db", "Rab <> 0"), 0);
     EXPECT_EQ(count("arlista.db", "Fpreis <> 0"), 0);
 
-    // a fixed-price sheet with a price that is no number changes nothing and says so
+    // a fixed-price sheet with a price that is no number stops the load before anything changes, naming
+    // the part and the field
     QFile::remove(paths.file("rabat", "1001.xls"));
     writeFixedPrices("1001f.xls", {{"1801000", 2.5}, {"1801033", QString("sok")}});
     messages.clear();
-    ops->loadConditions("1001", "A", DiscountOperations::SheetWay::Excel);
-    EXPECT_TRUE(messages.shown().contains("Fehler!"));
-    EXPECT_EQ(messages.last(), kDone);
+    EXPECT_FALSE(ops->loadConditions("1001", "A", DiscountOperations::SheetWay::Excel));
+    ASSERT_EQ(messages.shown().size(), 1);
+    EXPECT_TRUE(messages.last().contains("field 'price (column B)' of part 1801033 holds 'sok', which is not a number"))
+        << messages.last().toStdString();
     EXPECT_EQ(count("arlista.db", "Fpreis <> 0"), 0);
     EXPECT_EQ(count("K005.db"), 0);
 }

@@ -20,6 +20,11 @@
 #include "summary/summaryreport.h"
 #include "data/engine/view.h"
 #include "data/engine/viewmodel.h"
+#include "tfrmkeres.h"
+#include "tfrmkigyujt.h"
+#include "tfrmkival.h"
+#include "tfrmqrosszesit.h"
+#include "workinglock.h"
 
 #include <QAbstractItemModel>
 #include <QButtonGroup>
@@ -159,6 +164,45 @@ private slots:
         QCOMPARE(inst.count("naplo.db"), 1);
         QVERIFY(QFile::exists(inst.ctx->paths.program + "Sracsr.txt"));
         QVERIFY(specify->isEnabled()); // the entry takes over again
+    }
+
+    // Another program exploded its own window after this one: "&Zbir" refuses the parts that are not this
+    // window's, as the zbir command does, and changes nothing.
+    void zbirRefusesThePartsOfAnotherProgramsWindow()
+    {
+        Installation inst;
+        MemoryEntryCatalog types = catalog();
+        MemoryEntryRecord record(1);
+        MemoryEntrySettings entrySettings;
+        Entry entry(types, record);
+        Tfrmkival dialog(entry, &entrySettings);
+        dialog.setInform([](const QString&) {});
+        TFrmkigyujt summary(*inst.ctx, &dialog);
+        QObject::connect(&dialog, &Tfrmkival::specified, &summary,
+                         [&](const SpecifiedEntry& e) { summary.showForEntry(e, &entry.state()); });
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        typeInto(dialog.findChild<QLineEdit*>("Eszelesseg"), "800");
+        typeInto(dialog.findChild<QLineEdit*>("Emagassag"), "1200");
+        const QString other = "2;900;1400;0;1;Fa;;;Bela;Desni;Rehau;;";
+        int partialRows = -1;
+        QTimer::singleShot(0, &summary, [&] {
+            partialRows = inst.count("reszosszesit.db");
+            WorkingLock(inst.engine.locationFolder("data")).setExplodedWindow(other);
+            inst.messages.clear();
+            summary.findChild<QPushButton*>("BitBtnZbir")->click();
+            summary.findChild<QPushButton*>("BitBtnNazad")->click();
+        });
+        dialog.findChild<QPushButton*>("Btnkivalaszt")->click();
+
+        QVERIFY(partialRows > 0);
+        QVERIFY(!inst.messages.shown().isEmpty());
+        QVERIFY2(inst.messages.shown().first().contains("holds the parts of another window (" + other + ")"),
+                 qPrintable(inst.messages.shown().join('|')));
+        QCOMPARE(inst.count("reszosszesit.db"), partialRows);
+        QCOMPARE(inst.count("osszesit.db"), 0);
+        QCOMPARE(inst.count("naplo.db"), 0);
+        QCOMPARE(WorkingLock(inst.engine.locationFolder("data")).explodedWindow(), other);
     }
 
     // A quantity that is not a whole number stops the explosion after its first step: the parts of the

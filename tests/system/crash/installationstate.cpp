@@ -148,8 +148,9 @@ InstallationState InstallationState::read(const QString& programFolder, const QS
             s.leftovers.append(key);
             continue;
         }
-        // a Paradox table not yet converted counts by its bytes
-        if (isParadoxFile(path)) {
+        // a Paradox table not yet converted counts by its bytes; so does the copy of the background picture
+        // that an installation keeps under a table's name
+        if (isParadoxFile(path) || key.compare(QLatin1String("ment/hatter.db"), Qt::CaseInsensitive) == 0) {
             s.digests.insert(key, fileDigest(path));
             continue;
         }
