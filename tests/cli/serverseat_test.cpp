@@ -1,7 +1,7 @@
 // Seats on one PostgreSQL server through daverev-cli, each seat a process of its own with its own
 // configuration and program folder: the first creates the shared tables, the next joins them, a part typed
-// by hand at one seat is seen at the other, the seat's own tables stay files of the seat, and a URI that
-// carries a password is refused before anything is written.
+// by hand at one seat is seen at the other, a backup of the seat's files is refused, the seat's own tables
+// stay files of the seat, and a URI that carries a password is refused before anything is written.
 #include "serverdatabase.h"
 
 #include <QDir>
@@ -94,6 +94,12 @@ TEST_F(ServerSeats, FirstSeatCreatesTheSharedTablesTheNextJoinsThem)
     const CliRun after = b.cli({"manual-list"});
     ASSERT_EQ(after.code, 0) << after.err.toStdString();
     EXPECT_TRUE(after.out.contains(part + ";7;")) << after.out.toStdString();
+
+    // the seat's files of the shared tables are no backup of the server's: refused, not copied
+    const CliRun backup = a.cli({"backup", "--backup-folder", a.folder() + "/../backup"});
+    EXPECT_EQ(backup.code, 1) << backup.out.toStdString();
+    EXPECT_TRUE(backup.err.contains("pg_dump")) << backup.err.toStdString();
+    EXPECT_FALSE(backup.out.contains("copied"));
 
     // the seat's entry record stays a file of each seat
     EXPECT_TRUE(QFile::exists(a.folder() + "/adatok/tarolo.DB"));
