@@ -4,6 +4,7 @@
 #include "cli/installextras.h"
 #include "data/engine/tablefile.h"
 #include "data/tableio.h"
+#include "serverconnection.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -13,11 +14,46 @@
 namespace dv::cli {
 namespace {
 
+// A connection URI that carries a password would put it into locations.ini: refused.
+bool uriHasPassword(const QString& uri)
+{
+    if (uri.contains(QLatin1String("password="), Qt::CaseInsensitive))
+        return true;
+    if (uri.startsWith(QLatin1String("postgres://")) || uri.startsWith(QLatin1String("postgresql://"))) {
+        const QString authority = uri.section(QLatin1String("://"), 1).section(QLatin1Char('/'), 0, 0);
+        return authority.contains(QLatin1Char('@')) && authority.section(QLatin1Char('@'), 0, 0).contains(QLatin1Char(':'));
+    }
+    return false;
+}
+
 int init(Context& ctx, QStringList args)
 {
+    const QString server = takeOption(args, QStringLiteral("--server"));
+    if (args.size() > 1)
+        throw UsageError{QStringLiteral("name at most one folder")};
     QString folder = ctx.programFolder;
     if (folder.isEmpty())
         folder = args.isEmpty() ? Locations::defaultProgramFolder() : QDir(args.first()).absolutePath();
+    if (!server.isEmpty()) {
+        if (uriHasPassword(server)) {
+            ctx.err << "The server's URI must not carry a password: put it into the libpq password file "
+                       "(~/.pgpass or the file PGPASSFILE names)\n";
+            return 2;
+        }
+        bool created = false;
+        try {
+            created = Installer::installOnServer(folder, server, installExtras());
+        } catch (const DataError& e) {
+            ctx.err << e.text() << "\n";
+            return 1;
+        }
+        Locations loc = Locations::forProgramFolder(folder);
+        loc.server = server;
+        loc.save();
+        ctx.out << "Seat in " << folder << (created ? ": created the shared tables on the server with the demo data\n"
+                                                    : ": joined the shared tables on the server\n");
+        return 0;
+    }
     const bool created = Installer::install(folder, installExtras());
     if (!Installer::isInstalled(folder)) {
         ctx.err << "Cannot create the installation in " << folder << "\n";
@@ -36,8 +72,8 @@ int tables(Context& ctx, QStringList)
         try {
             auto t = ctx.engine.table(QStringLiteral("diploma"), f);
             int n = 0;
-            t->exec(QStringLiteral("SELECT count(*) FROM %1").arg(t->qualifiedName()), {}, [&](sqlite3_stmt* st) {
-                n = sqlite3_column_int(st, 0);
+            t->query(QStringLiteral("SELECT count(*) FROM %1").arg(t->qualifiedName()), {}, [&](const RowReader& st) {
+                n = int(st.int64(0));
                 return false;
             });
             ctx.out << f << ";" << n << "\n";
@@ -70,7 +106,10 @@ int dump(Context& ctx, QStringList args)
 
 } // namespace
 
-DV_CLI_COMMAND(Command{"init", "init [DIR]", "create an installation with the demo data in DIR", false, init});
+DV_CLI_COMMAND(Command{"init", "init [DIR] [--server URL]",
+                       "create an installation with the demo data in DIR; with a server (a libpq URI), a seat "
+                       "whose shared tables live there (created when the server holds none)",
+                       false, init});
 DV_CLI_COMMAND(Command{"tables", "tables", "list every table of the data folder with its row count", true, tables});
 DV_CLI_COMMAND(Command{"dump", "dump TABLE [--location L]", "write a table as CSV (L: diploma, preis or data)", true, dump});
 

@@ -9,10 +9,13 @@
 #include "errors.h"
 #include "filereplace.h"
 #include "replacejournal.h"
+#include "serverconnection.h"
+#include "tablefile.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QTextStream>
 
 namespace dv {
 
@@ -112,6 +115,60 @@ bool Installer::install(const QString& programFolder, const ExtraFiles& extraFil
             throw DataError(QStringLiteral("Cannot write %1").arg(QDir::toNativeSeparators(failed.join(QStringLiteral(", ")))));
     }
     QDir(staging).removeRecursively();
+    return true;
+}
+
+bool Installer::installOnServer(const QString& programFolder, const QString& uri, const ExtraFiles& extraFiles)
+{
+    const Paths paths = Locations::forProgramFolder(programFolder).paths();
+    Engine server; // connected first: an unreachable server leaves nothing behind
+    server.setLocation(QStringLiteral("diploma"), paths.data());
+    server.setServer(uri, tables::onServer);
+    install(programFolder, extraFiles);
+    Engine files;
+    files.setLocation(QStringLiteral("diploma"), paths.data());
+    // seats starting together: one fills the server, the others wait and then join
+    server.server()->exec(QStringLiteral("SELECT pg_advisory_lock(hashtext('daverev installation'))"));
+    const auto unlock = [&] {
+        server.server()->exec(QStringLiteral("SELECT pg_advisory_unlock(hashtext('daverev installation'))"));
+    };
+    try {
+        // the price list is created last: a server that holds it holds every shared table
+        if (server.tableExists(QStringLiteral("diploma"), QStringLiteral("arlista.db"))) {
+            unlock();
+            return false;
+        }
+        QList<TableDef> defs;
+        for (const TableDef& def : tables::dataFolder())
+            if (tables::onServer(QStringLiteral("diploma"), def.fileName))
+                (def.fileName.compare(QLatin1String("arlista.db"), Qt::CaseInsensitive) == 0 ? defs.append(def)
+                                                                                               : defs.prepend(def));
+        for (const TableDef& def : defs) {
+            server.createTable(QStringLiteral("diploma"), def, true);
+            if (!files.tableExists(QStringLiteral("diploma"), def.fileName))
+                continue;
+            QString text;
+            QTextStream out(&text);
+            tableio::dumpCsv(files, QStringLiteral("diploma"), def.fileName, out);
+            out.flush();
+            tableio::loadCsv(server, QStringLiteral("diploma"), def.fileName, text);
+            // numbers given on load: the server's counter goes on after the highest
+            for (const FieldDef& f : def.fields)
+                if (f.type == FieldType::AutoInc)
+                    server.server()->exec(
+                        QStringLiteral("SELECT setval(pg_get_serial_sequence($1, $2), "
+                                       "coalesce((SELECT max(%1) FROM %2), 0) + 1, false)")
+                            .arg(quoteIdent(f.name), serverTableName(QStringLiteral("diploma"), def.fileName)),
+                        {serverTableName(QStringLiteral("diploma"), def.fileName), f.name});
+        }
+    } catch (...) {
+        try {
+            unlock();
+        } catch (const DataError&) {
+        }
+        throw;
+    }
+    unlock();
     return true;
 }
 

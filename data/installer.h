@@ -21,6 +21,12 @@ public:
     static bool install(const QString& programFolder, const ExtraFiles& extraFiles = {});
     static bool isInstalled(const QString& programFolder);
 
+    // A seat of several on one PostgreSQL server (a libpq connection URI): the program folder is installed
+    // as above for the seat's own tables; the shared tables are created on the server from this
+    // installation's data when the server holds none yet, and joined otherwise. Returns true when it
+    // created them. Throws DataError when the server refuses.
+    static bool installOnServer(const QString& programFolder, const QString& uri, const ExtraFiles& extraFiles = {});
+
     // The folders below the program folder.
     static QStringList folders();
 };

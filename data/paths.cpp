@@ -5,6 +5,7 @@
 #include "data/engine/engine.h"
 #include "data/paradoxconversion.h"
 #include "filereplace.h"
+#include "tables.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -53,6 +54,7 @@ bool Locations::load()
     diploma = s.value(QStringLiteral("diploma/path")).toString();
     preis = s.value(QStringLiteral("preis/path")).toString();
     data = s.value(QStringLiteral("data/path")).toString();
+    server = s.value(QStringLiteral("server/uri")).toString();
     return !diploma.isEmpty();
 }
 
@@ -63,6 +65,10 @@ void Locations::save() const
     s.setValue(QStringLiteral("diploma/path"), diploma);
     s.setValue(QStringLiteral("preis/path"), preis);
     s.setValue(QStringLiteral("data/path"), data);
+    if (server.isEmpty())
+        s.remove(QStringLiteral("server"));
+    else
+        s.setValue(QStringLiteral("server/uri"), server);
     s.sync();
 }
 
@@ -101,6 +107,8 @@ QStringList Locations::applyTo(Engine& engine) const
     engine.setLocation(QStringLiteral("diploma"), diploma);
     engine.setLocation(QStringLiteral("preis"), preis);
     engine.setLocation(QStringLiteral("data"), data.isEmpty() ? diploma : data);
+    if (!server.isEmpty())
+        engine.setServer(server, tables::onServer);
     return recovered;
 }
 

@@ -37,6 +37,9 @@ public:
     QString diploma;
     QString preis;
     QString data;
+    // The PostgreSQL server holding the shared tables (a libpq connection URI without a password), or
+    // empty for a single seat on files.
+    QString server;
 
     // Locations of a program folder laid out as the installation lays it out.
     static Locations forProgramFolder(const QString& programFolder, const QString& dataName = QStringLiteral("adatok"));

@@ -7,6 +7,8 @@
 #include <QDate>
 #include <QLocale>
 
+#include "serverconnection.h"
+
 #include <sqlite3.h>
 
 namespace dv::tableio {
@@ -114,12 +116,12 @@ void dumpCsv(Engine& engine, const QString& location, const QString& fileName, Q
     for (const QString& k : table->primaryKey())
         order.append(quoteIdent(k));
     order.append(QStringLiteral("rowid"));
-    table->exec(QStringLiteral("SELECT %1 FROM %2 ORDER BY %3")
+    table->query(QStringLiteral("SELECT %1 FROM %2 ORDER BY %3")
                     .arg(select.join(QLatin1Char(',')), table->qualifiedName(), order.join(QLatin1Char(','))),
-                {}, [&](sqlite3_stmt* st) {
+                {}, [&](const RowReader& st) {
                     QStringList fields;
                     for (int c = 0; c < cols.size(); ++c)
-                        fields.append(valueText(columnVariant(st, c, cols[c].type)));
+                        fields.append(valueText(st.value(c, cols[c].type)));
                     out << csv::line(fields) << '\n';
                     return true;
                 });

@@ -257,6 +257,23 @@ const QList<TableDef>& importFolder()
     return t;
 }
 
+bool staysWithSeat(const QString& fileName)
+{
+    static const QStringList seat{
+        QStringLiteral("tarolo.db"),      QStringLiteral("reszosszesit.db"), QStringLiteral("osszesit.db"),
+        QStringLiteral("naplo.db"),       QStringLiteral("k005.db"),         QStringLiteral("k005openoff.db"),
+        QStringLiteral("rabat.db"),       QStringLiteral("tvline.db"),       QStringLiteral("filenev.db"),
+        QStringLiteral("tipus1.db"),      QStringLiteral("garnitur1.db"),    QStringLiteral("modulnev1.db"),
+        QStringLiteral("modul1.db"),      QStringLiteral("csoport1.db")};
+    return seat.contains(fileName.toLower());
+}
+
+bool onServer(const QString& location, const QString& fileName)
+{
+    const QString l = location.toLower();
+    return (l == QLatin1String("diploma") || l == QLatin1String("data")) && !staysWithSeat(fileName);
+}
+
 const TableDef* find(const QString& fileName)
 {
     for (const TableDef& d : dataFolder())

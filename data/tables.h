@@ -19,5 +19,12 @@ const TableDef* find(const QString& fileName);
 // A definition with another file name (import copies, templates, deliveries).
 TableDef renamed(const QString& fileName, const QString& newName);
 
+// With several seats on one server: the tables of the data folder each seat keeps for itself (its entry
+// record, partial and order summary, window log, the loaded customer's prices and discounts, working
+// lists and the master-data import copies). Every other table of the data folder is shared on the server;
+// the other locations (deliveries, templates) stay files of the seat.
+bool staysWithSeat(const QString& fileName);
+bool onServer(const QString& location, const QString& fileName);
+
 } // namespace tables
 } // namespace dv

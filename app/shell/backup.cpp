@@ -139,6 +139,11 @@ QString Backup::backupFile(const QString& name) const
 Backup::Result Backup::run(Direction direction)
 {
     const QStringList files = listedFiles();
+    // on a seat of a server the copied tables live there: the seat's files are no backup of them
+    for (const QString& name : files)
+        if (m_engine.isServerTable(QStringLiteral("diploma"), name))
+            throw DataError(QStringLiteral("The shared tables are on the server: back them up and restore them "
+                                           "with the server's own tools (pg_dump, pg_restore)."));
     // every view over a copied table is closed meanwhile: the module's customer, order and stock views,
     // and those a window added
     QStringList paths;

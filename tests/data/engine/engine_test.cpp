@@ -3,6 +3,7 @@
 #include "data/engine/tablefile.h"
 #include "data/engine/view.h"
 #include "data/engine/viewmodel.h"
+#include "serverdatabase.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -76,43 +77,8 @@ protected:
 
 // The same engine cases on both back ends: the table files and a PostgreSQL server. The server's cases
 // need the URI of a server in DV_PG_TEST_URI (scripts/test.sh starts one); each case gets a database of
-// its own, dropped at its end.
+// its own (ServerDatabase), dropped at its end.
 enum class Backend { Files, Server };
-
-class ServerDatabase {
-public:
-    // An empty database on the test server; empty uri() when no server is named.
-    ServerDatabase()
-    {
-        const QString admin = qEnvironmentVariable("DV_PG_TEST_URI");
-        if (admin.isEmpty())
-            return;
-        static int counter = 0;
-        m_name = QString("dvt_%1_%2_%3")
-                     .arg(QCoreApplication::applicationPid())
-                     .arg(++counter)
-                     .arg(QRandomGenerator::global()->bounded(1000000));
-        ServerConnection(admin).exec(QString("CREATE DATABASE %1").arg(m_name));
-        QUrl url(admin);
-        url.setPath("/" + m_name);
-        m_uri = url.toString();
-    }
-    ~ServerDatabase()
-    {
-        if (m_name.isEmpty())
-            return;
-        try {
-            ServerConnection(qEnvironmentVariable("DV_PG_TEST_URI"))
-                .exec(QString("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(m_name));
-        } catch (const EngineError&) {
-        }
-    }
-    const QString& uri() const { return m_uri; }
-
-private:
-    QString m_name;
-    QString m_uri;
-};
 
 class EngineBothTest : public EngineTest, public ::testing::WithParamInterface<Backend> {
 protected:
@@ -121,9 +87,8 @@ protected:
         EngineTest::SetUp();
         if (GetParam() == Backend::Server) {
             if (qEnvironmentVariableIsEmpty("DV_PG_TEST_URI"))
-                GTEST_SKIP() << "DV_PG_TEST_URI is not set: the server back end is tested by scripts/test.sh, "
-                                "which starts a private PostgreSQL server";
-            server = std::make_unique<ServerDatabase>();
+                GTEST_SKIP() << test::kNoServerMessage;
+            server = std::make_unique<test::ServerDatabase>();
             engine.setServer(server->uri());
         }
     }
@@ -136,7 +101,7 @@ protected:
             e->setServer(server->uri());
         return e;
     }
-    std::unique_ptr<ServerDatabase> server;
+    std::unique_ptr<test::ServerDatabase> server;
 };
 
 TEST_P(EngineBothTest, CursorFollowsTheCurrentIndex)
