@@ -4,7 +4,7 @@
 #include "cli/installextras.h"
 #include "data/engine/tablefile.h"
 #include "data/tableio.h"
-#include "serverconnection.h"
+#include "data/engine/serverconnection.h"
 
 #include <QDir>
 #include <QFileInfo>

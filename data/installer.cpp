@@ -6,11 +6,11 @@
 #include "data/startuprepairs.h"
 #include "data/tableio.h"
 #include "data/tables.h"
-#include "errors.h"
-#include "filereplace.h"
-#include "replacejournal.h"
-#include "serverconnection.h"
-#include "tablefile.h"
+#include "data/engine/errors.h"
+#include "data/engine/filereplace.h"
+#include "data/replacejournal.h"
+#include "data/engine/serverconnection.h"
+#include "data/engine/tablefile.h"
 
 #include <QDir>
 #include <QFile>

@@ -4,8 +4,8 @@
 
 #include "data/engine/engine.h"
 #include "data/paradoxconversion.h"
-#include "filereplace.h"
-#include "tables.h"
+#include "data/engine/filereplace.h"
+#include "data/tables.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -7,7 +7,7 @@
 #include <QDate>
 #include <QLocale>
 
-#include "serverconnection.h"
+#include "data/engine/serverconnection.h"
 
 #include <sqlite3.h>
 

@@ -10,7 +10,7 @@
 #include "data/spreadsheet/xlserror.h"
 #include "data/spreadsheet/xlsreader.h"
 #include "data/spreadsheet/xlswriter.h"
-#include "numberrules.h"
+#include "data/engine/numberrules.h"
 
 #include <sqlite3.h>
 

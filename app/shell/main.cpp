@@ -9,7 +9,7 @@
 #include "common/settingsstore.h"
 #include "shell/singlecopy.h"
 #include "shell/updateservice.h"
-#include "errors.h"
+#include "data/engine/errors.h"
 
 #include <QApplication>
 #include <QDesktopServices>

@@ -4,7 +4,7 @@
 #include "data/messages.h"
 #include "common/settingsstore.h"
 #include "data/engine/tablefile.h"
-#include "numberrules.h"
+#include "data/engine/numberrules.h"
 
 #include <sqlite3.h>
 

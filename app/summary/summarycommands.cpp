@@ -14,7 +14,7 @@
 #include "summary/summarypricing.h"
 #include "summary/summarywindowparts.h"
 #include "summary/totalstext.h"
-#include "workinglock.h"
+#include "data/workinglock.h"
 
 #include <QApplication>
 #include <QDir>

@@ -1,4 +1,4 @@
-#include "numberrules.h"
+#include "data/engine/numberrules.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "fielddef.h"
+#include "data/engine/fielddef.h"
 
 #include <QString>
 #include <QVariant>

@@ -5,8 +5,8 @@
 #include "data/spreadsheet/xlserror.h"
 #include "data/spreadsheet/xlsreader.h"
 #include "data/spreadsheet/xlswriter.h"
-#include "filereplace.h"
-#include "numberrules.h"
+#include "data/engine/filereplace.h"
+#include "data/engine/numberrules.h"
 
 #include <QDate>
 #include <QDir>

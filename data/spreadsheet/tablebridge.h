@@ -1,6 +1,6 @@
 #pragma once
 
-#include "errors.h"
+#include "data/engine/errors.h"
 
 #include <QString>
 #include <QStringList>

@@ -2,7 +2,7 @@
 // configuration and program folder: the first creates the shared tables, the next joins them, a part typed
 // by hand at one seat is seen at the other, a backup of the seat's files is refused, the seat's own tables
 // stay files of the seat, and a URI that carries a password is refused before anything is written.
-#include "serverdatabase.h"
+#include "tests/support/serverdatabase.h"
 
 #include <QDir>
 #include <QFile>

@@ -2,8 +2,8 @@
 
 // An empty database of its own on the test PostgreSQL server that DV_PG_TEST_URI names (scripts/test.sh
 // starts one), dropped again at the end. Without that variable uri() is empty and the server's cases skip.
-#include "errors.h"
-#include "serverconnection.h"
+#include "data/engine/errors.h"
+#include "data/engine/serverconnection.h"
 
 #include <QCoreApplication>
 #include <QRandomGenerator>

@@ -17,8 +17,8 @@
 #include "data/paradox/paradoxtable.h"
 #include "data/paradox/paradoxwriter.h"
 #include "data/spreadsheet/xlsreader.h"
-#include "filereplace.h"
-#include "xlswriter.h"
+#include "data/engine/filereplace.h"
+#include "data/spreadsheet/xlswriter.h"
 
 #include <QDir>
 #include <QDirIterator>

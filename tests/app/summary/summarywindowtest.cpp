@@ -20,11 +20,7 @@
 #include "summary/summaryreport.h"
 #include "data/engine/view.h"
 #include "data/engine/viewmodel.h"
-#include "tfrmkeres.h"
-#include "tfrmkigyujt.h"
-#include "tfrmkival.h"
-#include "tfrmqrosszesit.h"
-#include "workinglock.h"
+#include "data/workinglock.h"
 
 #include <QAbstractItemModel>
 #include <QButtonGroup>
@@ -175,10 +171,10 @@ private slots:
         MemoryEntryRecord record(1);
         MemoryEntrySettings entrySettings;
         Entry entry(types, record);
-        Tfrmkival dialog(entry, &entrySettings);
+        EntryDialog dialog(entry, &entrySettings);
         dialog.setInform([](const QString&) {});
-        TFrmkigyujt summary(*inst.ctx, &dialog);
-        QObject::connect(&dialog, &Tfrmkival::specified, &summary,
+        SummaryWindow summary(*inst.ctx, &dialog);
+        QObject::connect(&dialog, &EntryDialog::specified, &summary,
                          [&](const SpecifiedEntry& e) { summary.showForEntry(e, &entry.state()); });
         dialog.show();
         QVERIFY(QTest::qWaitForWindowExposed(&dialog));

@@ -3,7 +3,7 @@
 #include "data/engine/tablefile.h"
 #include "data/engine/view.h"
 #include "data/engine/viewmodel.h"
-#include "serverdatabase.h"
+#include "tests/support/serverdatabase.h"
 
 #include <QCoreApplication>
 #include <QFile>
