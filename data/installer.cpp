@@ -50,10 +50,13 @@ bool Installer::install(const QString& programFolder, const ExtraFiles& extraFil
     // an installation killed while its tables were moved into place is completed first
     if (QFileInfo(programFolder).isDir())
         ReplaceJournal::recover(programFolder);
-    if (isInstalled(programFolder))
-        return false;
     const Locations loc = Locations::forProgramFolder(programFolder);
     const Paths paths = loc.paths();
+    if (isInstalled(programFolder)) {
+        // what a killed installation staged and the recovery has moved into place
+        QDir(paths.sub(QStringLiteral("adatok.new"))).removeRecursively();
+        return false;
+    }
     for (const QString& f : folders())
         if (f != QLatin1String("adatok"))
             QDir().mkpath(paths.sub(f));

@@ -246,6 +246,12 @@ QStringList ReplaceJournal::recover(const QString& folder)
         }
         for (const QString& f : std::as_const(folders))
             syncFolder(f);
+        // a staging folder of its own ("<name>.new") that the recovery emptied goes with it
+        for (const auto& [staged, target] : p.entries) {
+            const QString dir = QFileInfo(staged).absolutePath();
+            if (dir.endsWith(QLatin1String(".new")) && dir != QFileInfo(target).absolutePath())
+                QDir().rmdir(dir); // only when empty
+        }
         if (failed.isEmpty()) {
             ::unlink(encoded.constData());
             syncFolder(folder);

@@ -507,7 +507,10 @@ void DiscountOperations::importSheet()
                 if (!code) continue;
                 const std::optional<double> rab = cellNumber(in.cell(0, r, 2));
                 if (!rab)
-                    throw DataError(QStringLiteral("Nem szám a rabatt: %1").arg(in.cell(0, r, 2).toText()));
+                    throw DataError(QStringLiteral("Nem szám a rabatt: '%1' (erabat.xls, %2. sor, csoport %3, Rab)")
+                                        .arg(in.cell(0, r, 2).toText())
+                                        .arg(r + 1)
+                                        .arg(*code));
                 tx.exec(update, {checkedDiscount(*rab, QString::number(*code)), *code});
             }
         } else {

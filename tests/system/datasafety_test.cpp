@@ -164,7 +164,7 @@ QStringList leftovers(const QString& prog)
     while (it.hasNext()) {
         const QString name = QFileInfo(it.next()).fileName();
         if (name.endsWith(QLatin1String(".dvpart")) || name.startsWith(QLatin1String(".dvjournal")) || name.startsWith(QLatin1Char('~'))
-            || name.contains(QLatin1String(".converting-")))
+            || name.contains(QLatin1String(".converting-")) || name == QLatin1String("adatok.new"))
             found.append(it.filePath());
     }
     return found;

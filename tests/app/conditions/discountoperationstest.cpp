@@ -309,6 +309,49 @@ TEST_F(DiscountOperationsTest, ImportSetsListedGroupsAndZeroesTheRest)
     EXPECT_EQ(rab(12).toDouble(), 0.0);
 }
 
+TEST_F(DiscountOperationsTest, ImportWithABadDiscountNamesItsRowAndChangesNothing)
+{
+    ops->importSheet(); // no workbook: every discount 0
+    {
+        XlsWriter w;
+        const int s = w.addSheet("Munka1");
+        w.setText(s, 0, 0, "Alias");
+        w.setText(s, 0, 2, "Rabatt");
+        w.setText(s, 1, 0, "AJ");
+        w.setNumber(s, 1, 2, 41);
+        w.save(paths.file("text", "krabat.xls"));
+    }
+    ops->importSheet();
+    ASSERT_EQ(rab(12).toDouble(), 41.0);
+
+    struct Case { const char* what; QVariant value; QString message; };
+    const Case cases[] = {
+        {"text", QStringLiteral("sok"), "Nem szám a rabatt: 'sok' (erabat.xls, 3. sor, csoport 7, Rab)"},
+        {"above 100", 140.0, "A rabatt 0 és 100 között lehet: 7 (140)"},
+        {"negative", -3.0, "A rabatt 0 és 100 között lehet: 7 (-3)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        XlsWriter w;
+        const int s = w.addSheet("Munka1");
+        w.setText(s, 0, 0, "Alias");
+        w.setText(s, 0, 2, "Rabatt");
+        w.setText(s, 1, 0, "AJ");
+        w.setNumber(s, 1, 2, 20);
+        w.setText(s, 2, 0, "KI");
+        if (c.value.typeId() == QMetaType::QString)
+            w.setText(s, 2, 2, c.value.toString());
+        else
+            w.setNumber(s, 2, 2, c.value.toDouble());
+        w.save(paths.file("text", "krabat.xls"));
+        messages.clear();
+        ops->importSheet();
+        EXPECT_EQ(messages.last(), c.message);
+        EXPECT_EQ(rab(12).toDouble(), 41.0); // the whole import is undone
+        EXPECT_EQ(rab(7).toDouble(), 0.0);
+    }
+}
+
 TEST_F(DiscountOperationsTest, ExportWritesTheWholeTableAndResetClearsAll)
 {
     const QString path = ops->exportGroups();
