@@ -95,8 +95,13 @@ bool Installer::install(const QString& programFolder, const ExtraFiles& extraFil
     copyFileSilently(staging + QStringLiteral("/Import.DB"), import + QStringLiteral("/import.db"));
     copyFileSilently(staging + QStringLiteral("/fix.db"), import + QStringLiteral("/fix.db"));
 
-    if (extraFiles)
-        extraFiles(paths);
+    // the pictures and help are written before the tables move, so a killed install still has them; they
+    // read the new tables (the window types) where they are staged
+    if (extraFiles) {
+        Paths staged = paths;
+        staged.dataName = QStringLiteral("adatok.new");
+        extraFiles(staged);
+    }
 
     // Move the tables into the data folder (a file already there is left alone) through the replace
     // journal: all of them or none, so a kill between two moves never leaves a data folder that holds

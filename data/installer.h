@@ -14,7 +14,8 @@ struct Paths;
 // (a data folder holding the price list) is never touched.
 class Installer {
 public:
-    // Further files that need more than the data layer (pictures, help); called after the tables.
+    // Further files that need more than the data layer (pictures, help); called once the tables are made,
+    // with the data folder of the Paths naming where they are staged.
     using ExtraFiles = std::function<void(const Paths&)>;
 
     // Returns false when an installation is already there.
