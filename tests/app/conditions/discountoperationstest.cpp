@@ -276,19 +276,27 @@ TEST_F(DiscountOperationsTest, CodesThatAreNoWholeNumbersNameNoFile)
     EXPECT_EQ(CustomerCode::fixedPriceWorkbook(123), "123f.xls");
 }
 
-TEST_F(DiscountOperationsTest, ImportSetsListedGroupsAndZeroesTheRest)
+// Writes text/krabat.xls as a user fills it: an alias in column A, its discount in column C (a number, or
+// a text as typed).
+void writeKrabat(const QString& path, const QList<QPair<QString, QVariant>>& rows)
 {
     XlsWriter w;
     const int s = w.addSheet("Munka1");
     w.setText(s, 0, 0, "Alias");
     w.setText(s, 0, 2, "Rabatt");
-    w.setText(s, 1, 0, "AJ");
-    w.setNumber(s, 1, 2, 41);
-    w.setText(s, 2, 0, "KI");
-    w.setNumber(s, 2, 2, 7.5);
-    w.setText(s, 3, 0, "ZZ"); // no such group: skipped
-    w.setNumber(s, 3, 2, 50);
-    w.save(paths.file("text", "krabat.xls"));
+    for (int r = 0; r < rows.size(); ++r) {
+        w.setText(s, r + 1, 0, rows[r].first);
+        if (rows[r].second.typeId() == QMetaType::QString)
+            w.setText(s, r + 1, 2, rows[r].second.toString());
+        else
+            w.setNumber(s, r + 1, 2, rows[r].second.toDouble());
+    }
+    w.save(path);
+}
+
+TEST_F(DiscountOperationsTest, ImportSetsListedGroupsAndZeroesTheRest)
+{
+    writeKrabat(paths.file("text", "krabat.xls"), {{"AJ", 41}, {"KI", 7.5}, {"ZZ", 50}}); // ZZ: no such group, skipped
 
     ops->importSheet();
     EXPECT_EQ(messages.shown(), QStringList{"Importálás sikeresen befejeződött!"});
@@ -312,15 +320,7 @@ TEST_F(DiscountOperationsTest, ImportSetsListedGroupsAndZeroesTheRest)
 TEST_F(DiscountOperationsTest, ImportWithABadDiscountNamesItsRowAndChangesNothing)
 {
     ops->importSheet(); // no workbook: every discount 0
-    {
-        XlsWriter w;
-        const int s = w.addSheet("Munka1");
-        w.setText(s, 0, 0, "Alias");
-        w.setText(s, 0, 2, "Rabatt");
-        w.setText(s, 1, 0, "AJ");
-        w.setNumber(s, 1, 2, 41);
-        w.save(paths.file("text", "krabat.xls"));
-    }
+    writeKrabat(paths.file("text", "krabat.xls"), {{"AJ", 41}});
     ops->importSheet();
     ASSERT_EQ(rab(12).toDouble(), 41.0);
 
@@ -332,18 +332,7 @@ TEST_F(DiscountOperationsTest, ImportWithABadDiscountNamesItsRowAndChangesNothin
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        XlsWriter w;
-        const int s = w.addSheet("Munka1");
-        w.setText(s, 0, 0, "Alias");
-        w.setText(s, 0, 2, "Rabatt");
-        w.setText(s, 1, 0, "AJ");
-        w.setNumber(s, 1, 2, 20);
-        w.setText(s, 2, 0, "KI");
-        if (c.value.typeId() == QMetaType::QString)
-            w.setText(s, 2, 2, c.value.toString());
-        else
-            w.setNumber(s, 2, 2, c.value.toDouble());
-        w.save(paths.file("text", "krabat.xls"));
+        writeKrabat(paths.file("text", "krabat.xls"), {{"AJ", 20}, {"KI", c.value}});
         messages.clear();
         ops->importSheet();
         EXPECT_EQ(messages.last(), c.message);

@@ -103,6 +103,38 @@ void typeInto(QLineEdit* e, const QString& text)
     QTest::keyClicks(e, text);
 }
 
+// The entry dialog of a one-type catalog with the summary window beside it, as the program wires them:
+// "&Specifikacija" opens the summary on the specified window. `fill` types an 800 x 1200 window.
+struct EntryBesideSummary {
+    explicit EntryBesideSummary(Installation& inst)
+        : types(catalog()), record(1), entry(types, record), dialog(entry, &entrySettings), summary(*inst.ctx, &dialog)
+    {
+        dialog.setInform([](const QString&) {});
+    }
+    void openOnSpecify()
+    {
+        QObject::connect(&dialog, &EntryDialog::specified, &summary,
+                         [this](const SpecifiedEntry& e) { summary.showForEntry(e, &entry.state()); });
+    }
+    bool showAndFill()
+    {
+        dialog.show();
+        if (!QTest::qWaitForWindowExposed(&dialog))
+            return false;
+        typeInto(dialog.findChild<QLineEdit*>("Eszelesseg"), "800");
+        typeInto(dialog.findChild<QLineEdit*>("Emagassag"), "1200");
+        return true;
+    }
+    QPushButton* specify() { return dialog.findChild<QPushButton*>("Btnkivalaszt"); }
+
+    MemoryEntryCatalog types;
+    MemoryEntryRecord record;
+    MemoryEntrySettings entrySettings;
+    Entry entry;
+    EntryDialog dialog;
+    SummaryWindow summary;
+};
+
 } // namespace
 
 class SummaryWindowTest : public QObject
@@ -115,21 +147,11 @@ private slots:
         Installation inst;
         inst.settings->writeFlag("kalk", true);
         inst.settings->writeFlag("arlat", true);
-        MemoryEntryCatalog types = catalog();
-        MemoryEntryRecord record(1);
-        MemoryEntrySettings entrySettings;
-        Entry entry(types, record);
-        EntryDialog dialog(entry, &entrySettings);
-        dialog.setInform([](const QString&) {});
-        SummaryWindow summary(*inst.ctx, &dialog);
-        QObject::connect(&dialog, &EntryDialog::specified, &summary,
-                         [&](const SpecifiedEntry& e) { summary.showForEntry(e, &entry.state()); });
-
-        dialog.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
-        typeInto(dialog.findChild<QLineEdit*>("Eszelesseg"), "800");
-        typeInto(dialog.findChild<QLineEdit*>("Emagassag"), "1200");
-        auto* specify = dialog.findChild<QPushButton*>("Btnkivalaszt");
+        EntryBesideSummary w(inst);
+        SummaryWindow& summary = w.summary;
+        w.openOnSpecify();
+        QVERIFY(w.showAndFill());
+        auto* specify = w.specify();
         QVERIFY(specify->isEnabled());
 
         int partialRows = -1, orderRows = -1;
@@ -167,19 +189,10 @@ private slots:
     void zbirRefusesThePartsOfAnotherProgramsWindow()
     {
         Installation inst;
-        MemoryEntryCatalog types = catalog();
-        MemoryEntryRecord record(1);
-        MemoryEntrySettings entrySettings;
-        Entry entry(types, record);
-        EntryDialog dialog(entry, &entrySettings);
-        dialog.setInform([](const QString&) {});
-        SummaryWindow summary(*inst.ctx, &dialog);
-        QObject::connect(&dialog, &EntryDialog::specified, &summary,
-                         [&](const SpecifiedEntry& e) { summary.showForEntry(e, &entry.state()); });
-        dialog.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
-        typeInto(dialog.findChild<QLineEdit*>("Eszelesseg"), "800");
-        typeInto(dialog.findChild<QLineEdit*>("Emagassag"), "1200");
+        EntryBesideSummary w(inst);
+        SummaryWindow& summary = w.summary;
+        w.openOnSpecify();
+        QVERIFY(w.showAndFill());
         const QString other = "2;900;1400;0;1;Fa;;;Bela;Desni;Rehau;;";
         int partialRows = -1;
         QTimer::singleShot(0, &summary, [&] {
@@ -189,7 +202,7 @@ private slots:
             summary.findChild<QPushButton*>("BitBtnZbir")->click();
             summary.findChild<QPushButton*>("BitBtnNazad")->click();
         });
-        dialog.findChild<QPushButton*>("Btnkivalaszt")->click();
+        w.specify()->click();
 
         QVERIFY(partialRows > 0);
         QVERIFY(!inst.messages.shown().isEmpty());
@@ -206,27 +219,21 @@ private slots:
     void quantityThatIsNoWholeNumberLeavesThePartialSummaryEmpty()
     {
         Installation inst;
-        MemoryEntryCatalog types = catalog();
-        MemoryEntryRecord record(1);
-        MemoryEntrySettings entrySettings;
-        Entry entry(types, record);
-        EntryDialog dialog(entry, &entrySettings);
+        EntryBesideSummary w(inst);
+        EntryDialog& dialog = w.dialog;
+        SummaryWindow& summary = w.summary;
         QStringList told;
         dialog.setInform([&](const QString& t) { told << t; });
-        SummaryWindow summary(*inst.ctx, &dialog);
         int opened = 0;
         QObject::connect(&dialog, &EntryDialog::specified, &summary, [&](const SpecifiedEntry& e) {
             ++opened;
             QTimer::singleShot(0, &summary, [&] { summary.findChild<QPushButton*>("BitBtnNazad")->click(); });
-            summary.showForEntry(e, &entry.state());
+            summary.showForEntry(e, &w.entry.state());
         });
         QObject::connect(&dialog, &EntryDialog::explosionStopped, &summary, [&] { summary.explosionStopped(); });
 
-        dialog.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
-        typeInto(dialog.findChild<QLineEdit*>("Eszelesseg"), "800");
-        typeInto(dialog.findChild<QLineEdit*>("Emagassag"), "1200");
-        auto* specify = dialog.findChild<QPushButton*>("Btnkivalaszt");
+        QVERIFY(w.showAndFill());
+        auto* specify = w.specify();
         specify->click();
         QCOMPARE(opened, 1);
         QVERIFY(inst.count("reszosszesit.db") > 0); // the first window's parts
