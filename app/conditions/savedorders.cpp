@@ -3,6 +3,7 @@
 #include "data/spreadsheet/csvwriter.h"
 #include "conditions/customerlist.h"
 #include "data/datamodule.h"
+#include "data/engine/serverconnection.h"
 #include "data/messages.h"
 #include "data/spreadsheet/tablebridge.h"
 
@@ -75,8 +76,9 @@ void SavedOrders::writeLines(int number, bool replace)
     Engine& e = m_dm.engine();
     Transaction tx(e, QList<Transaction::Table>{{kData, kLines}, {kData, kOrderSummary}});
     const QString lineTable = tx.name(kData, kLines);
-    if (replace) tx.exec(QStringLiteral("DELETE FROM %1 WHERE Rszam = ?").arg(lineTable), {number});
-    tx.exec(QStringLiteral("INSERT INTO %1 (Rszam, BSNR, Darab) SELECT ?, BSNR, Darab FROM %2 ORDER BY BSNR")
+    if (replace) tx.exec(QStringLiteral("DELETE FROM %1 WHERE \"Rszam\" = ?").arg(lineTable), {number});
+    tx.exec(QStringLiteral("INSERT INTO %1 (\"Rszam\", \"BSNR\", \"Darab\") SELECT CAST(? AS INTEGER), \"BSNR\", "
+                           "\"Darab\" FROM %2 ORDER BY \"BSNR\"")
                 .arg(lineTable, tx.name(kData, kOrderSummary)),
             {number});
     tx.commit();
@@ -104,20 +106,18 @@ SavedOrders::SaveResult SavedOrders::save()
             // header and every line together, or nothing
             Transaction tx(
                 e, QList<Transaction::Table>{{kData, kHeaders}, {kData, kLines}, {kData, kOrderSummary}});
-            int positions = 0;
-            tx.query(QStringLiteral("SELECT count(*) FROM %1").arg(tx.name(kData, kOrderSummary)), {},
-                     [&](sqlite3_stmt* st) {
-                         positions = sqlite3_column_int(st, 0);
-                         return false;
-                     });
+            qint64 positions = 0;
+            tx.rows(QStringLiteral("SELECT count(*) FROM %1").arg(tx.name(kData, kOrderSummary)), {},
+                    [&](const RowReader& r) {
+                        positions = r.int64(0);
+                        return false;
+                    });
             if (positions == 0) return SaveResult::Nothing;
-            tx.exec(QStringLiteral("INSERT INTO %1 (Vevokod, Datum, Prof) VALUES (?, ?, ?)")
+            // the order's number: a server sequence on a server seat, never given twice
+            number = int(tx.nextNumber(kData, kHeaders));
+            tx.exec(QStringLiteral("INSERT INTO %1 (\"Rszam\", \"Vevokod\", \"Datum\", \"Prof\") VALUES (?, ?, ?, ?)")
                         .arg(tx.name(kData, kHeaders)),
-                    {code, QDate::currentDate(), converted});
-            tx.query(QStringLiteral("SELECT last_insert_rowid()"), {}, [&](sqlite3_stmt* st) {
-                number = sqlite3_column_int(st, 0);
-                return false;
-            });
+                    {number, code, QDate::currentDate(), converted});
             writeLines(number, false);
             tx.commit();
         }
