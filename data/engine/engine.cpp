@@ -999,6 +999,8 @@ public:
     explicit SqliteTxRow(sqlite3_stmt* st) : m_st(st) {}
     qint64 int64(int col) const override { return sqlite3_column_int64(m_st, col); }
     QVariant value(int col, FieldType type) const override { return columnVariant(m_st, col, type); }
+    bool isNull(int col) const override { return sqlite3_column_type(m_st, col) == SQLITE_NULL; }
+    QString text(int col) const override { return columnText(m_st, col); }
 
 private:
     sqlite3_stmt* m_st;
@@ -1009,7 +1011,11 @@ void Transaction::rows(const QString& sql, const QVariantList& params,
                        const std::function<bool(const RowReader&)>& row)
 {
     if (m_server) {
-        m_serverChanges = m_server->exec(ServerConnection::translate(sql), params, row, m_tables.first()->fileName());
+        QHash<QString, QString> names;
+        for (const auto& t : m_tables)
+            addColumnNames(names, t->columns());
+        m_serverChanges = m_server->exec(ServerConnection::translate(sql, QStringLiteral("rowid"), &names), params, row,
+                                         m_tables.first()->fileName());
         touchAll();
         return;
     }

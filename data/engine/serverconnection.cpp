@@ -6,6 +6,7 @@
 #include <QJsonObject>
 #include <QLocale>
 #include <QRegularExpression>
+#include <QSet>
 
 #include <libpq-fe.h>
 
@@ -24,7 +25,17 @@ using Result = std::unique_ptr<PGresult, ResultDeleter>;
 class PgRow : public RowReader {
 public:
     PgRow(const PGresult* res, int row) : m_res(res), m_row(row) {}
-    qint64 int64(int col) const override { return QByteArray(PQgetvalue(m_res, m_row, col)).toLongLong(); }
+    qint64 int64(int col) const override
+    {
+        // as the files read a column as a whole number: a logical is 0 or 1, a fraction is cut off
+        const QByteArray s(PQgetvalue(m_res, m_row, col));
+        if (s == "t")
+            return 1;
+        bool ok = false;
+        const qint64 n = s.toLongLong(&ok);
+        return ok ? n : qint64(s.toDouble());
+    }
+    bool isNull(int col) const override { return PQgetisnull(m_res, m_row, col); }
     QVariant value(int col, FieldType type) const override
     {
         if (PQgetisnull(m_res, m_row, col))
@@ -149,7 +160,37 @@ int ServerConnection::exec(const QString& sql, const QVariantList& params,
     return QByteArray(PQcmdTuples(res.get())).toInt();
 }
 
-QString ServerConnection::translate(const QString& sql, const QString& rowidExpr)
+// The words of the statement language: never a bare column name (a column named so is written quoted).
+bool isKeyword(const QString& lower)
+{
+    static const QSet<QString> words{
+        "abort", "add", "after", "all", "alter", "analyze", "and", "as", "asc", "attach", "autoincrement",
+        "before", "begin", "between", "by", "cascade", "case", "cast", "check", "collate", "column", "commit",
+        "conflict", "constraint", "create", "cross", "current_date", "current_time", "current_timestamp",
+        "database", "default", "deferrable", "deferred", "delete", "desc", "detach", "distinct", "drop",
+        "each", "else", "end", "escape", "except", "exclusive", "exists", "explain", "fail", "false", "for",
+        "foreign", "from", "full", "glob", "group", "having", "if", "ignore", "immediate", "in", "index",
+        "indexed", "initially", "inner", "insert", "instead", "intersect", "into", "is", "isnull", "join",
+        "left", "like", "limit", "match", "natural", "not", "notnull", "null", "of", "offset", "on", "or",
+        "order", "outer", "over", "partition", "pragma", "primary", "raise", "recursive", "references",
+        "regexp", "reindex", "release", "rename", "replace", "restrict", "returning", "right", "rollback",
+        "savepoint", "select", "set", "table", "temp", "temporary", "then", "to", "transaction", "trigger",
+        "true", "union", "unique", "update", "using", "vacuum", "values", "view", "virtual", "when", "where",
+        "window", "with", "without"
+    };
+    return words.contains(lower);
+}
+
+void addColumnNames(QHash<QString, QString>& names, const QList<FieldDef>& columns)
+{
+    for (const FieldDef& f : columns) {
+        QString q = f.name;
+        q.replace(QLatin1Char('"'), QLatin1String("\"\""));
+        names.insert(f.name.toLower(), QLatin1Char('"') + q + QLatin1Char('"'));
+    }
+}
+
+QString ServerConnection::translate(const QString& sql, const QString& rowidExpr, const QHash<QString, QString>* columns)
 {
     QString out;
     out.reserve(sql.size() + 16);
@@ -177,7 +218,20 @@ QString ServerConnection::translate(const QString& sql, const QString& rowidExpr
             while (j < sql.size() && (sql[j].isLetterOrNumber() || sql[j] == QLatin1Char('_')))
                 ++j;
             const QString word = sql.mid(i, j - i);
-            out += word.compare(QLatin1String("rowid"), Qt::CaseInsensitive) == 0 ? rowidExpr : word;
+            int next = j;
+            while (next < sql.size() && sql[next].isSpace())
+                ++next;
+            const bool call = next < sql.size() && sql[next] == QLatin1Char('(');
+            const bool afterDollar = i > 0 && sql[i - 1] == QLatin1Char('$');
+            QString column;
+            if (columns && !call && !afterDollar && !isKeyword(word.toLower()))
+                column = columns->value(word.toLower());
+            if (word.compare(QLatin1String("rowid"), Qt::CaseInsensitive) == 0)
+                out += rowidExpr;
+            else if (!column.isEmpty())
+                out += column;
+            else
+                out += word;
             i = j - 1;
         } else {
             out += c;
