@@ -10,6 +10,8 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
+
 #include <sys/stat.h>
 
 namespace dv {
@@ -1011,11 +1013,22 @@ void Transaction::rows(const QString& sql, const QVariantList& params,
                        const std::function<bool(const RowReader&)>& row)
 {
     if (m_server) {
+        // an unqualified name is first looked up in the table the statement names first (its target)
+        QList<std::shared_ptr<TableFile>> named = m_tables;
+        auto position = [&](const std::shared_ptr<TableFile>& t) {
+            const int at = int(sql.indexOf(t->qualifiedName(), 0, Qt::CaseInsensitive));
+            return at < 0 ? int(sql.size()) : at;
+        };
+        std::stable_sort(named.begin(), named.end(),
+                         [&](const auto& a, const auto& b) { return position(a) < position(b); });
         QHash<QString, QString> names;
-        for (const auto& t : m_tables)
+        QHash<QString, QHash<QString, QString>> byQualifier;
+        for (const auto& t : named) {
             addColumnNames(names, t->columns());
-        m_serverChanges = m_server->exec(ServerConnection::translate(sql, QStringLiteral("rowid"), &names), params, row,
-                                         m_tables.first()->fileName());
+            addQualifiers(byQualifier, sql, t->qualifiedName(), t->columns());
+        }
+        m_serverChanges = m_server->exec(ServerConnection::translate(sql, QStringLiteral("rowid"), &names, &byQualifier),
+                                         params, row, m_tables.first()->fileName());
         touchAll();
         return;
     }

@@ -33,8 +33,11 @@ public:
     // The engine's statement in the server's dialect; `rowid` stands for `rowidExpr`. Bare names that are
     // columns of `columns` (lower-case name -> quoted name as created) are written as created, so a
     // statement may name columns without quotes and in any case, as the files take them.
+    // `byQualifier` gives the columns of a table by the alias or quoted table name (lower case) that
+    // qualifies a name ("a.BSNR"), for tables of one statement that write a column in different case.
     static QString translate(const QString& sql, const QString& rowidExpr = QStringLiteral("rowid"),
-                             const QHash<QString, QString>* columns = nullptr);
+                             const QHash<QString, QString>* columns = nullptr,
+                             const QHash<QString, QHash<QString, QString>>* byQualifier = nullptr);
 
     void begin();
     void commit();
@@ -83,5 +86,9 @@ public:
 
 // Lower-case column name -> quoted name as created, for ServerConnection::translate.
 void addColumnNames(QHash<QString, QString>& names, const QList<FieldDef>& columns);
+// The aliases a statement gives its tables (`"schema"."table" a` or `... AS a`), each with its columns,
+// and each table's own quoted name, for ServerConnection::translate.
+void addQualifiers(QHash<QString, QHash<QString, QString>>& byQualifier, const QString& sql,
+                   const QString& qualifiedName, const QList<FieldDef>& columns);
 
 } // namespace dv
