@@ -3,6 +3,7 @@
 #include "data/spreadsheet/csvwriter.h"
 #include "conditions/customerlist.h"
 #include "data/datamodule.h"
+#include "data/engine/serverconnection.h"
 #include "data/messages.h"
 #include "data/spreadsheet/tablebridge.h"
 
@@ -76,7 +77,7 @@ void SavedOrders::writeLines(int number, bool replace)
     Transaction tx(e, QList<Transaction::Table>{{kData, kLines}, {kData, kOrderSummary}});
     const QString lineTable = tx.name(kData, kLines);
     if (replace) tx.exec(QStringLiteral("DELETE FROM %1 WHERE Rszam = ?").arg(lineTable), {number});
-    tx.exec(QStringLiteral("INSERT INTO %1 (Rszam, BSNR, Darab) SELECT ?, BSNR, Darab FROM %2 ORDER BY BSNR")
+    tx.exec(QStringLiteral("INSERT INTO %1 (Rszam, BSNR, Darab) SELECT CAST(? AS INTEGER), BSNR, Darab FROM %2 ORDER BY BSNR")
                 .arg(lineTable, tx.name(kData, kOrderSummary)),
             {number});
     tx.commit();
@@ -105,9 +106,9 @@ SavedOrders::SaveResult SavedOrders::save()
             Transaction tx(
                 e, QList<Transaction::Table>{{kData, kHeaders}, {kData, kLines}, {kData, kOrderSummary}});
             int positions = 0;
-            tx.query(QStringLiteral("SELECT count(*) FROM %1").arg(tx.name(kData, kOrderSummary)), {},
-                     [&](sqlite3_stmt* st) {
-                         positions = sqlite3_column_int(st, 0);
+            tx.rows(QStringLiteral("SELECT count(*) FROM %1").arg(tx.name(kData, kOrderSummary)), {},
+                     [&](const RowReader& r) {
+                         positions = int(r.int64(0));
                          return false;
                      });
             if (positions == 0) return SaveResult::Nothing;
@@ -221,9 +222,9 @@ bool SavedOrders::openCurrent()
         Transaction tx(e, QList<Transaction::Table>{{kData, kPartialSummary}, {kData, kLines}});
         const QString partial = tx.name(kData, kPartialSummary);
         tx.exec(QStringLiteral("DELETE FROM %1").arg(partial));
-        tx.exec(QStringLiteral("INSERT INTO %1 (BSNR, Darab) SELECT BSNR, Darab FROM %2 WHERE Rszam = ? AND "
+        tx.exec(QStringLiteral("INSERT INTO %1 AS p (BSNR, Darab) SELECT BSNR, Darab FROM %2 WHERE Rszam = ? AND "
                                "BSNR IS NOT NULL "
-                               "ORDER BY rowid ON CONFLICT(BSNR) DO UPDATE SET Darab = coalesce(Darab, 0) + "
+                               "ORDER BY rowid ON CONFLICT(BSNR) DO UPDATE SET Darab = coalesce(p.Darab, 0) + "
                                "coalesce(excluded.Darab, 0)")
                     .arg(partial, tx.name(kData, kLines)),
                 {number});
