@@ -315,6 +315,8 @@ QString ServerConnection::translate(const QString& sql, const QString& rowidExpr
             }
             if (word.compare(QLatin1String("rowid"), Qt::CaseInsensitive) == 0)
                 out += rowidExpr;
+            else if (word.compare(QLatin1String("like"), Qt::CaseInsensitive) == 0)
+                out += QStringLiteral("ILIKE"); // the files' LIKE ignores case
             else if (!column.isEmpty())
                 out += column;
             else

@@ -492,10 +492,11 @@ TEST_P(EngineBothTest, StatementsWithBareColumnNamesRunOnBothBackEnds)
                     return true;
                 });
         EXPECT_EQ(got, (QStringList{"ab 3 2 1 2", "bc 4 10 1 10", "ca 3 1.5 0 -", "cc 2 3.25 0 -"}));
-        // "IS" and "IS NOT" compare with nulls as values
+        // "IS" and "IS NOT" compare with nulls as values; LIKE ignores case
         const QList<std::tuple<QString, QVariant, qint64>> comparisons{
             {"f.Amount IS ?", 2.0, 1}, {"f.Amount IS ?", QVariant(), 3}, {"f.amount IS NOT ?", 2.0, 4},
-            {"f.Amount IS NOT NULL", QVariant(), 2}, {"p.K IS NOT f.K", QVariant(), 3}};
+            {"f.Amount IS NOT NULL", QVariant(), 2}, {"p.K IS NOT f.K", QVariant(), 3},
+            {"p.K LIKE ?", "C%", 2}};
         for (const auto& [where, param, count] : comparisons) {
             qint64 n = -1;
             const QVariantList params = where.contains('?') ? QVariantList{param} : QVariantList{};
