@@ -3,6 +3,7 @@
 #include "data/datamodule.h"
 #include "data/engine/engine.h"
 #include "data/engine/serverconnection.h"
+#include "data/engine/tablefile.h"
 #include "data/engine/view.h"
 
 namespace dv {
@@ -91,6 +92,10 @@ void StockKeeping::book(Change change)
     {
         Transaction tx(m_engine, {Transaction::Table{kLocation, kStock}, Transaction::Table{kLocation, kSummary},
                                   Transaction::Table{kLocation, kParts}});
+        // Seats on one server book one after the other: each reads the stock the last booking left (the
+        // carton rules and the floor at zero see it) and creates a missing row only once.
+        if (m_engine.table(kLocation, kStock)->isServer())
+            tx.exec(QStringLiteral("LOCK TABLE %1 IN EXCLUSIVE MODE").arg(tx.name(kLocation, kStock)));
         StockLedger ledger = load(tx);
         const StockLedger read = ledger;
         change(ledger);
