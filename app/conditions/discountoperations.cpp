@@ -3,6 +3,7 @@
 #include "conditions/customercode.h"
 #include "data/datamodule.h"
 #include "data/engine/filereplace.h"
+#include "data/engine/serverconnection.h"
 #include "common/settingsstore.h"
 #include "data/spreadsheet/tablebridge.h"
 #include "data/engine/tablefile.h"
@@ -12,7 +13,6 @@
 #include "data/spreadsheet/xlswriter.h"
 #include "data/engine/numberrules.h"
 
-#include <sqlite3.h>
 
 #include <QDir>
 #include <QFile>
@@ -302,12 +302,12 @@ bool DiscountOperations::loadDiscountWorkbook(const QString& path)
             const int pg = saved->columnIndex(QStringLiteral("PG"));
             const int rab = saved->columnIndex(QStringLiteral("rab"));
             if (pg < 0 || rab < 0) throw DataError(QStringLiteral("The sheet has no PG or rab column"));
-            saved->exec(
+            saved->query(
                 QStringLiteral("SELECT \"%1\", \"%2\" FROM %3 ORDER BY rowid")
                     .arg(saved->columns()[pg].name, saved->columns()[rab].name, saved->qualifiedName()),
-                {}, [&](sqlite3_stmt* st) {
-                    if (sqlite3_column_type(st, 0) != SQLITE_NULL)
-                        rows.append({sqlite3_column_int(st, 0), sqlite3_column_double(st, 1)});
+                {}, [&](const RowReader& r) {
+                    if (!r.isNull(0))
+                        rows.append({int(r.int64(0)), r.number(1)});
                     return true;
                 });
         }
@@ -484,8 +484,8 @@ void DiscountOperations::importSheet()
                 const QString alias = a.toText();
                 out.setText(s, r, 3, alias);
                 std::optional<int> code;
-                tx.query(byAlias, {alias}, [&](sqlite3_stmt* st) {
-                    code = sqlite3_column_int(st, 0);
+                tx.rows(byAlias, {alias}, [&](const RowReader& r) {
+                    code = int(r.int64(0));
                     return false;
                 });
                 if (code) out.setNumber(s, r, 0, *code);
@@ -574,8 +574,8 @@ DiscountOperations::NewGroupResult DiscountOperations::addGroup(const QString& c
     g.checkBrowseMode();
     Engine& engine = m_dm.engine();
     bool exists = false;
-    g.table()->exec(QStringLiteral("SELECT 1 FROM %1 WHERE PG = ?").arg(g.table()->qualifiedName()), {code},
-                    [&](sqlite3_stmt*) {
+    g.table()->query(QStringLiteral("SELECT 1 FROM %1 WHERE PG = ?").arg(g.table()->qualifiedName()), {code},
+                    [&](const RowReader&) {
                         exists = true;
                         return false;
                     });
@@ -594,7 +594,9 @@ DiscountOperations::NewGroupResult DiscountOperations::addGroup(const QString& c
         tx.exec(QStringLiteral("INSERT INTO %1 (PG, Neve, alias, Rab) VALUES (?, ?, ?, 0)").arg(t),
                 {code, values[0], values[1]});
         // a twin left behind by an earlier deletion is taken over
-        tx.exec(QStringLiteral("INSERT OR REPLACE INTO %1 (PG, Neve, alias, Rab) VALUES (?, ?, ?, 0)").arg(t),
+        tx.exec(QStringLiteral("INSERT INTO %1 (PG, Neve, alias, Rab) VALUES (?, ?, ?, 0) ON CONFLICT (PG) DO UPDATE "
+                               "SET Neve = excluded.Neve, alias = excluded.alias, Rab = excluded.Rab")
+                    .arg(t),
                 {-code, values[0], values[1]});
         tx.commit();
     }

@@ -76,9 +76,8 @@ void SavedOrders::writeLines(int number, bool replace)
     Engine& e = m_dm.engine();
     Transaction tx(e, QList<Transaction::Table>{{kData, kLines}, {kData, kOrderSummary}});
     const QString lineTable = tx.name(kData, kLines);
-    if (replace) tx.exec(QStringLiteral("DELETE FROM %1 WHERE \"Rszam\" = ?").arg(lineTable), {number});
-    tx.exec(QStringLiteral("INSERT INTO %1 (\"Rszam\", \"BSNR\", \"Darab\") SELECT CAST(? AS INTEGER), \"BSNR\", "
-                           "\"Darab\" FROM %2 ORDER BY \"BSNR\"")
+    if (replace) tx.exec(QStringLiteral("DELETE FROM %1 WHERE Rszam = ?").arg(lineTable), {number});
+    tx.exec(QStringLiteral("INSERT INTO %1 (Rszam, BSNR, Darab) SELECT CAST(? AS INTEGER), BSNR, Darab FROM %2 ORDER BY BSNR")
                 .arg(lineTable, tx.name(kData, kOrderSummary)),
             {number});
     tx.commit();
@@ -106,16 +105,16 @@ SavedOrders::SaveResult SavedOrders::save()
             // header and every line together, or nothing
             Transaction tx(
                 e, QList<Transaction::Table>{{kData, kHeaders}, {kData, kLines}, {kData, kOrderSummary}});
-            qint64 positions = 0;
+            int positions = 0;
             tx.rows(QStringLiteral("SELECT count(*) FROM %1").arg(tx.name(kData, kOrderSummary)), {},
-                    [&](const RowReader& r) {
-                        positions = r.int64(0);
-                        return false;
-                    });
+                     [&](const RowReader& r) {
+                         positions = int(r.int64(0));
+                         return false;
+                     });
             if (positions == 0) return SaveResult::Nothing;
             // the order's number: a server sequence on a server seat, never given twice
             number = int(tx.nextNumber(kData, kHeaders));
-            tx.exec(QStringLiteral("INSERT INTO %1 (\"Rszam\", \"Vevokod\", \"Datum\", \"Prof\") VALUES (?, ?, ?, ?)")
+            tx.exec(QStringLiteral("INSERT INTO %1 (Rszam, Vevokod, Datum, Prof) VALUES (?, ?, ?, ?)")
                         .arg(tx.name(kData, kHeaders)),
                     {number, code, QDate::currentDate(), converted});
             writeLines(number, false);
@@ -221,9 +220,9 @@ bool SavedOrders::openCurrent()
         Transaction tx(e, QList<Transaction::Table>{{kData, kPartialSummary}, {kData, kLines}});
         const QString partial = tx.name(kData, kPartialSummary);
         tx.exec(QStringLiteral("DELETE FROM %1").arg(partial));
-        tx.exec(QStringLiteral("INSERT INTO %1 (BSNR, Darab) SELECT BSNR, Darab FROM %2 WHERE Rszam = ? AND "
+        tx.exec(QStringLiteral("INSERT INTO %1 AS p (BSNR, Darab) SELECT BSNR, Darab FROM %2 WHERE Rszam = ? AND "
                                "BSNR IS NOT NULL "
-                               "ORDER BY rowid ON CONFLICT(BSNR) DO UPDATE SET Darab = coalesce(Darab, 0) + "
+                               "ORDER BY rowid ON CONFLICT(BSNR) DO UPDATE SET Darab = coalesce(p.Darab, 0) + "
                                "coalesce(excluded.Darab, 0)")
                     .arg(partial, tx.name(kData, kLines)),
                 {number});

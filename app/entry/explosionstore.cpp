@@ -2,23 +2,12 @@
 
 #include "data/engine/engine.h"
 #include "data/messages.h"
+#include "data/engine/serverconnection.h"
 #include "data/engine/tablefile.h"
-
-#include <sqlite3.h>
 
 #include <QHash>
 
 namespace dv {
-
-namespace {
-
-QString text(sqlite3_stmt* st, int col)
-{
-    const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(st, col));
-    return p ? QString::fromUtf8(p, sqlite3_column_bytes(st, col)) : QString();
-}
-
-} // namespace
 
 ExplosionResult ExplosionStore::explode(const ExplosionInput& in, Messages* messages)
 {
@@ -30,13 +19,12 @@ ExplosionResult ExplosionStore::explode(const ExplosionInput& in, Messages* mess
     QList<SetRow> set;
     QStringList moduleCodes;
     auto garnitura = m_engine.table(loc, QStringLiteral("garnitura.DB"));
-    garnitura->exec(
+    garnitura->query(
         QStringLiteral("SELECT Modulkod, Meretkod, Darab, Getriebe FROM %1 WHERE Garkod = ? ORDER BY rowid")
             .arg(garnitura->qualifiedName()),
-        {setCode}, [&](sqlite3_stmt* st) {
-            const QString module = text(st, 0);
-            set.append({module.trimmed(), sqlite3_column_int(st, 1), sqlite3_column_int(st, 2),
-                        sqlite3_column_int(st, 3)});
+        {setCode}, [&](const RowReader& r) {
+            const QString module = r.text(0);
+            set.append({module.trimmed(), int(r.int64(1)), int(r.int64(2)), int(r.int64(3))});
             if (!moduleCodes.contains(module)) moduleCodes.append(module);
             return true;
         });
@@ -48,14 +36,13 @@ ExplosionResult ExplosionStore::explode(const ExplosionInput& in, Messages* mess
         QVariantList params;
         for (const QString& m : moduleCodes)
             params.append(m);
-        modul->exec(
+        modul->query(
             QStringLiteral("SELECT Modulkod, BSNR, TSBSNR, Min, Max, Szinkod, Nyitaskod, Mennyiseg FROM %1 "
                            "WHERE Modulkod IN (%2) ORDER BY rowid")
                 .arg(modul->qualifiedName(), marks.join(QLatin1Char(','))),
-            params, [&](sqlite3_stmt* st) {
-                modules[text(st, 0).trimmed()].append({text(st, 1), text(st, 2), sqlite3_column_int(st, 3),
-                                                       sqlite3_column_int(st, 4), sqlite3_column_int(st, 5),
-                                                       sqlite3_column_int(st, 6), sqlite3_column_int(st, 7)});
+            params, [&](const RowReader& r) {
+                modules[r.text(0).trimmed()].append({r.text(1), r.text(2), int(r.int64(3)), int(r.int64(4)),
+                                                     int(r.int64(5)), int(r.int64(6)), int(r.int64(7))});
                 return true;
             });
     }
@@ -64,8 +51,8 @@ ExplosionResult ExplosionStore::explode(const ExplosionInput& in, Messages* mess
     const QString partial = tx.name(loc, QStringLiteral("reszosszesit.db"));
     const QString tarolo = tx.name(loc, QStringLiteral("tarolo.DB"));
     int previous = 0;
-    tx.query(QStringLiteral("SELECT Meret FROM %1 LIMIT 1").arg(tarolo), {}, [&](sqlite3_stmt* st) {
-        previous = sqlite3_column_int(st, 0);
+    tx.rows(QStringLiteral("SELECT Meret FROM %1 LIMIT 1").arg(tarolo), {}, [&](const RowReader& r) {
+        previous = int(r.int64(0));
         return false;
     });
 

@@ -1,6 +1,7 @@
 #include "masterdata/foreignparts.h"
 
 #include "data/engine/engine.h"
+#include "data/engine/serverconnection.h"
 #include "data/messages.h"
 #include "data/spreadsheet/tablebridge.h"
 #include "data/engine/tablefile.h"
@@ -120,8 +121,8 @@ bool ForeignParts::importExcel()
                                         trimmed(QStringLiteral("r.szerb")));
         // Row by row, in the workbook's order: a number met twice takes the later row.
         QList<qint64> rowids;
-        tx.query(QStringLiteral("SELECT rowid FROM %1 ORDER BY rowid").arg(src), {}, [&](sqlite3_stmt* st) {
-            rowids.append(columnVariant(st, 0, FieldType::Integer).toLongLong());
+        tx.rows(QStringLiteral("SELECT rowid FROM %1 ORDER BY rowid").arg(src), {}, [&](const RowReader& st) {
+            rowids.append(st.value(0, FieldType::Integer).toLongLong());
             return true;
         });
         for (qint64 id : rowids) {

@@ -1,9 +1,8 @@
 #include "masterdata/mastercopy.h"
 
 #include "data/engine/engine.h"
+#include "data/engine/serverconnection.h"
 #include "data/messages.h"
-
-#include <sqlite3.h>
 
 namespace dv {
 
@@ -16,9 +15,9 @@ const QString kModules = QStringLiteral("modul.DB");
 int countRows(Transaction& tx, const QString& table, const QString& keyField, const QVariant& key)
 {
     int n = 0;
-    tx.query(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE \"%2\" = ?").arg(table, keyField), {key},
-             [&](sqlite3_stmt* st) {
-                 n = sqlite3_column_int(st, 0);
+    tx.rows(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE \"%2\" = ?").arg(table, keyField), {key},
+             [&](const RowReader& st) {
+                 n = int(st.int64(0));
                  return false;
              });
     return n;

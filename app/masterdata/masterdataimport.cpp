@@ -2,13 +2,13 @@
 
 #include "data/paradox/codepage.h"
 #include "data/engine/engine.h"
+#include "data/engine/serverconnection.h"
 #include "data/messages.h"
 #include "data/engine/tablefile.h"
 #include "data/spreadsheet/tablebridge.h"
 #include "data/tables.h"
 #include "data/engine/view.h"
 
-#include <sqlite3.h>
 
 #include <QDir>
 #include <QFile>
@@ -48,23 +48,15 @@ QByteArray cp1250(const QString& text)
 }
 
 // A price cell: a number, or a text that reads as one; empty otherwise.
-std::optional<double> priceOf(sqlite3_stmt* st, int col)
+std::optional<double> priceOf(const RowReader& st, int col)
 {
-    switch (sqlite3_column_type(st, col)) {
-    case SQLITE_INTEGER:
-    case SQLITE_FLOAT:
-        return sqlite3_column_double(st, col);
-    case SQLITE_TEXT: {
-        bool ok = false;
-        const double v =
-            QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, col))).trimmed().toDouble(&ok);
-        if (ok && std::isfinite(v))
-            return v;
+    if (st.isNull(col))
         return std::nullopt;
-    }
-    default:
+    bool ok = false;
+    const double v = st.text(col).trimmed().toDouble(&ok);
+    if (!ok || !std::isfinite(v))
         return std::nullopt;
-    }
+    return st.number(col); // a number cell as stored, not as printed
 }
 
 QString cellText(const QVariant& v)
@@ -190,16 +182,16 @@ bool MasterDataImport::updatePrices(bool groups, PriceUpdate* result)
         };
         QList<Row> rows;
         auto ar = m_engine.table(Preis, QStringLiteral("ar.db"));
-        ar->exec(QStringLiteral("SELECT BSNR, ar, grupp FROM %1 ORDER BY rowid").arg(ar->qualifiedName()), {},
-                 [&](sqlite3_stmt* st) {
+        ar->query(QStringLiteral("SELECT BSNR, ar, grupp FROM %1 ORDER BY rowid").arg(ar->qualifiedName()), {},
+                 [&](const RowReader& st) {
                      // a blank or non-numeric price is no price: the row changes nothing and is counted apart
                      const auto price = priceOf(st, 1);
                      if (!price) {
                          ++r.skipped;
                          return true;
                      }
-                     rows.append({columnVariant(st, 0, FieldType::Text).toString().trimmed(), *price,
-                                  columnVariant(st, 2, FieldType::Integer)});
+                     rows.append({st.value(0, FieldType::Text).toString().trimmed(), *price,
+                                  st.value(2, FieldType::Integer)});
                      return true;
                  });
 
@@ -213,12 +205,12 @@ bool MasterDataImport::updatePrices(bool groups, PriceUpdate* result)
             double price = 0;
             int group = 0;
             qint64 rowid = 0;
-            tx.query(QStringLiteral("SELECT rowid, PREIS, Grupp FROM %1 WHERE BSNR = ?").arg(a), {row.key},
-                     [&](sqlite3_stmt* st) {
+            tx.rows(QStringLiteral("SELECT rowid, PREIS, Grupp FROM %1 WHERE BSNR = ?").arg(a), {row.key},
+                     [&](const RowReader& st) {
                          found = true;
-                         rowid = sqlite3_column_int64(st, 0);
-                         price = sqlite3_column_double(st, 1);
-                         group = sqlite3_column_int(st, 2);
+                         rowid = st.int64(0);
+                         price = st.number(1);
+                         group = int(st.int64(2));
                          return false;
                      });
             if (!found)
@@ -229,7 +221,7 @@ bool MasterDataImport::updatePrices(bool groups, PriceUpdate* result)
                 lines += QStringList{row.key, number(oldCut / 100.0), number(newCut / 100.0)}.join(QLatin1Char(';')) +
                          QStringLiteral("\r\n");
                 // a key listed twice in the workbook is reviewed once
-                tx.exec(QStringLiteral("INSERT OR IGNORE INTO %1 (BSNR, Darab) VALUES (?, 1)").arg(resz), {row.key});
+                tx.exec(QStringLiteral("INSERT INTO %1 (BSNR, Darab) VALUES (?, 1) ON CONFLICT DO NOTHING").arg(resz), {row.key});
                 ++r.prices;
             }
             ++r.matched;
@@ -243,11 +235,11 @@ bool MasterDataImport::updatePrices(bool groups, PriceUpdate* result)
         }
         // The second price through the index "BSNR3" (on BSNR2): the first part of that number.
         for (const Row& row : rows) {
-            tx.query(QStringLiteral("SELECT rowid, Epreis, Grupp FROM %1 WHERE BSNR2 = ? ORDER BY BSNR2, BSNR LIMIT 1").arg(a),
-                     {row.key}, [&](sqlite3_stmt* st) {
-                         const qint64 rowid = sqlite3_column_int64(st, 0);
-                         const double old = sqlite3_column_double(st, 1);
-                         if (std::llabs(hundredths(old) - hundredths(row.price)) >= 1 && sqlite3_column_int(st, 2) != 100)
+            tx.rows(QStringLiteral("SELECT rowid, Epreis, Grupp FROM %1 WHERE BSNR2 = ? ORDER BY BSNR2, BSNR LIMIT 1").arg(a),
+                     {row.key}, [&](const RowReader& st) {
+                         const qint64 rowid = st.int64(0);
+                         const double old = st.number(1);
+                         if (std::llabs(hundredths(old) - hundredths(row.price)) >= 1 && int(st.int64(2)) != 100)
                              tx.exec(QStringLiteral("UPDATE %1 SET Epreis = ? WHERE rowid = ?").arg(a), {row.price, rowid});
                          return false;
                      });
@@ -294,10 +286,10 @@ int MasterDataImport::updateWeights(View& shown)
         Transaction tx(m_engine, {{Preis, QStringLiteral("suly.db")}});
         const QString s = tx.name(Preis, QStringLiteral("suly.db"));
         tx.exec(QStringLiteral("UPDATE %1 SET BSNR = trim(BSNR)").arg(s));
-        tx.query(QStringLiteral("SELECT BSNR, suly FROM %1 ORDER BY BSNR, rowid").arg(s), {}, [&](sqlite3_stmt* st) {
-            const QString k = columnVariant(st, 0, FieldType::Text).toString();
+        tx.rows(QStringLiteral("SELECT BSNR, suly FROM %1 ORDER BY BSNR, rowid").arg(s), {}, [&](const RowReader& st) {
+            const QString k = st.value(0, FieldType::Text).toString();
             if (!weights.contains(k))
-                weights.insert(k, sqlite3_column_double(st, 1));
+                weights.insert(k, st.number(1));
             return true;
         });
         tx.commit();

@@ -1,8 +1,7 @@
 #include "masterdata/partgroupquery.h"
 
 #include "data/engine/engine.h"
-
-#include <sqlite3.h>
+#include "data/engine/serverconnection.h"
 
 namespace dv {
 
@@ -53,12 +52,6 @@ bool appendCondition(const PartGroupQuery::Condition& c, QString& sql, QVariantL
     }
     sql += QLatin1Char('(') + term + QLatin1Char(')');
     return true;
-}
-
-QString text(sqlite3_stmt* st, int col)
-{
-    const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(st, col));
-    return p ? QString::fromUtf8(p) : QString();
 }
 
 } // namespace
@@ -149,15 +142,15 @@ std::optional<QList<PartGroupQuery::Row>> PartGroupQuery::run(const Request& req
                 .arg(tx.name(QStringLiteral("diploma"), QStringLiteral("arlista.db")),
                      tx.name(QStringLiteral("diploma"), QStringLiteral("csoport.db")),
                      s->where.isEmpty() ? QString() : QStringLiteral(" WHERE ") + s->where);
-        tx.query(sql, s->params, [&](sqlite3_stmt* st) {
+        tx.rows(sql, s->params, [&](const RowReader& st) {
             Row r;
-            r.bsnr = text(st, 0);
-            r.artikel = text(st, 1);
-            r.szerb = text(st, 2);
-            r.bezeichn = text(st, 3);
-            r.nemet = text(st, 4);
-            r.grupp = sqlite3_column_int(st, 5);
-            r.wg = sqlite3_column_int(st, 6);
+            r.bsnr = st.text(0);
+            r.artikel = st.text(1);
+            r.szerb = st.text(2);
+            r.bezeichn = st.text(3);
+            r.nemet = st.text(4);
+            r.grupp = int(st.int64(5));
+            r.wg = int(st.int64(6));
             rows.append(r);
             return true;
         });

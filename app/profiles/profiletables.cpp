@@ -1,5 +1,6 @@
 #include "profiles/profiletables.h"
 
+#include "data/engine/serverconnection.h"
 #include "data/engine/tablefile.h"
 
 namespace dv {
@@ -8,11 +9,11 @@ QVector<QVariantList> ProfileTables::select(Transaction& tx, const QString& sql,
                                             const QList<FieldType>& types)
 {
     QVector<QVariantList> rows;
-    tx.query(sql, params, [&](sqlite3_stmt* st) {
+    tx.rows(sql, params, [&](const RowReader& st) {
         QVariantList row;
         row.reserve(types.size());
         for (int i = 0; i < types.size(); ++i)
-            row.append(columnVariant(st, i, types[i]));
+            row.append(st.value(i, types[i]));
         rows.append(row);
         return true;
     });
@@ -22,8 +23,8 @@ QVector<QVariantList> ProfileTables::select(Transaction& tx, const QString& sql,
 QVariant ProfileTables::scalar(Transaction& tx, const QString& sql, const QVariantList& params, FieldType type)
 {
     QVariant v;
-    tx.query(sql, params, [&](sqlite3_stmt* st) {
-        v = columnVariant(st, 0, type);
+    tx.rows(sql, params, [&](const RowReader& st) {
+        v = st.value(0, type);
         return false;
     });
     return v;

@@ -1,6 +1,7 @@
 #include "shell/installfiles.h"
 
 #include "data/engine/engine.h"
+#include "data/engine/serverconnection.h"
 #include "data/paths.h"
 #include "data/startuprepairs.h"
 #include "data/engine/tablefile.h"
@@ -12,8 +13,6 @@
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
-
-#include <sqlite3.h>
 
 namespace dv {
 
@@ -148,10 +147,10 @@ void writeInstallFiles(const Paths& paths)
         engine.setLocation(QStringLiteral("diploma"), paths.data());
         QList<TypeRow> types;
         auto t = engine.table(QStringLiteral("diploma"), QStringLiteral("tipus.DB"));
-        t->exec(QStringLiteral("SELECT Tipuskod, Megnevezes FROM %1").arg(t->qualifiedName()), {}, [&](sqlite3_stmt* st) {
+        t->query(QStringLiteral("SELECT Tipuskod, Megnevezes FROM %1").arg(t->qualifiedName()), {}, [&](const RowReader& st) {
             TypeRow r;
-            r.code = sqlite3_column_int(st, 0);
-            r.megnevezes = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 1)));
+            r.code = int(st.int64(0));
+            r.megnevezes = st.text(1);
             types.append(r);
             return true;
         });

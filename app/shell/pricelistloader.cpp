@@ -1,12 +1,11 @@
 #include "shell/pricelistloader.h"
 
 #include "data/engine/engine.h"
+#include "data/engine/serverconnection.h"
 #include "data/messages.h"
 #include "common/settingsstore.h"
 #include "data/engine/tablefile.h"
 #include "data/engine/numberrules.h"
-
-#include <sqlite3.h>
 
 #include <QDir>
 #include <QFile>
@@ -44,8 +43,8 @@ QString textValue(const QString& expr, const std::shared_ptr<TableFile>& target,
 qint64 countRows(Transaction& tx, const QString& table)
 {
     qint64 n = 0;
-    tx.query(QStringLiteral("SELECT count(*) FROM %1").arg(table), {}, [&](sqlite3_stmt* st) {
-        n = sqlite3_column_int64(st, 0);
+    tx.rows(QStringLiteral("SELECT count(*) FROM %1").arg(table), {}, [&](const RowReader& row) {
+        n = row.int64(0);
         return false;
     });
     return n;
@@ -55,9 +54,9 @@ qint64 countRows(Transaction& tx, const QString& table)
 // value outside the range, a fraction in a whole-number field) stops the load before anything changes.
 const char* const NumberFields[] = {"PREIS", "Epreis", "Kpreis", "PE", "Kpe", "Grupp"};
 
-QString partName(sqlite3_stmt* st, int column)
+QString partName(const RowReader& row, int column)
 {
-    const QString part = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, column))).trimmed();
+    const QString part = row.text(column).trimmed();
     return part.isEmpty() ? QStringLiteral("(without BSNR)") : part;
 }
 
@@ -71,9 +70,8 @@ void validateDelivery(Transaction& tx, const QString& d, const QString& a, const
     std::optional<QString> found;
     auto first = [&](const QString& sql) {
         found.reset();
-        tx.query(sql, {}, [&](sqlite3_stmt* st) {
-            found = partName(st, 0) + QLatin1Char('\x1f')
-                    + QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 1)));
+        tx.rows(sql, {}, [&](const RowReader& row) {
+            found = partName(row, 0) + QLatin1Char('\x1f') + row.text(1);
             return false;
         });
         return found.has_value();
@@ -274,8 +272,8 @@ PriceListLoader::Result PriceListLoader::load(const RefreshChoices& c)
     for (qint64 from = 1; from <= r.delivered; from += Slice) {
         const qint64 to = std::min<qint64>(from + Slice - 1, r.delivered);
         const QVariantList range{from, to};
-        tx.query(matchSql, range, [&](sqlite3_stmt* st) {
-            r.matched += sqlite3_column_int(st, 0);
+        tx.rows(matchSql, range, [&](const RowReader& row) {
+            r.matched += int(row.int64(0));
             return false;
         });
         if (c.newParts) {
@@ -291,8 +289,8 @@ PriceListLoader::Result PriceListLoader::load(const RefreshChoices& c)
     if (c.saleStatus) {
         std::vector<qint64> rowids;
         rowids.reserve(size_t(workingRows) + size_t(r.added));
-        tx.query(QStringLiteral("SELECT rowid FROM %1 ORDER BY rowid").arg(a), {}, [&](sqlite3_stmt* st) {
-            rowids.push_back(sqlite3_column_int64(st, 0));
+        tx.rows(QStringLiteral("SELECT rowid FROM %1 ORDER BY rowid").arg(a), {}, [&](const RowReader& row) {
+            rowids.push_back(row.int64(0));
             return true;
         });
         const QString markSql =

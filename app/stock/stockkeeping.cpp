@@ -2,6 +2,7 @@
 
 #include "data/datamodule.h"
 #include "data/engine/engine.h"
+#include "data/engine/serverconnection.h"
 #include "data/engine/tablefile.h"
 #include "data/engine/view.h"
 
@@ -14,14 +15,14 @@ const QString kStock = QStringLiteral("keszlet.DB");
 const QString kSummary = QStringLiteral("osszesit.db");
 const QString kParts = QStringLiteral("arlista.db");
 
-int intOf(sqlite3_stmt* st, int col)
+int intOf(const RowReader& r, int col)
 {
-    return columnVariant(st, col, FieldType::Integer).toInt();
+    return r.value(col, FieldType::Integer).toInt();
 }
 
-QString textOf(sqlite3_stmt* st, int col)
+QString textOf(const RowReader& r, int col)
 {
-    return columnVariant(st, col, FieldType::Text).toString();
+    return r.value(col, FieldType::Text).toString();
 }
 
 StockLedger load(Transaction& tx)
@@ -30,10 +31,10 @@ StockLedger load(Transaction& tx)
     const QString summary = tx.name(kLocation, kSummary);
     const QString parts = tx.name(kLocation, kParts);
     StockLedger ledger;
-    tx.query(QStringLiteral("SELECT o.BSNR, o.Darab, o.Keszet, (SELECT a.PE FROM %2 AS a WHERE a.BSNR = o.BSNR LIMIT 1), "
+    tx.rows(QStringLiteral("SELECT o.BSNR, o.Darab, o.Keszet, (SELECT a.PE FROM %2 AS a WHERE a.BSNR = o.BSNR LIMIT 1), "
                             "(SELECT a.BSNR2 FROM %2 AS a WHERE a.BSNR = o.BSNR LIMIT 1) FROM %1 AS o ORDER BY o.BSNR")
                  .arg(summary, parts),
-             {}, [&](sqlite3_stmt* st) {
+             {}, [&](const RowReader& st) {
                  StockPosition p;
                  p.bsnr = textOf(st, 0);
                  p.ordered = intOf(st, 1);
@@ -43,12 +44,12 @@ StockLedger load(Transaction& tx)
                  ledger.positions.append(p);
                  return true;
              });
-    tx.query(QStringLiteral("SELECT k.rowid, k.Bsnr, k.Darab, (SELECT a.PE FROM %2 AS a WHERE a.BSNR = k.Bsnr LIMIT 1) "
+    tx.rows(QStringLiteral("SELECT k.rowid, k.Bsnr, k.Darab, (SELECT a.PE FROM %2 AS a WHERE a.BSNR = k.Bsnr LIMIT 1) "
                             "FROM %1 AS k ORDER BY k.Bsnr, k.rowid")
                  .arg(stock, parts),
-             {}, [&](sqlite3_stmt* st) {
+             {}, [&](const RowReader& st) {
                  StockEntry e;
-                 e.rowid = columnVariant(st, 0, FieldType::Integer).toLongLong();
+                 e.rowid = st.value(0, FieldType::Integer).toLongLong();
                  e.bsnr = textOf(st, 1);
                  e.quantity = intOf(st, 2);
                  e.priceUnit = intOf(st, 3);
@@ -58,17 +59,23 @@ StockLedger load(Transaction& tx)
     return ledger;
 }
 
-void store(Transaction& tx, const StockLedger& ledger)
+// A stored row changes by the booking's difference to what was read, never to an absolute value: a seat
+// booking the same part meanwhile keeps its booking too.
+void store(Transaction& tx, const StockLedger& ledger, const StockLedger& read)
 {
     const QString stock = tx.name(kLocation, kStock);
     const QString summary = tx.name(kLocation, kSummary);
-    for (const StockEntry& e : ledger.stock) {
+    for (qsizetype i = 0; i < ledger.stock.size(); ++i) {
+        const StockEntry& e = ledger.stock[i];
         if (!e.changed)
             continue;
-        if (e.rowid == 0)
+        if (e.rowid == 0) {
             tx.exec(QStringLiteral("INSERT INTO %1 (Bsnr, Darab) VALUES (?1, ?2)").arg(stock), {e.bsnr, e.quantity});
-        else
-            tx.exec(QStringLiteral("UPDATE %1 SET Darab = ?1 WHERE rowid = ?2").arg(stock), {e.quantity, e.rowid});
+        } else {
+            const int before = i < read.stock.size() ? read.stock[i].quantity : 0;
+            tx.exec(QStringLiteral("UPDATE %1 SET Darab = COALESCE(Darab, 0) + ?1 WHERE rowid = ?2").arg(stock),
+                    {e.quantity - before, e.rowid});
+        }
     }
     for (const StockPosition& p : ledger.positions)
         if (p.changed)
@@ -85,9 +92,14 @@ void StockKeeping::book(Change change)
     {
         Transaction tx(m_engine, {Transaction::Table{kLocation, kStock}, Transaction::Table{kLocation, kSummary},
                                   Transaction::Table{kLocation, kParts}});
+        // Seats on one server book one after the other: each reads the stock the last booking left (the
+        // carton rules and the floor at zero see it) and creates a missing row only once.
+        if (m_engine.table(kLocation, kStock)->isServer())
+            tx.exec(QStringLiteral("LOCK TABLE %1 IN EXCLUSIVE MODE").arg(tx.name(kLocation, kStock)));
         StockLedger ledger = load(tx);
+        const StockLedger read = ledger;
         change(ledger);
-        store(tx, ledger);
+        store(tx, ledger, read);
         tx.commit();
     }
     setListChoice(m_choice);

@@ -1,6 +1,7 @@
 #include "summary/orderexportnumbers.h"
 
 #include "data/engine/engine.h"
+#include "data/engine/serverconnection.h"
 #include "data/messages.h"
 #include "data/spreadsheet/tablebridge.h"
 #include "data/engine/tablefile.h"
@@ -49,9 +50,9 @@ bool OrderExportNumbers::run()
                                  .arg(tx.name(Diploma, QStringLiteral("osszesit.db")), tx.name(Diploma, QStringLiteral("arlista.db")));
         tx.exec(QStringLiteral("INSERT INTO %1 (\"bsnr\", \"darab\") SELECT a.\"BSNR2\", o.\"Darab\"").arg(tx.name(Diploma, Tvline)) + from);
         QStringList lines;
-        tx.query(QStringLiteral("SELECT a.\"BSNR2\", o.\"Darab\"") + from, {}, [&](sqlite3_stmt* st) {
-            lines.append(columnVariant(st, 0, FieldType::Text).toString() + QLatin1Char(';')
-                         + columnVariant(st, 1, FieldType::Text).toString());
+        tx.rows(QStringLiteral("SELECT a.\"BSNR2\", o.\"Darab\"") + from, {}, [&](const RowReader& st) {
+            lines.append(st.value(0, FieldType::Text).toString() + QLatin1Char(';')
+                         + st.value(1, FieldType::Text).toString());
             return true;
         });
         tx.commit();

@@ -1,6 +1,7 @@
 #include "summary/orderexportrows.h"
 
 #include "data/engine/engine.h"
+#include "data/engine/serverconnection.h"
 #include "summary/summarypricing.h"
 #include "data/engine/tablefile.h"
 
@@ -28,17 +29,17 @@ QList<OrderExportRow> OrderExportRows::read(Engine& engine, const QString& listF
             .arg(quoteIdent(name), tx.name(d, listFile), tx.name(d, QStringLiteral("arlista.db")),
                  tx.name(d, QStringLiteral("rabat.db")));
     QList<OrderExportRow> rows;
-    tx.query(sql, {}, [&](sqlite3_stmt* st) {
+    tx.rows(sql, {}, [&](const RowReader& st) {
         OrderExportRow r;
-        r.name = columnVariant(st, 0, FieldType::Text).toString();
-        const QVariant pe = columnVariant(st, 1, FieldType::Integer);
-        const QVariant kpe = columnVariant(st, 2, FieldType::Integer);
+        r.name = st.value(0, FieldType::Text).toString();
+        const QVariant pe = st.value(1, FieldType::Integer);
+        const QVariant kpe = st.value(2, FieldType::Integer);
         r.pe = pe.isNull() ? 1 : pe.toInt();
         r.kpe = kpe.isNull() ? 1 : kpe.toInt();
-        r.bsnr = columnVariant(st, 3, FieldType::Text).toString();
-        r.bsnr2 = columnVariant(st, 4, FieldType::Text).toString();
-        r.darab = columnVariant(st, 5, FieldType::Integer).toLongLong();
-        r.wg = columnVariant(st, 6, FieldType::Text).toString();
+        r.bsnr = st.value(3, FieldType::Text).toString();
+        r.bsnr2 = st.value(4, FieldType::Text).toString();
+        r.darab = st.value(5, FieldType::Integer).toLongLong();
+        r.wg = st.value(6, FieldType::Text).toString();
         rows.append(r);
         return true;
     });

@@ -1,8 +1,7 @@
 #include "summary/summaryoperations.h"
 
 #include "data/engine/engine.h"
-
-#include <sqlite3.h>
+#include "data/engine/serverconnection.h"
 
 #include <QHash>
 #include <QList>
@@ -17,12 +16,6 @@ const QString kOrder = QStringLiteral("osszesit.db");
 const QString kNaplo = QStringLiteral("naplo.db");
 const QString kTarolo = QStringLiteral("tarolo.DB");
 const QString kArlista = QStringLiteral("arlista.db");
-
-QString text(sqlite3_stmt* st, int col)
-{
-    const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(st, col));
-    return p ? QString::fromUtf8(p, sqlite3_column_bytes(st, col)) : QString();
-}
 
 // Parts added in order of first appearance, summed by key.
 struct PartSums
@@ -54,7 +47,7 @@ bool SummaryOperations::zbir(const std::optional<LogLine>& line, const Progress&
     const QString o = tx.name(kLoc, kOrder);
     const QString t = tx.name(kLoc, kTarolo);
     bool any = false;
-    tx.query(QStringLiteral("SELECT 1 FROM %1 LIMIT 1").arg(p), {}, [&](sqlite3_stmt*) {
+    tx.rows(QStringLiteral("SELECT 1 FROM %1 LIMIT 1").arg(p), {}, [&](const RowReader&) {
         any = true;
         return false;
     });
@@ -62,7 +55,7 @@ bool SummaryOperations::zbir(const std::optional<LogLine>& line, const Progress&
         tx.rollback();
         return false;
     }
-    tx.exec(QStringLiteral("UPDATE %1 SET KR = 1, Konv = 0 WHERE KR IS NULL OR KR = 0").arg(t));
+    tx.exec(QStringLiteral("UPDATE %1 SET KR = TRUE, Konv = FALSE WHERE KR IS NULL OR KR = FALSE").arg(t));
     tx.exec(
         QStringLiteral(
             "UPDATE %1 SET Darab = COALESCE(Darab, 0) + (SELECT p.Darab FROM %2 p WHERE p.BSNR = %1.BSNR), "
@@ -92,18 +85,18 @@ bool SummaryOperations::zbir(const std::optional<LogLine>& line, const Progress&
 void SummaryOperations::cartonSplit(const Progress& progress)
 {
     Transaction tx(m_engine, {{kLoc, kPartial}, {kLoc, kOrder}, {kLoc, kArlista}, {kLoc, kTarolo}});
-    tx.exec(QStringLiteral("UPDATE %1 SET KR = 0").arg(tx.name(kLoc, kTarolo)));
+    tx.exec(QStringLiteral("UPDATE %1 SET KR = FALSE").arg(tx.name(kLoc, kTarolo)));
     PartSums sums;
-    tx.query(QStringLiteral("SELECT o.BSNR, COALESCE(o.Darab, 0), a.PE, a.Kpe, a.BSNR2 FROM %1 o "
+    tx.rows(QStringLiteral("SELECT o.BSNR, COALESCE(o.Darab, 0), a.PE, a.Kpe, a.BSNR2 FROM %1 o "
                             "LEFT JOIN %2 a ON a.BSNR = o.BSNR ORDER BY o.BSNR")
                  .arg(tx.name(kLoc, kOrder), tx.name(kLoc, kArlista)),
-             {}, [&](sqlite3_stmt* st) {
-                 const QString part = text(st, 0);
-                 const qint64 n = sqlite3_column_int64(st, 1);
-                 const bool known = sqlite3_column_type(st, 2) != SQLITE_NULL;
-                 const qint64 pe = sqlite3_column_int64(st, 2);
-                 const qint64 kpe = sqlite3_column_int64(st, 3);
-                 const QString carton = text(st, 4).trimmed();
+             {}, [&](const RowReader& r) {
+                 const QString part = r.text(0);
+                 const qint64 n = r.int64(1);
+                 const bool known = !r.isNull(2);
+                 const qint64 pe = r.int64(2);
+                 const qint64 kpe = r.int64(3);
+                 const QString carton = r.text(4).trimmed();
                  // A part without a carton number keeps its pieces under its own number.
                  if (known && kpe > 0 && pe < kpe && n >= kpe && !carton.isEmpty()) {
                      if (n % kpe != 0) sums.add(part, n % kpe);
@@ -147,7 +140,7 @@ void SummaryOperations::clearOrder()
     Transaction tx(m_engine, {{kLoc, kOrder}, {kLoc, kNaplo}, {kLoc, kTarolo}});
     tx.exec(QStringLiteral("DELETE FROM %1").arg(tx.name(kLoc, kOrder)));
     tx.exec(QStringLiteral("DELETE FROM %1").arg(tx.name(kLoc, kNaplo)));
-    tx.exec(QStringLiteral("UPDATE %1 SET Konv = 1").arg(tx.name(kLoc, kTarolo)));
+    tx.exec(QStringLiteral("UPDATE %1 SET Konv = TRUE").arg(tx.name(kLoc, kTarolo)));
     tx.commit();
 }
 
@@ -169,24 +162,24 @@ void SummaryOperations::convertPartialProfile()
     Transaction tx(m_engine, {{kLoc, kPartial}, {kLoc, QStringLiteral("converter.DB")}});
     const QString p = tx.name(kLoc, kPartial);
     QList<QPair<QString, QString>> pairs;
-    tx.query(
+    tx.rows(
         QStringLiteral("SELECT TRIM(REHAU), TRIM(ACTUAL) FROM %1 WHERE REHAU IS NOT ACTUAL ORDER BY rowid")
             .arg(tx.name(kLoc, QStringLiteral("converter.DB"))),
-        {}, [&](sqlite3_stmt* st) {
-            pairs.append({text(st, 0), text(st, 1)});
+        {}, [&](const RowReader& r) {
+            pairs.append({r.text(0), r.text(1)});
             return true;
         });
     for (const auto& [rehau, actual] : pairs) {
         if (rehau == actual || actual.isEmpty()) continue;
         std::optional<qint64> remembered;
-        tx.query(QStringLiteral("SELECT COALESCE(Darab, 0) FROM %1 WHERE BSNR = ?").arg(p), {actual},
-                 [&](sqlite3_stmt* st) {
-                     remembered = sqlite3_column_int64(st, 0);
+        tx.rows(QStringLiteral("SELECT COALESCE(Darab, 0) FROM %1 WHERE BSNR = ?").arg(p), {actual},
+                 [&](const RowReader& r) {
+                     remembered = r.int64(0);
                      return false;
                  });
         if (remembered) tx.exec(QStringLiteral("DELETE FROM %1 WHERE BSNR = ?").arg(p), {actual});
         bool found = false;
-        tx.query(QStringLiteral("SELECT 1 FROM %1 WHERE BSNR = ?").arg(p), {rehau}, [&](sqlite3_stmt*) {
+        tx.rows(QStringLiteral("SELECT 1 FROM %1 WHERE BSNR = ?").arg(p), {rehau}, [&](const RowReader&) {
             found = true;
             return false;
         });
@@ -208,10 +201,10 @@ bool SummaryOperations::replaceWood(int profile, int material, int direction, in
     Transaction tx(m_engine, {{kLoc, kPartial}, {kLoc, QStringLiteral("holz.DB")}});
     const QString p = tx.name(kLoc, kPartial);
     QList<QPair<QString, QString>> pairs;
-    tx.query(QStringLiteral("SELECT TRIM(alt), TRIM(neu) FROM %1 ORDER BY rowid")
+    tx.rows(QStringLiteral("SELECT TRIM(alt), TRIM(neu) FROM %1 ORDER BY rowid")
                  .arg(tx.name(kLoc, QStringLiteral("holz.DB"))),
-             {}, [&](sqlite3_stmt* st) {
-                 pairs.append({text(st, 0), text(st, 1)});
+             {}, [&](const RowReader& r) {
+                 pairs.append({r.text(0), r.text(1)});
                  return true;
              });
     for (const auto& [alt, neu] : pairs) {
@@ -250,9 +243,9 @@ int SummaryOperations::count(const QString& tableFile)
 {
     int n = 0;
     Transaction tx(m_engine, {{kLoc, tableFile}});
-    tx.query(QStringLiteral("SELECT COUNT(*) FROM %1").arg(tx.name(kLoc, tableFile)), {},
-             [&](sqlite3_stmt* st) {
-                 n = sqlite3_column_int(st, 0);
+    tx.rows(QStringLiteral("SELECT COUNT(*) FROM %1").arg(tx.name(kLoc, tableFile)), {},
+             [&](const RowReader& r) {
+                 n = int(r.int64(0));
                  return false;
              });
     tx.commit();
@@ -263,9 +256,9 @@ int SummaryOperations::profile()
 {
     int n = 0;
     Transaction tx(m_engine, {{kLoc, kTarolo}});
-    tx.query(QStringLiteral("SELECT Profil FROM %1 LIMIT 1").arg(tx.name(kLoc, kTarolo)), {},
-             [&](sqlite3_stmt* st) {
-                 n = sqlite3_column_int(st, 0);
+    tx.rows(QStringLiteral("SELECT Profil FROM %1 LIMIT 1").arg(tx.name(kLoc, kTarolo)), {},
+             [&](const RowReader& r) {
+                 n = int(r.int64(0));
                  return false;
              });
     tx.commit();
@@ -287,9 +280,9 @@ bool SummaryOperations::flag(const QString& field)
                                                                                    : QStringLiteral("Konv");
     bool v = false;
     Transaction tx(m_engine, {{kLoc, kTarolo}});
-    tx.query(QStringLiteral("SELECT %2 FROM %1 LIMIT 1").arg(tx.name(kLoc, kTarolo), f), {},
-             [&](sqlite3_stmt* st) {
-                 v = sqlite3_column_int(st, 0) != 0;
+    tx.rows(QStringLiteral("SELECT %2 FROM %1 LIMIT 1").arg(tx.name(kLoc, kTarolo), f), {},
+             [&](const RowReader& r) {
+                 v = int(r.int64(0)) != 0;
                  return false;
              });
     tx.commit();

@@ -2,27 +2,15 @@
 
 #include "data/datamodule.h"
 #include "data/engine/engine.h"
-#include "data/messages.h"
+#include "data/engine/serverconnection.h"
 #include "data/engine/view.h"
-
-#include <sqlite3.h>
+#include "data/messages.h"
 
 namespace dv {
 
 namespace {
 
 const QString kLoc = QStringLiteral("diploma");
-
-double number(sqlite3_stmt* st, int col)
-{
-    return sqlite3_column_double(st, col);
-}
-
-QString text(sqlite3_stmt* st, int col)
-{
-    const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(st, col));
-    return p ? QString::fromUtf8(p, sqlite3_column_bytes(st, col)) : QString();
-}
 
 void setValues(View& v, const std::optional<PositionValues>& p)
 {
@@ -83,12 +71,12 @@ PriceConditions SummaryPricing::conditions(Engine& engine)
 {
     PriceConditions c;
     Transaction tx(engine, {{kLoc, QStringLiteral("tarolo.DB")}});
-    tx.query(
+    tx.rows(
         QStringLiteral("SELECT Grupp5, Grupp1, Arfolyam FROM %1 LIMIT 1").arg(tx.name(kLoc, "tarolo.DB")), {},
-        [&](sqlite3_stmt* st) {
-            c.surcharge = number(st, 0);
-            c.extraDiscount = number(st, 1);
-            c.rate = number(st, 2);
+        [&](const RowReader& r) {
+            c.surcharge = r.number(0);
+            c.extraDiscount = r.number(1);
+            c.rate = r.number(2);
             return false;
         });
     tx.commit();
@@ -103,35 +91,35 @@ QList<PricedPosition> SummaryPricing::positions(Engine& engine, SummaryList list
                             {kLoc, QStringLiteral("rabat.db")},
                             {kLoc, QStringLiteral("tarolo.DB")}});
     PriceConditions c;
-    tx.query(
+    tx.rows(
         QStringLiteral("SELECT Grupp5, Grupp1, Arfolyam FROM %1 LIMIT 1").arg(tx.name(kLoc, "tarolo.DB")), {},
-        [&](sqlite3_stmt* st) {
-            c.surcharge = number(st, 0);
-            c.extraDiscount = number(st, 1);
-            c.rate = number(st, 2);
+        [&](const RowReader& r) {
+            c.surcharge = r.number(0);
+            c.extraDiscount = r.number(1);
+            c.rate = r.number(2);
             return false;
         });
     QList<PricedPosition> out;
-    tx.query(
+    tx.rows(
         QStringLiteral("SELECT s.BSNR, s.Darab, a.PREIS, a.Epreis, a.Fpreis, a.PE, a.Kpe, a.Kpreis, r.Rab, "
                        "a.rowid IS NULL OR r.rowid IS NULL OR r.Rab IS NULL FROM %1 s LEFT JOIN %2 a ON a.BSNR = s.BSNR "
                        "LEFT JOIN %3 r ON r.PG = a.Grupp ORDER BY s.BSNR")
             .arg(tx.name(kLoc, file), tx.name(kLoc, "arlista.db"), tx.name(kLoc, "rabat.db")),
-        {}, [&](sqlite3_stmt* st) {
+        {}, [&](const RowReader& r) {
             PricedPosition p;
-            p.part = text(st, 0);
-            p.quantity = sqlite3_column_int64(st, 1);
-            p.missing = sqlite3_column_int(st, 9) != 0 || sqlite3_column_type(st, 2) == SQLITE_NULL;
+            p.part = r.text(0);
+            p.quantity = r.int64(1);
+            p.missing = int(r.int64(9)) != 0 || r.isNull(2);
             if (!p.missing) {
                 PriceInputs in;
                 in.quantity = double(p.quantity);
-                in.price = number(st, 2);
-                in.secondPrice = number(st, 3);
-                in.fixedPrice = number(st, 4);
-                in.pe = sqlite3_column_int(st, 5);
-                in.kpe = sqlite3_column_int(st, 6);
-                in.weight = number(st, 7);
-                in.discount = number(st, 8);
+                in.price = r.number(2);
+                in.secondPrice = r.number(3);
+                in.fixedPrice = r.number(4);
+                in.pe = int(r.int64(5));
+                in.kpe = int(r.int64(6));
+                in.weight = r.number(7);
+                in.discount = r.number(8);
                 p.values = PositionPricing::compute(in, c);
             }
             out.append(p);
@@ -165,13 +153,13 @@ int SummaryPricing::removeMissing(Engine& engine, SummaryList list, Messages& me
         Transaction tx(engine,
                        {{kLoc, file}, {kLoc, QStringLiteral("arlista.db")}, {kLoc, QStringLiteral("rabat.db")}});
         // missing: no price-list row with a price, or no discount row for the part's group
-        tx.query(QStringLiteral(
+        tx.rows(QStringLiteral(
                      "SELECT s.BSNR, s.Darab FROM %1 s WHERE NOT EXISTS "
                      "(SELECT 1 FROM %2 a JOIN %3 r ON r.PG = a.Grupp "
                      "WHERE a.BSNR = s.BSNR AND a.PREIS IS NOT NULL AND r.Rab IS NOT NULL) ORDER BY s.BSNR")
                      .arg(tx.name(kLoc, file), tx.name(kLoc, "arlista.db"), tx.name(kLoc, "rabat.db")),
-                 {}, [&](sqlite3_stmt* st) {
-                     missing.append({text(st, 0), sqlite3_column_int64(st, 1)});
+                 {}, [&](const RowReader& r) {
+                     missing.append({r.text(0), r.int64(1)});
                      return true;
                  });
         tx.commit();

@@ -10,6 +10,8 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
+
 #include <sys/stat.h>
 
 namespace dv {
@@ -1042,6 +1044,8 @@ public:
     explicit SqliteTxRow(sqlite3_stmt* st) : m_st(st) {}
     qint64 int64(int col) const override { return sqlite3_column_int64(m_st, col); }
     QVariant value(int col, FieldType type) const override { return columnVariant(m_st, col, type); }
+    bool isNull(int col) const override { return sqlite3_column_type(m_st, col) == SQLITE_NULL; }
+    QString text(int col) const override { return columnText(m_st, col); }
 
 private:
     sqlite3_stmt* m_st;
@@ -1052,7 +1056,22 @@ void Transaction::rows(const QString& sql, const QVariantList& params,
                        const std::function<bool(const RowReader&)>& row)
 {
     if (m_server) {
-        m_serverChanges = m_server->exec(ServerConnection::translate(sql), params, row, m_tables.first()->fileName());
+        // an unqualified name is first looked up in the table the statement names first (its target)
+        QList<std::shared_ptr<TableFile>> named = m_tables;
+        auto position = [&](const std::shared_ptr<TableFile>& t) {
+            const int at = int(sql.indexOf(t->qualifiedName(), 0, Qt::CaseInsensitive));
+            return at < 0 ? int(sql.size()) : at;
+        };
+        std::stable_sort(named.begin(), named.end(),
+                         [&](const auto& a, const auto& b) { return position(a) < position(b); });
+        QHash<QString, QString> names;
+        QHash<QString, QHash<QString, QString>> byQualifier;
+        for (const auto& t : named) {
+            addColumnNames(names, t->columns());
+            addQualifiers(byQualifier, sql, t->qualifiedName(), t->columns());
+        }
+        m_serverChanges = m_server->exec(ServerConnection::translate(sql, QStringLiteral("rowid"), &names, &byQualifier),
+                                         params, row, m_tables.first()->fileName());
         touchAll();
         return;
     }

@@ -6,6 +6,7 @@
 #include <QJsonObject>
 #include <QLocale>
 #include <QRegularExpression>
+#include <QSet>
 
 #include <libpq-fe.h>
 
@@ -24,7 +25,17 @@ using Result = std::unique_ptr<PGresult, ResultDeleter>;
 class PgRow : public RowReader {
 public:
     PgRow(const PGresult* res, int row) : m_res(res), m_row(row) {}
-    qint64 int64(int col) const override { return QByteArray(PQgetvalue(m_res, m_row, col)).toLongLong(); }
+    qint64 int64(int col) const override
+    {
+        // as the files read a column as a whole number: a logical is 0 or 1, a fraction is cut off
+        const QByteArray s(PQgetvalue(m_res, m_row, col));
+        if (s == "t")
+            return 1;
+        bool ok = false;
+        const qint64 n = s.toLongLong(&ok);
+        return ok ? n : qint64(s.toDouble());
+    }
+    bool isNull(int col) const override { return PQgetisnull(m_res, m_row, col); }
     QVariant value(int col, FieldType type) const override
     {
         if (PQgetisnull(m_res, m_row, col))
@@ -149,7 +160,68 @@ int ServerConnection::exec(const QString& sql, const QVariantList& params,
     return QByteArray(PQcmdTuples(res.get())).toInt();
 }
 
-QString ServerConnection::translate(const QString& sql, const QString& rowidExpr)
+// The words of the statement language: never a bare column name (a column named so is written quoted).
+bool isKeyword(const QString& lower)
+{
+    static const QSet<QString> words{
+        "abort", "add", "after", "all", "alter", "analyze", "and", "as", "asc", "attach", "autoincrement",
+        "before", "begin", "between", "by", "cascade", "case", "cast", "check", "collate", "column", "commit",
+        "conflict", "constraint", "create", "cross", "current_date", "current_time", "current_timestamp",
+        "database", "default", "deferrable", "deferred", "delete", "desc", "detach", "distinct", "drop",
+        "each", "else", "end", "escape", "except", "exclusive", "exists", "explain", "fail", "false", "for",
+        "foreign", "from", "full", "glob", "group", "having", "if", "ignore", "immediate", "in", "index",
+        "indexed", "initially", "inner", "insert", "instead", "intersect", "into", "is", "isnull", "join",
+        "left", "like", "limit", "match", "natural", "not", "notnull", "null", "of", "offset", "on", "or",
+        "order", "outer", "over", "partition", "pragma", "primary", "raise", "recursive", "references",
+        "regexp", "reindex", "release", "rename", "replace", "restrict", "returning", "right", "rollback",
+        "savepoint", "select", "set", "table", "temp", "temporary", "then", "to", "transaction", "trigger",
+        "true", "union", "unique", "update", "using", "vacuum", "values", "view", "virtual", "when", "where",
+        "window", "with", "without"
+    };
+    return words.contains(lower);
+}
+
+void addColumnNames(QHash<QString, QString>& names, const QList<FieldDef>& columns)
+{
+    for (const FieldDef& f : columns) {
+        QString q = f.name;
+        q.replace(QLatin1Char('"'), QLatin1String("\"\""));
+        // two tables of one statement naming a column in different case: the first table's name counts
+        if (!names.contains(f.name.toLower()))
+            names.insert(f.name.toLower(), QLatin1Char('"') + q + QLatin1Char('"'));
+    }
+}
+
+void addQualifiers(QHash<QString, QHash<QString, QString>>& byQualifier, const QString& sql,
+                   const QString& qualifiedName, const QList<FieldDef>& columns)
+{
+    QHash<QString, QString> names;
+    addColumnNames(names, columns);
+    const int dot = qualifiedName.lastIndexOf(QLatin1String(".\""));
+    byQualifier.insert((dot >= 0 ? qualifiedName.mid(dot + 1) : qualifiedName).toLower(), names);
+    for (int at = sql.indexOf(qualifiedName, 0, Qt::CaseInsensitive); at >= 0;
+         at = sql.indexOf(qualifiedName, at + 1, Qt::CaseInsensitive)) {
+        int i = at + int(qualifiedName.size());
+        for (int round = 0; round < 2; ++round) {
+            while (i < sql.size() && sql[i].isSpace())
+                ++i;
+            int e = i;
+            while (e < sql.size() && (sql[e].isLetterOrNumber() || sql[e] == QLatin1Char('_')))
+                ++e;
+            const QString word = sql.mid(i, e - i).toLower();
+            if (round == 0 && word == QLatin1String("as")) {
+                i = e;
+                continue;
+            }
+            if (!word.isEmpty() && !word[0].isDigit() && !isKeyword(word))
+                byQualifier.insert(word, names);
+            break;
+        }
+    }
+}
+
+QString ServerConnection::translate(const QString& sql, const QString& rowidExpr, const QHash<QString, QString>* columns,
+                                    const QHash<QString, QHash<QString, QString>>* byQualifier)
 {
     QString out;
     out.reserve(sql.size() + 16);
@@ -171,13 +243,84 @@ QString ServerConnection::translate(const QString& sql, const QString& rowidExpr
             out += sql.mid(i, j - i + 1);
             i = j;
         } else if (c == QLatin1Char('?')) {
-            out += QLatin1Char('$') + QString::number(++param);
+            int j = i + 1;
+            while (j < sql.size() && sql[j].isDigit())
+                ++j;
+            if (j > i + 1) { // a numbered parameter keeps its number
+                out += QLatin1Char('$') + sql.mid(i + 1, j - i - 1);
+                i = j - 1;
+            } else {
+                out += QLatin1Char('$') + QString::number(++param);
+            }
         } else if (c.isLetter() || c == QLatin1Char('_')) {
             int j = i;
             while (j < sql.size() && (sql[j].isLetterOrNumber() || sql[j] == QLatin1Char('_')))
                 ++j;
             const QString word = sql.mid(i, j - i);
-            out += word.compare(QLatin1String("rowid"), Qt::CaseInsensitive) == 0 ? rowidExpr : word;
+            int next = j;
+            while (next < sql.size() && sql[next].isSpace())
+                ++next;
+            const bool call = next < sql.size() && sql[next] == QLatin1Char('(');
+            const bool afterDollar = i > 0 && sql[i - 1] == QLatin1Char('$');
+            QString column;
+            if (columns && !call && !afterDollar && !isKeyword(word.toLower())) {
+                const QHash<QString, QString>* names = columns;
+                if (byQualifier && i > 1 && sql[i - 1] == QLatin1Char('.')) {
+                    // the qualifier before the dot: an alias or a quoted table name
+                    QString qualifier;
+                    if (sql[i - 2] == QLatin1Char('"')) {
+                        const int open = sql.lastIndexOf(QLatin1Char('"'), i - 3);
+                        if (open >= 0)
+                            qualifier = sql.mid(open, i - 1 - open);
+                    } else {
+                        int b = i - 1;
+                        while (b > 0 && (sql[b - 1].isLetterOrNumber() || sql[b - 1] == QLatin1Char('_')))
+                            --b;
+                        qualifier = sql.mid(b, i - 1 - b);
+                    }
+                    const auto it = byQualifier->constFind(qualifier.toLower());
+                    if (it != byQualifier->constEnd())
+                        names = &it.value();
+                }
+                column = names->value(word.toLower());
+            }
+            auto wordAt = [&](int at, int* end) {
+                while (at < sql.size() && sql[at].isSpace())
+                    ++at;
+                int e = at;
+                while (e < sql.size() && (sql[e].isLetterOrNumber() || sql[e] == QLatin1Char('_')))
+                    ++e;
+                *end = e;
+                return sql.mid(at, e - at).toLower();
+            };
+            if (word.compare(QLatin1String("is"), Qt::CaseInsensitive) == 0) {
+                // the files' "a IS b" and "a IS NOT b" compare with nulls as values
+                auto special = [](const QString& w) {
+                    return w == QLatin1String("null") || w == QLatin1String("distinct") || w == QLatin1String("true") ||
+                           w == QLatin1String("false");
+                };
+                int afterNext = 0;
+                const QString nextWord = wordAt(j, &afterNext);
+                int afterValue = 0;
+                if (nextWord == QLatin1String("not") && !special(wordAt(afterNext, &afterValue))) {
+                    out += QStringLiteral("IS DISTINCT FROM");
+                    i = afterNext - 1;
+                    continue;
+                }
+                if (nextWord != QLatin1String("not") && !special(nextWord)) {
+                    out += QStringLiteral("IS NOT DISTINCT FROM");
+                    i = j - 1;
+                    continue;
+                }
+            }
+            if (word.compare(QLatin1String("rowid"), Qt::CaseInsensitive) == 0)
+                out += rowidExpr;
+            else if (word.compare(QLatin1String("like"), Qt::CaseInsensitive) == 0)
+                out += QStringLiteral("ILIKE"); // the files' LIKE ignores case
+            else if (!column.isEmpty())
+                out += column;
+            else
+                out += word;
             i = j - 1;
         } else {
             out += c;

@@ -3,6 +3,7 @@
 #include "data/engine/errors.h"
 #include "data/engine/fielddef.h"
 
+#include <QHash>
 #include <QString>
 #include <QVariant>
 
@@ -29,8 +30,14 @@ public:
     // The whole result comes in one round trip. Returns the number of rows the statement changed.
     int exec(const QString& sql, const QVariantList& params = {},
              const std::function<bool(const RowReader&)>& row = {}, const QString& what = QString());
-    // The engine's statement in the server's dialect; `rowid` stands for `rowidExpr`.
-    static QString translate(const QString& sql, const QString& rowidExpr = QStringLiteral("rowid"));
+    // The engine's statement in the server's dialect; `rowid` stands for `rowidExpr`. Bare names that are
+    // columns of `columns` (lower-case name -> quoted name as created) are written as created, so a
+    // statement may name columns without quotes and in any case, as the files take them.
+    // `byQualifier` gives the columns of a table by the alias or quoted table name (lower case) that
+    // qualifies a name ("a.BSNR"), for tables of one statement that write a column in different case.
+    static QString translate(const QString& sql, const QString& rowidExpr = QStringLiteral("rowid"),
+                             const QHash<QString, QString>* columns = nullptr,
+                             const QHash<QString, QHash<QString, QString>>* byQualifier = nullptr);
 
     void begin();
     void commit();
@@ -71,6 +78,17 @@ public:
     virtual ~RowReader() = default;
     virtual qint64 int64(int col) const = 0;
     virtual QVariant value(int col, FieldType type) const = 0;
+    virtual bool isNull(int col) const = 0;
+    // The value as text (a number in its usual decimal form); empty when null.
+    virtual QString text(int col) const { return value(col, FieldType::Text).toString(); }
+    double number(int col) const { return value(col, FieldType::Number).toDouble(); }
 };
+
+// Lower-case column name -> quoted name as created, for ServerConnection::translate.
+void addColumnNames(QHash<QString, QString>& names, const QList<FieldDef>& columns);
+// The aliases a statement gives its tables (`"schema"."table" a` or `... AS a`), each with its columns,
+// and each table's own quoted name, for ServerConnection::translate.
+void addQualifiers(QHash<QString, QHash<QString, QString>>& byQualifier, const QString& sql,
+                   const QString& qualifiedName, const QList<FieldDef>& columns);
 
 } // namespace dv

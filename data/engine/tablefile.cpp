@@ -136,6 +136,12 @@ QVariant columnVariant(sqlite3_stmt* st, int col, FieldType type)
     }
 }
 
+QString columnText(sqlite3_stmt* st, int col)
+{
+    const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(st, col));
+    return p ? QString::fromUtf8(p, sqlite3_column_bytes(st, col)) : QString();
+}
+
 QString fieldTypeSqlName(FieldType t)
 {
     switch (t) {
@@ -194,6 +200,8 @@ public:
     explicit SqliteRow(sqlite3_stmt* st) : m_st(st) {}
     qint64 int64(int col) const override { return sqlite3_column_int64(m_st, col); }
     QVariant value(int col, FieldType type) const override { return columnVariant(m_st, col, type); }
+    bool isNull(int col) const override { return sqlite3_column_type(m_st, col) == SQLITE_NULL; }
+    QString text(int col) const override { return columnText(m_st, col); }
 
 private:
     sqlite3_stmt* m_st;
@@ -211,7 +219,9 @@ void TableFile::query(const QString& sql, const QVariantList& params,
         m_changes = sqlite3_changes(connection());
         return;
     }
-    QString q = ServerConnection::translate(sql, m_rowidExpr);
+    QHash<QString, QString> names;
+    addColumnNames(names, m_columns);
+    QString q = ServerConnection::translate(sql, m_rowidExpr, &names);
     const bool insert = q.startsWith(QLatin1String("INSERT"), Qt::CaseInsensitive) &&
                         !q.contains(QLatin1String("RETURNING"), Qt::CaseInsensitive) && !row;
     if (insert) {

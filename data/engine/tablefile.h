@@ -112,6 +112,8 @@ private:
 // Binds a QVariant to a statement parameter (1-based) and reads a column as a QVariant of the field type.
 void bindVariant(sqlite3_stmt* st, int index, const QVariant& v);
 QVariant columnVariant(sqlite3_stmt* st, int col, FieldType type);
+// A column as SQLite writes it as text (empty when null).
+QString columnText(sqlite3_stmt* st, int col);
 QString quoteIdent(const QString& name);
 EngineError sqliteError(sqlite3* db, int rc, const QString& what);
 

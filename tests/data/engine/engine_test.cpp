@@ -459,6 +459,67 @@ TEST_P(EngineBothTest, TransactionIsAllOrNothingAcrossFiles)
     EXPECT_EQ(b.recordCount(), 2);
 }
 
+// The program's own statements name columns bare and in any case (two tables writing one name in
+// different case), compare logicals with TRUE/FALSE and read rows through RowReader: the same statements
+// give the same rows on both back ends.
+TEST_P(EngineBothTest, StatementsWithBareColumnNamesRunOnBothBackEnds)
+{
+    createParts();
+    TableDef f;
+    f.fileName = "Flags.DB";
+    f.fields = {textField("k", 10), boolField("KR"), numField("Amount")};
+    engine.createTable("diploma", f);
+    {
+        Transaction tx(engine, QList<Transaction::Table>{{"diploma", "parts.db"}, {"diploma", "flags.db"}});
+        const QString parts = tx.name("diploma", "parts.db");
+        const QString flags = tx.name("diploma", "flags.db");
+        tx.exec(QString("INSERT INTO %1 (K, kr, Amount) SELECT s.k, NULL, s.p FROM %2 s WHERE s.G = ?").arg(flags, parts),
+                {2});
+        tx.exec(QString("UPDATE %1 SET Kr = TRUE WHERE KR IS NULL OR KR = FALSE").arg(flags));
+        tx.exec(QString("UPDATE %1 SET v = v - ? WHERE K = ?").arg(parts), {2, "ab"});
+        EXPECT_EQ(tx.changes(), 1);
+        QStringList got;
+        tx.rows(QString("SELECT p.K, p.v, p.P, f.kr, f.Amount FROM %1 p LEFT JOIN %2 AS f ON f.K = p.k "
+                        "WHERE p.V >= ? ORDER BY p.k")
+                    .arg(parts, flags),
+                {2}, [&](const RowReader& r) {
+                    got.append(QString("%1 %2 %3 %4 %5")
+                                   .arg(r.text(0))
+                                   .arg(r.int64(1))
+                                   .arg(r.number(2))
+                                   .arg(r.int64(3))
+                                   .arg(r.isNull(4) ? QString("-") : QString::number(r.number(4))));
+                    return true;
+                });
+        EXPECT_EQ(got, (QStringList{"ab 3 2 1 2", "bc 4 10 1 10", "ca 3 1.5 0 -", "cc 2 3.25 0 -"}));
+        // "IS" and "IS NOT" compare with nulls as values; LIKE ignores case
+        const QList<std::tuple<QString, QVariant, qint64>> comparisons{
+            {"f.Amount IS ?", 2.0, 1}, {"f.Amount IS ?", QVariant(), 3}, {"f.amount IS NOT ?", 2.0, 4},
+            {"f.Amount IS NOT NULL", QVariant(), 2}, {"p.K IS NOT f.K", QVariant(), 3},
+            {"p.K LIKE ?", "C%", 2}};
+        for (const auto& [where, param, count] : comparisons) {
+            qint64 n = -1;
+            const QVariantList params = where.contains('?') ? QVariantList{param} : QVariantList{};
+            tx.rows(QString("SELECT COUNT(*) FROM %1 p LEFT JOIN %2 f ON f.k = p.K WHERE %3").arg(parts, flags, where),
+                    params, [&](const RowReader& r) {
+                        n = r.int64(0);
+                        return false;
+                    });
+            EXPECT_EQ(n, count) << where.toStdString();
+        }
+        tx.commit();
+    }
+    // a table's own statement outside a unit
+    auto parts = engine.table("diploma", "parts.db");
+    QStringList keys;
+    parts->query(QString("SELECT K FROM %1 WHERE g = ? ORDER BY rowid").arg(parts->qualifiedName()), {1},
+                 [&](const RowReader& r) {
+                     keys.append(r.text(0));
+                     return true;
+                 });
+    EXPECT_EQ(keys, (QStringList{"ca", "ba", "cc"}));
+}
+
 TEST_P(EngineBothTest, ExclusiveViewRefusesAnotherSeatWithTheSameMessage)
 {
     createParts();
