@@ -182,6 +182,37 @@ TEST_F(ServerSeats, AnOrderSavedOverTheSeatsSummaryIsOneUnitAndTheSummaryStaysTh
     EXPECT_TRUE(lines.out.contains(QString("%1;%2;3").arg(number).arg(part))) << lines.out.toStdString();
 }
 
+// The window road at two seats at once: each explodes its own window into its own summaries, adds it to its
+// own order and saves it; the stock booked by one is seen by the other.
+TEST_F(ServerSeats, TwoSeatsEnterWindowsSaveOrdersAndBookStock)
+{
+    Seat a, b;
+    ASSERT_EQ(a.cli({"init", a.folder(), "--server", db->uri()}).code, 0);
+    ASSERT_EQ(b.cli({"init", b.folder(), "--server", db->uri()}).code, 0);
+    const QStringList windowA{"--type", "1", "--width", "800", "--height", "1200", "--qty", "2"};
+    const QStringList windowB{"--type", "1", "--width", "900", "--height", "1400"};
+    for (const auto& [seat, window] : {std::pair{&a, windowA}, std::pair{&b, windowB}}) {
+        const CliRun exploded = seat->cli(QStringList{"explode"} + window);
+        ASSERT_EQ(exploded.code, 0) << exploded.err.toStdString();
+        ASSERT_EQ(seat->cli(QStringList{"zbir"} + window).code, 0);
+    }
+    const CliRun orderA = a.cli({"order"});
+    const CliRun orderB = b.cli({"order"});
+    ASSERT_EQ(orderA.code, 0);
+    EXPECT_GT(orderA.out.count('\n'), 1);
+    EXPECT_NE(orderA.out, orderB.out); // each seat's order is its own window's
+    const CliRun savedA = a.cli({"orders-save", "1001"});
+    const CliRun savedB = b.cli({"orders-save", "1002"});
+    ASSERT_EQ(savedA.code, 0) << savedA.err.toStdString();
+    ASSERT_EQ(savedB.code, 0) << savedB.err.toStdString();
+    EXPECT_NE(savedA.out, savedB.out);
+    ASSERT_EQ(a.cli({"stock-receive"}).code, 0);
+    const CliRun stock = b.cli({"dump", "keszlet"});
+    // A's order (two of each part) is in the shared stock
+    const QString firstPart = orderA.out.section('\n', 1, 1).section(';', 0, 0);
+    EXPECT_TRUE(stock.out.contains(firstPart + ";2\n")) << stock.out.toStdString();
+}
+
 // Two seats saving orders at the same time, each a loop of daverev-cli processes: every order gets a number
 // of its own, and the server holds exactly the orders the seats reported.
 TEST_F(ServerSeats, SeatsSavingOrdersAtOnceNeverShareANumber)
