@@ -120,7 +120,7 @@ int explode(Context& ctx, QStringList args)
     StreamMessages messages(ctx.err);
     try {
         Transaction tx(ctx.engine, {{QStringLiteral("diploma"), QStringLiteral("tarolo.DB")}});
-        tx.exec(QStringLiteral("UPDATE %1 SET Kod = ?, KR = 1")
+        tx.exec(QStringLiteral("UPDATE %1 SET Kod = ?, KR = TRUE")
                     .arg(tx.name(QStringLiteral("diploma"), QStringLiteral("tarolo.DB"))),
                 {s.entry->type});
         tx.commit();
