@@ -40,18 +40,20 @@ int init(Context& ctx, QStringList args)
                        "(~/.pgpass or the file PGPASSFILE names)\n";
             return 2;
         }
-        bool created = false;
+        Installer::ServerSeat seat;
         try {
-            created = Installer::installOnServer(folder, server, installExtras());
+            seat = Installer::installOnServer(folder, server, installExtras());
         } catch (const DataError& e) {
             ctx.err << e.text() << "\n";
             return 1;
         }
         Locations loc = Locations::forProgramFolder(folder);
         loc.server = server;
+        loc.seat = seat.seat;
         loc.save();
-        ctx.out << "Seat in " << folder << (created ? ": created the shared tables on the server with the demo data\n"
-                                                    : ": joined the shared tables on the server\n");
+        ctx.out << "Seat " << seat.seat << " in " << folder
+                << (seat.created ? ": created the shared tables on the server with the demo data\n"
+                                 : ": joined the shared tables on the server\n");
         return 0;
     }
     const bool created = Installer::install(folder, installExtras());

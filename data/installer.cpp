@@ -126,7 +126,29 @@ bool Installer::install(const QString& programFolder, const ExtraFiles& extraFil
     return true;
 }
 
-bool Installer::installOnServer(const QString& programFolder, const QString& uri, const ExtraFiles& extraFiles)
+// Copies a table of the seat's files to the server engine's table of the same name (created anew).
+static void copyToServer(Engine& files, Engine& server, const TableDef& def)
+{
+    server.createTable(QStringLiteral("diploma"), def, true);
+    if (!files.tableExists(QStringLiteral("diploma"), def.fileName))
+        return;
+    QString text;
+    QTextStream out(&text);
+    tableio::dumpCsv(files, QStringLiteral("diploma"), def.fileName, out);
+    out.flush();
+    tableio::loadCsv(server, QStringLiteral("diploma"), def.fileName, text);
+    // numbers given on load: the server's counter goes on after the highest
+    const QString name = serverTableName(server.serverSchema(QStringLiteral("diploma"), def.fileName), def.fileName);
+    for (const FieldDef& f : def.fields)
+        if (f.type == FieldType::AutoInc)
+            server.server()->exec(QStringLiteral("SELECT setval(pg_get_serial_sequence($1, $2), "
+                                                 "coalesce((SELECT max(%1) FROM %2), 0) + 1, false)")
+                                      .arg(quoteIdent(f.name), name),
+                                  {name, f.name});
+}
+
+Installer::ServerSeat Installer::installOnServer(const QString& programFolder, const QString& uri,
+                                                 const ExtraFiles& extraFiles)
 {
     const Paths paths = Locations::forProgramFolder(programFolder).paths();
     Engine server; // connected first: an unreachable server leaves nothing behind
@@ -140,35 +162,29 @@ bool Installer::installOnServer(const QString& programFolder, const QString& uri
     const auto unlock = [&] {
         server.server()->exec(QStringLiteral("SELECT pg_advisory_unlock(hashtext('daverev installation'))"));
     };
+    ServerSeat result;
     try {
         // the price list is created last: a server that holds it holds every shared table
-        if (server.tableExists(QStringLiteral("diploma"), QStringLiteral("arlista.db"))) {
-            unlock();
+        if (!server.tableExists(QStringLiteral("diploma"), QStringLiteral("arlista.db"))) {
+            QList<TableDef> defs;
+            for (const TableDef& def : tables::dataFolder())
+                if (tables::onServer(QStringLiteral("diploma"), def.fileName))
+                    (def.fileName.compare(QLatin1String("arlista.db"), Qt::CaseInsensitive) == 0 ? defs.append(def)
+                                                                                                   : defs.prepend(def));
+            for (const TableDef& def : defs)
+                copyToServer(files, server, def);
+            result.created = true;
+        }
+        // the seat's number, then its own tables in its own schemas, as this installation made them
+        server.server()->exec(QStringLiteral("CREATE SEQUENCE IF NOT EXISTS public.dv_seat_number"));
+        server.server()->exec(QStringLiteral("SELECT nextval('public.dv_seat_number')"), {}, [&](const RowReader& r) {
+            result.seat = int(r.int64(0));
             return false;
-        }
-        QList<TableDef> defs;
+        });
+        server.setSeat(result.seat, tables::ownBySeat);
         for (const TableDef& def : tables::dataFolder())
-            if (tables::onServer(QStringLiteral("diploma"), def.fileName))
-                (def.fileName.compare(QLatin1String("arlista.db"), Qt::CaseInsensitive) == 0 ? defs.append(def)
-                                                                                               : defs.prepend(def));
-        for (const TableDef& def : defs) {
-            server.createTable(QStringLiteral("diploma"), def, true);
-            if (!files.tableExists(QStringLiteral("diploma"), def.fileName))
-                continue;
-            QString text;
-            QTextStream out(&text);
-            tableio::dumpCsv(files, QStringLiteral("diploma"), def.fileName, out);
-            out.flush();
-            tableio::loadCsv(server, QStringLiteral("diploma"), def.fileName, text);
-            // numbers given on load: the server's counter goes on after the highest
-            for (const FieldDef& f : def.fields)
-                if (f.type == FieldType::AutoInc)
-                    server.server()->exec(
-                        QStringLiteral("SELECT setval(pg_get_serial_sequence($1, $2), "
-                                       "coalesce((SELECT max(%1) FROM %2), 0) + 1, false)")
-                            .arg(quoteIdent(f.name), serverTableName(QStringLiteral("diploma"), def.fileName)),
-                        {serverTableName(QStringLiteral("diploma"), def.fileName), f.name});
-        }
+            if (tables::ownBySeat(QStringLiteral("diploma"), def.fileName))
+                copyToServer(files, server, def);
     } catch (...) {
         try {
             unlock();
@@ -177,7 +193,7 @@ bool Installer::installOnServer(const QString& programFolder, const QString& uri
         throw;
     }
     unlock();
-    return true;
+    return result;
 }
 
 } // namespace dv

@@ -23,10 +23,15 @@ public:
     static bool isInstalled(const QString& programFolder);
 
     // A seat of several on one PostgreSQL server (a libpq connection URI): the program folder is installed
-    // as above for the seat's own tables; the shared tables are created on the server from this
-    // installation's data when the server holds none yet, and joined otherwise. Returns true when it
-    // created them. Throws DataError when the server refuses.
-    static bool installOnServer(const QString& programFolder, const QString& uri, const ExtraFiles& extraFiles = {});
+    // as above; the shared tables are created on the server from this installation's data when the
+    // server holds none yet, and joined otherwise. The seat takes the next number of the server's seat
+    // sequence and creates its own tables in its own schemas on the server, filled as the installation
+    // filled its files. Throws DataError when the server refuses.
+    struct ServerSeat {
+        bool created = false; // the shared tables were created (else joined)
+        int seat = 0;
+    };
+    static ServerSeat installOnServer(const QString& programFolder, const QString& uri, const ExtraFiles& extraFiles = {});
 
     // The folders below the program folder.
     static QStringList folders();

@@ -55,6 +55,7 @@ bool Locations::load()
     preis = s.value(QStringLiteral("preis/path")).toString();
     data = s.value(QStringLiteral("data/path")).toString();
     server = s.value(QStringLiteral("server/uri")).toString();
+    seat = server.isEmpty() ? 0 : s.value(QStringLiteral("server/seat")).toInt();
     return !diploma.isEmpty();
 }
 
@@ -67,8 +68,13 @@ void Locations::save() const
     s.setValue(QStringLiteral("data/path"), data);
     if (server.isEmpty())
         s.remove(QStringLiteral("server"));
-    else
+    else {
         s.setValue(QStringLiteral("server/uri"), server);
+        if (seat > 0)
+            s.setValue(QStringLiteral("server/seat"), seat);
+        else
+            s.remove(QStringLiteral("server/seat"));
+    }
     s.sync();
 }
 
@@ -107,8 +113,11 @@ QStringList Locations::applyTo(Engine& engine) const
     engine.setLocation(QStringLiteral("diploma"), diploma);
     engine.setLocation(QStringLiteral("preis"), preis);
     engine.setLocation(QStringLiteral("data"), data.isEmpty() ? diploma : data);
-    if (!server.isEmpty())
+    if (!server.isEmpty()) {
         engine.setServer(server, tables::onServer);
+        if (seat > 0)
+            engine.setSeat(seat, tables::ownBySeat);
+    }
     return recovered;
 }
 

@@ -40,6 +40,9 @@ public:
     // The PostgreSQL server holding the shared tables (a libpq connection URI without a password), or
     // empty for a single seat on files.
     QString server;
+    // The seat's number on that server ([server] seat=N): its own tables live there in its own schemas.
+    // 0 on files, and for a seat that joined before seats had numbers (its own tables stay files).
+    int seat = 0;
 
     // Locations of a program folder laid out as the installation lays it out.
     static Locations forProgramFolder(const QString& programFolder, const QString& dataName = QStringLiteral("adatok"));

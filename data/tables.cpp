@@ -268,10 +268,20 @@ bool staysWithSeat(const QString& fileName)
     return seat.contains(fileName.toLower());
 }
 
-bool onServer(const QString& location, const QString& fileName)
+static bool dataLocation(const QString& location)
 {
     const QString l = location.toLower();
-    return (l == QLatin1String("diploma") || l == QLatin1String("data")) && !staysWithSeat(fileName);
+    return l == QLatin1String("diploma") || l == QLatin1String("data");
+}
+
+bool onServer(const QString& location, const QString& fileName)
+{
+    return dataLocation(location) && !staysWithSeat(fileName);
+}
+
+bool ownBySeat(const QString& location, const QString& fileName)
+{
+    return dataLocation(location) && staysWithSeat(fileName);
 }
 
 const TableDef* find(const QString& fileName)

@@ -112,13 +112,11 @@ SavedOrders::SaveResult SavedOrders::save()
                          return false;
                      });
             if (positions == 0) return SaveResult::Nothing;
-            tx.exec(QStringLiteral("INSERT INTO %1 (Vevokod, Datum, Prof) VALUES (?, ?, ?)")
+            // the order's number: a server sequence on a server seat, never given twice
+            number = int(tx.nextNumber(kData, kHeaders));
+            tx.exec(QStringLiteral("INSERT INTO %1 (Rszam, Vevokod, Datum, Prof) VALUES (?, ?, ?, ?)")
                         .arg(tx.name(kData, kHeaders)),
-                    {code, QDate::currentDate(), converted});
-            tx.query(QStringLiteral("SELECT last_insert_rowid()"), {}, [&](sqlite3_stmt* st) {
-                number = sqlite3_column_int(st, 0);
-                return false;
-            });
+                    {number, code, QDate::currentDate(), converted});
             writeLines(number, false);
             tx.commit();
         }

@@ -290,7 +290,7 @@ QString Engine::tablePath(const QString& location, const QString& fileName) cons
 {
     if (isServerTable(location, fileName))
         return serverTableExists(location, fileName)
-                   ? QStringLiteral("server:%1/%2").arg(location.toLower(), fileName)
+                   ? QStringLiteral("server:%1/%2").arg(serverSchema(location, fileName), fileName)
                    : QString();
     return findFile(locationFolder(location), fileName);
 }
@@ -311,8 +311,13 @@ static bool isSqliteFile(const QString& path)
 std::shared_ptr<TableFile> Engine::tableAt(const QString& pathIn)
 {
     if (m_server && pathIn.startsWith(QLatin1String("server:"))) {
+        // the path names the schema: a seat's own schema stands for its location
         const QString rest = pathIn.mid(7);
-        return serverTable(rest.section(QLatin1Char('/'), 0, 0), rest.section(QLatin1Char('/'), 1));
+        QString location = rest.section(QLatin1Char('/'), 0, 0);
+        const QString seatPrefix = seatSchema(m_seat, QString());
+        if (m_seat > 0 && location.startsWith(seatPrefix))
+            location = location.mid(seatPrefix.size());
+        return serverTable(location, rest.section(QLatin1Char('/'), 1));
     }
     const QString path = QFileInfo(pathIn).absoluteFilePath();
     const QString key = path.toLower();
@@ -612,14 +617,41 @@ void Engine::setServer(const QString& uri, std::function<bool(const QString&, co
 
 bool Engine::isServerTable(const QString& location, const QString& fileName) const
 {
-    return m_server && (!m_onServer || m_onServer(location.toLower(), fileName));
+    if (!m_server)
+        return false;
+    const QString loc = location.toLower();
+    return !m_onServer || m_onServer(loc, fileName) || (m_seat > 0 && m_ownBySeat && m_ownBySeat(loc, fileName));
+}
+
+void Engine::setSeat(int seat, std::function<bool(const QString&, const QString&)> ownBySeat)
+{
+    m_seat = seat;
+    m_ownBySeat = std::move(ownBySeat);
+    m_serverTables.clear();
+}
+
+QString Engine::seatSchema(int seat, const QString& location)
+{
+    return QStringLiteral("seat%1_%2").arg(seat).arg(location.toLower());
+}
+
+QString Engine::serverSchema(const QString& location, const QString& fileName) const
+{
+    QString loc = location.toLower();
+    const QString diploma = QStringLiteral("diploma");
+    if (loc != diploma && m_locations.contains(loc) && m_locations.contains(diploma) &&
+        m_locations.value(loc) == m_locations.value(diploma))
+        loc = diploma; // one folder, one table: the stock folder is usually the data folder
+    if (m_seat > 0 && m_ownBySeat && m_ownBySeat(loc, fileName))
+        return seatSchema(m_seat, loc);
+    return loc;
 }
 
 bool Engine::serverTableExists(const QString& location, const QString& fileName) const
 {
     bool found = false;
     m_server->exec(QStringLiteral("SELECT 1 FROM public.dv_catalog WHERE location = $1 AND file = $2"),
-                   {location.toLower(), fileName.toLower()}, [&](const RowReader&) {
+                   {serverSchema(location, fileName), fileName.toLower()}, [&](const RowReader&) {
                        found = true;
                        return false;
                    });
@@ -628,14 +660,15 @@ bool Engine::serverTableExists(const QString& location, const QString& fileName)
 
 std::shared_ptr<TableFile> Engine::serverTable(const QString& location, const QString& fileName)
 {
-    const QString key = location.toLower() + QLatin1Char('/') + fileName.toLower();
+    const QString schema = serverSchema(location, fileName);
+    const QString key = schema + QLatin1Char('/') + fileName.toLower();
     if (auto it = m_serverTables.find(key); it != m_serverTables.end())
         if (auto t = it.value().lock())
             return t;
     if (!serverTableExists(location, fileName))
         throw EngineError(EngineError::TableMissing,
-                          QStringLiteral("Table does not exist: server:%1/%2").arg(location.toLower(), fileName));
-    auto t = std::make_shared<TableFile>(*this, *m_server, location, fileName);
+                          QStringLiteral("Table does not exist: server:%1/%2").arg(schema, fileName));
+    auto t = std::make_shared<TableFile>(*this, *m_server, location, fileName, schema);
     m_serverTables.insert(key, t);
     return t;
 }
@@ -658,7 +691,7 @@ static QString serverIndexSql(const QString& location, const QString& fileName, 
 
 void Engine::createServerTable(const QString& location, const TableDef& def, bool replace)
 {
-    const QString loc = location.toLower();
+    const QString loc = serverSchema(location, def.fileName);
     const QString key = loc + QLatin1Char('/') + def.fileName.toLower();
     if (serverTableExists(location, def.fileName)) {
         if (!replace)
@@ -732,7 +765,7 @@ void Engine::createServerTable(const QString& location, const TableDef& def, boo
 
 void Engine::deleteServerTable(const QString& location, const QString& fileName)
 {
-    const QString loc = location.toLower();
+    const QString loc = serverSchema(location, fileName);
     const QString key = loc + QLatin1Char('/') + fileName.toLower();
     if (auto t = m_serverTables.value(key).lock())
         throw EngineError(EngineError::TableBusy, QStringLiteral("Table is in use: server:%1/%2").arg(loc, fileName));
@@ -761,7 +794,7 @@ void Engine::addServerIndex(const QString& location, const QString& fileName, co
     IndexDef idx = index;
     if (idx.primary && !t->primaryKey().isEmpty())
         idx.primary = false;
-    const QString loc = location.toLower();
+    const QString loc = serverSchema(location, fileName);
     t->withExclusive([&] {
         ServerConnection& s = *m_server;
         s.begin();
@@ -843,9 +876,19 @@ void Transaction::begin(const QList<std::shared_ptr<TableFile>>& tablesIn)
     int onServer = 0;
     for (const auto& t : tables)
         onServer += t->isServer() ? 1 : 0;
-    if (onServer > 0 && onServer < tables.size())
+    if (onServer > 0 && onServer < tables.size()) {
+        // on a seat whose own tables are on the server too this does not happen; a file table (a delivery,
+        // a seat joined before seats had tables on the server) cannot join a server transaction
+        QStringList files;
+        for (const auto& t : tables)
+            if (!t->isServer())
+                files.append(t->fileName());
         throw EngineError(EngineError::General,
-                          QStringLiteral("The seat's own tables and the server's tables cannot change in one unit."));
+                          QStringLiteral("The seat's own tables and the server's tables cannot change in one unit "
+                                         "(%1 %2 a file of this seat).")
+                              .arg(files.join(QStringLiteral(", ")),
+                                   files.size() == 1 ? QStringLiteral("is") : QStringLiteral("are")));
+    }
     if (onServer > 0) {
         // one server transaction on the engine's connection, which every server table uses
         m_tables = tables;
@@ -1071,6 +1114,46 @@ void Transaction::query(const QString& sql, const QVariantList& params,
     sqlite3_reset(st);
     sqlite3_clear_bindings(st);
     touchAll();
+}
+
+qint64 Transaction::nextNumber(const QString& location, const QString& fileName)
+{
+    const std::shared_ptr<TableFile> t = m_engine.table(location, fileName);
+    const int i = m_tables.indexOf(t);
+    if (i < 0)
+        throw EngineError(EngineError::General, QStringLiteral("%1 is not part of the transaction.").arg(t->fileName()));
+    const QString field = t->autoIncColumn();
+    if (field.isEmpty())
+        throw EngineError(EngineError::General, QStringLiteral("%1 has no numbering field.").arg(t->fileName()));
+    qint64 number = 0;
+    const auto read = [&](const RowReader& r) {
+        number = r.int64(0);
+        return false;
+    };
+    if (m_server) {
+        // the field's identity sequence: the one an insert without a number takes from too
+        m_server->exec(QStringLiteral("SELECT nextval(pg_get_serial_sequence($1, $2))"), {t->qualifiedName(), field}, read,
+                       t->fileName());
+        return number;
+    }
+    // what AUTOINCREMENT gives the next row: one above the highest number ever given (kept in the
+    // file's sqlite_sequence) or present; a file without that table numbers after the highest present
+    const QString schema = quoteIdent(m_schemas.value(i));
+    bool counted = false;
+    rows(QStringLiteral("SELECT 1 FROM %1.sqlite_master WHERE name = 'sqlite_sequence'").arg(schema), {},
+         [&](const RowReader&) {
+             counted = true;
+             return false;
+         });
+    const QString sqlName = t->qualifiedName().section(QLatin1Char('.'), -1);
+    const QString highest = QStringLiteral("coalesce((SELECT max(%1) FROM %2), 0)").arg(quoteIdent(field), t->qualifiedName());
+    if (counted)
+        rows(QStringLiteral("SELECT max(coalesce((SELECT seq FROM %1.sqlite_sequence WHERE name = ?), 0), %2) + 1")
+                 .arg(schema, highest),
+             {sqlName.mid(1, sqlName.size() - 2).replace(QStringLiteral("\"\""), QStringLiteral("\""))}, read);
+    else
+        rows(QStringLiteral("SELECT %1 + 1").arg(highest), {}, read);
+    return number;
 }
 
 int Transaction::changes() const

@@ -73,6 +73,15 @@ public:
                    std::function<bool(const QString& location, const QString& fileName)> onServer = {});
     ServerConnection* server() const { return m_server.get(); }
     bool isServerTable(const QString& location, const QString& fileName) const;
+    // One seat of several on the server: the tables `ownBySeat` picks are kept on the server too, but in
+    // schemas of this seat alone ("seat<N>_<location>"), so no other seat sees them and a unit over them
+    // and the shared tables is one server transaction. Seat 0 is no seat.
+    void setSeat(int seat, std::function<bool(const QString& location, const QString& fileName)> ownBySeat);
+    int seat() const { return m_seat; }
+    // The server's schema that holds a table: its location's (a location in the folder of "diploma" is
+    // "diploma"), or the seat's own.
+    QString serverSchema(const QString& location, const QString& fileName) const;
+    static QString seatSchema(int seat, const QString& location);
 
     // The active transaction, if any.
     Transaction* activeTransaction() const { return m_tx; }
@@ -94,6 +103,8 @@ private:
     Transaction* m_tx = nullptr;
     std::unique_ptr<ServerConnection> m_server;
     std::function<bool(const QString&, const QString&)> m_onServer;
+    int m_seat = 0;
+    std::function<bool(const QString&, const QString&)> m_ownBySeat;
     QHash<QString, std::weak_ptr<TableFile>> m_serverTables; // by "location/file" in lower case
     std::shared_ptr<TableFile> serverTable(const QString& location, const QString& fileName);
     bool serverTableExists(const QString& location, const QString& fileName) const;
@@ -129,6 +140,12 @@ public:
     void rows(const QString& sql, const QVariantList& params, const std::function<bool(const RowReader&)>& row);
     void query(const QString& sql, const QVariantList& params, const std::function<bool(sqlite3_stmt*)>& row);
     int changes() const;
+    // Takes the next number of a covered table's auto-increment field for a row the caller then inserts
+    // with it. On the server the field's own sequence gives it (never the same number twice, whichever
+    // seats take numbers at once; a unit rolled back leaves a gap); on files it is the number the file
+    // would give an inserted row (one above the highest ever given), and the unit's write lock keeps
+    // another process from taking it meanwhile.
+    qint64 nextNumber(const QString& location, const QString& fileName);
 
 private:
     void begin(const QList<std::shared_ptr<TableFile>>& tables);

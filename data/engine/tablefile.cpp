@@ -184,10 +184,12 @@ TableFile::TableFile(Engine& engine, QString path) : m_engine(engine), m_path(st
     openConnection();
 }
 
-TableFile::TableFile(Engine& engine, ServerConnection& server, QString location, QString fileName)
-    : m_engine(engine), m_path(QStringLiteral("server:%1/%2").arg(location.toLower(), fileName)), m_server(&server),
-      m_location(location.toLower()), m_serverFile(fileName)
+TableFile::TableFile(Engine& engine, ServerConnection& server, QString location, QString fileName, QString schema)
+    : m_engine(engine), m_server(&server), m_location(location.toLower()),
+      m_schema(schema.isEmpty() ? m_location : schema.toLower()), m_serverFile(fileName)
 {
+    m_path = QStringLiteral("server:%1/%2").arg(m_schema, m_serverFile);
+    m_sharedAmongSeats = engine.seat() > 0 && !m_schema.startsWith(Engine::seatSchema(engine.seat(), QString()));
     reloadSchema();
 }
 
@@ -273,7 +275,7 @@ void TableFile::reloadSchema()
     if (m_server) {
         QString entry;
         m_server->exec(QStringLiteral("SELECT definition FROM public.dv_catalog WHERE location = $1 AND file = $2"),
-                       {m_location, m_serverFile.toLower()}, [&](const RowReader& r) {
+                       {m_schema, m_serverFile.toLower()}, [&](const RowReader& r) {
                            entry = r.value(0, FieldType::Text).toString();
                            return false;
                        });
@@ -285,7 +287,7 @@ void TableFile::reloadSchema()
         m_autoInc = schema.autoInc;
         m_indexes = schema.indexes;
         m_rowidExpr = m_autoInc.isEmpty() ? QStringLiteral("rowid") : quoteIdent(m_autoInc);
-        m_qualified = serverTableName(m_location, m_serverFile);
+        m_qualified = serverTableName(m_schema, m_serverFile);
         return;
     }
     sqlite3* db = m_db;
@@ -499,6 +501,16 @@ void TableFile::applyLock()
 
 void TableFile::acquire(bool exclusive)
 {
+    hold(exclusive && !m_sharedAmongSeats);
+}
+
+void TableFile::release(bool exclusive)
+{
+    unhold(exclusive && !m_sharedAmongSeats);
+}
+
+void TableFile::hold(bool exclusive)
+{
     (exclusive ? m_exclusiveHolders : m_sharedHolders)++;
     try {
         applyLock();
@@ -508,7 +520,7 @@ void TableFile::acquire(bool exclusive)
     }
 }
 
-void TableFile::release(bool exclusive)
+void TableFile::unhold(bool exclusive)
 {
     int& n = exclusive ? m_exclusiveHolders : m_sharedHolders;
     if (n > 0)
@@ -522,14 +534,14 @@ void TableFile::release(bool exclusive)
 
 void TableFile::withExclusive(const std::function<void()>& fn)
 {
-    acquire(true);
+    hold(true);
     try {
         fn();
     } catch (...) {
-        release(true);
+        unhold(true);
         throw;
     }
-    release(true);
+    unhold(true);
 }
 
 } // namespace dv

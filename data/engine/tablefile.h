@@ -24,9 +24,9 @@ class ServerConnection;
 class TableFile {
 public:
     TableFile(Engine& engine, QString path);
-    // A table on the engine's PostgreSQL server (schema = location, table = file name in lower case),
-    // described by the server's table catalog.
-    TableFile(Engine& engine, ServerConnection& server, QString location, QString fileName);
+    // A table on the engine's PostgreSQL server (schema = location unless named, table = file name in lower
+    // case), described by the server's table catalog.
+    TableFile(Engine& engine, ServerConnection& server, QString location, QString fileName, QString schema = {});
     ~TableFile();
     TableFile(const TableFile&) = delete;
     TableFile& operator=(const TableFile&) = delete;
@@ -61,7 +61,10 @@ public:
     const QString& location() const { return m_location; }
 
     // Process-wide advisory lock held while views are open: shared for ordinary views, exclusive
-    // for exclusive views. Another process's exclusive holder refuses us at once.
+    // for exclusive views. Another process's exclusive holder refuses us at once. On a seat of several,
+    // a view of a shared table holds it shared even when exclusive: a window left open at one seat must
+    // not keep every other seat out of the saved orders or the stock (the server guards them row by
+    // row: units are transactions, a stale edit is refused).
     void acquire(bool exclusive);
     void release(bool exclusive);
     // Exclusive access for a moment (emptying a table): refused while another process has it open.
@@ -76,6 +79,8 @@ public:
 private:
     void openConnection();
     void applyLock();
+    void hold(bool exclusive);
+    void unhold(bool exclusive);
     void updateQualifiedName();
 
     Engine& m_engine;
@@ -96,6 +101,8 @@ private:
     int m_heldMode = 0; // 0 none, 1 shared, 2 exclusive
     ServerConnection* m_server = nullptr;
     QString m_location;
+    QString m_schema;     // the server's schema holding the table
+    bool m_sharedAmongSeats = false; // a shared table of a numbered seat
     QString m_serverFile; // the file name as created
     QString m_rowidExpr = QStringLiteral("rowid");
     qint64 m_lastRowId = 0;

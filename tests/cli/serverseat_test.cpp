@@ -1,13 +1,16 @@
 // Seats on one PostgreSQL server through daverev-cli, each seat a process of its own with its own
-// configuration and program folder: the first creates the shared tables, the next joins them, a part typed
-// by hand at one seat is seen at the other, a backup of the seat's files is refused, the seat's own tables
-// stay files of the seat, and a URI that carries a password is refused before anything is written.
+// configuration and program folder: the first creates the shared tables, the next joins them, each takes a
+// seat number and keeps its own tables in schemas of its own on the server, a part typed by hand at one seat
+// is seen at the other, a backup of the seat's files is refused, an order saved over the seat's order
+// summary and the shared orders is one unit, seats saving orders at once never share a number, and a URI
+// that carries a password is refused before anything is written.
 #include "tests/support/serverdatabase.h"
 
 #include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QSet>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -29,13 +32,17 @@ public:
         QDir().mkpath(home.filePath("config"));
         QDir().mkpath(home.filePath("data"));
     }
-    CliRun cli(const QStringList& args) const
+    QProcessEnvironment environment() const
     {
-        QProcess p;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert("XDG_CONFIG_HOME", home.filePath("config"));
         env.insert("XDG_DATA_HOME", home.filePath("data"));
-        p.setProcessEnvironment(env);
+        return env;
+    }
+    CliRun cli(const QStringList& args) const
+    {
+        QProcess p;
+        p.setProcessEnvironment(environment());
         p.start(DV_CLI, args);
         p.waitForFinished(120000);
         return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, QString::fromUtf8(p.readAllStandardOutput()),
@@ -51,6 +58,16 @@ public:
 private:
     QTemporaryDir home;
 };
+
+int count(ServerConnection& server, const QString& sql)
+{
+    int n = -1;
+    server.exec(sql, {}, [&](const RowReader& r) {
+        n = int(r.int64(0));
+        return false;
+    });
+    return n;
+}
 
 class ServerSeats : public ::testing::Test {
 protected:
@@ -101,9 +118,116 @@ TEST_F(ServerSeats, FirstSeatCreatesTheSharedTablesTheNextJoinsThem)
     EXPECT_TRUE(backup.err.contains("pg_dump")) << backup.err.toStdString();
     EXPECT_FALSE(backup.out.contains("copied"));
 
-    // the seat's entry record stays a file of each seat
-    EXPECT_TRUE(QFile::exists(a.folder() + "/adatok/tarolo.DB"));
-    EXPECT_TRUE(QFile::exists(b.folder() + "/adatok/tarolo.DB"));
+    // each seat has a number of its own and its entry record on the server, in its own schema
+    EXPECT_TRUE(a.locations().contains("seat=1")) << a.locations().toStdString();
+    EXPECT_TRUE(b.locations().contains("seat=2")) << b.locations().toStdString();
+    ServerConnection server(db->uri());
+    for (const char* schema : {"seat1_diploma", "seat2_diploma"})
+        EXPECT_EQ(count(server, QString("SELECT count(*) FROM \"%1\".\"tarolo.db\"").arg(schema)), 1) << schema;
+    const CliRun entry = a.cli({"dump", "tarolo"});
+    ASSERT_EQ(entry.code, 0) << entry.err.toStdString();
+    EXPECT_EQ(entry.out.count('\n'), 2) << entry.out.toStdString();
+}
+
+// The first customer code of a seat's shared customers and the first part number of the price list.
+QString firstField(const Seat& seat, const QString& table)
+{
+    return seat.cli({"dump", table}).out.section('\n', 1, 1).section(';', 0, 0);
+}
+
+// One position in a seat's order summary (as zbir leaves it), written on the server into the seat's schema.
+void putIntoOrderSummary(ServerConnection& server, int seat, const QString& part, int quantity)
+{
+    server.exec(QString("INSERT INTO \"seat%1_diploma\".\"osszesit.db\" (\"BSNR\", \"Darab\", \"Keszet\") "
+                        "VALUES ($1, $2, 0)")
+                    .arg(seat),
+                {part, quantity});
+}
+
+TEST_F(ServerSeats, AnOrderSavedOverTheSeatsSummaryIsOneUnitAndTheSummaryStaysTheSeats)
+{
+    Seat a, b;
+    ASSERT_EQ(a.cli({"init", a.folder(), "--server", db->uri()}).code, 0);
+    ASSERT_EQ(b.cli({"init", b.folder(), "--server", db->uri()}).code, 0);
+    const QString customer = firstField(a, "vevo");
+    const QString part = firstField(a, "arlista");
+    ASSERT_FALSE(customer.isEmpty());
+    ServerConnection server(db->uri());
+    putIntoOrderSummary(server, 1, part, 3);
+
+    // seat A's order summary is its own: seat B sees an empty one and has nothing to save
+    EXPECT_TRUE(a.cli({"dump", "osszesit"}).out.contains(part + ";3;"));
+    EXPECT_EQ(b.cli({"dump", "osszesit"}).out.count('\n'), 1);
+    const CliRun nothing = b.cli({"orders-save", customer});
+    EXPECT_EQ(nothing.code, 1) << nothing.out.toStdString();
+    EXPECT_TRUE(nothing.out.contains("nothing saved")) << nothing.out.toStdString();
+
+    // the order's header and lines, read from A's summary, are written in one server transaction
+    const CliRun saved = a.cli({"orders-save", customer});
+    ASSERT_EQ(saved.code, 0) << saved.err.toStdString() << saved.out.toStdString();
+    const int number = saved.out.section("Broj porudzbine: ", 1).section('\n', 0, 0).toInt();
+    ASSERT_GT(number, 0) << saved.out.toStdString();
+    EXPECT_EQ(count(server, QString("SELECT count(*) FROM diploma.\"rkapcs.db\" WHERE \"Rszam\" = %1 AND \"Vevokod\" = '%2'")
+                                .arg(number)
+                                .arg(customer)),
+              1);
+    EXPECT_EQ(count(server, QString("SELECT count(*) FROM diploma.\"rendeles.db\" WHERE \"Rszam\" = %1 AND "
+                                    "\"BSNR\" = '%2' AND \"Darab\" = 3")
+                                .arg(number)
+                                .arg(part)),
+              1);
+    // seat B reads the saved order's line from the shared tables
+    const CliRun lines = b.cli({"dump", "rendeles"});
+    ASSERT_EQ(lines.code, 0) << lines.err.toStdString();
+    EXPECT_TRUE(lines.out.contains(QString("%1;%2;3").arg(number).arg(part))) << lines.out.toStdString();
+}
+
+// Two seats saving orders at the same time, each a loop of daverev-cli processes: every order gets a number
+// of its own, and the server holds exactly the orders the seats reported.
+TEST_F(ServerSeats, SeatsSavingOrdersAtOnceNeverShareANumber)
+{
+    constexpr int kOrders = 60;
+    Seat seats[2];
+    for (Seat& s : seats)
+        ASSERT_EQ(s.cli({"init", s.folder(), "--server", db->uri()}).code, 0);
+    const QString customer = firstField(seats[0], "vevo");
+    const QString part = firstField(seats[0], "arlista");
+    ServerConnection server(db->uri());
+    putIntoOrderSummary(server, 1, part, 1);
+    putIntoOrderSummary(server, 2, part, 2);
+    QProcess loops[2];
+    for (int i = 0; i < 2; ++i) {
+        loops[i].setProcessEnvironment(seats[i].environment());
+        loops[i].start("/bin/sh", {"-c", QString("i=0; while [ $i -lt %1 ]; do \"$0\" orders-save \"$1\" || exit 1; "
+                                                 "i=$((i+1)); done")
+                                             .arg(kOrders),
+                                   DV_CLI, customer});
+    }
+    QList<int> reported[2];
+    for (int i = 0; i < 2; ++i) {
+        ASSERT_TRUE(loops[i].waitForFinished(600000));
+        const QString out = QString::fromUtf8(loops[i].readAllStandardOutput());
+        EXPECT_EQ(loops[i].exitCode(), 0) << QString::fromUtf8(loops[i].readAllStandardError()).toStdString();
+        for (const QString& line : out.split('\n'))
+            if (line.startsWith("Broj porudzbine: "))
+                reported[i].append(line.mid(17).toInt());
+        EXPECT_EQ(reported[i].size(), kOrders);
+    }
+    QSet<int> numbers;
+    for (int i = 0; i < 2; ++i)
+        for (const int n : reported[i]) {
+            EXPECT_FALSE(numbers.contains(n)) << "number " << n << " given twice";
+            numbers.insert(n);
+            // each order holds the line of its own seat's summary
+            EXPECT_EQ(count(server, QString("SELECT count(*) FROM diploma.\"rendeles.db\" WHERE \"Rszam\" = %1 AND "
+                                            "\"Darab\" = %2")
+                                        .arg(n)
+                                        .arg(i + 1)),
+                      1)
+                << "order " << n;
+        }
+    EXPECT_EQ(count(server, "SELECT count(*) FROM diploma.\"rkapcs.db\""), 2 * kOrders);
+    EXPECT_EQ(count(server, "SELECT count(DISTINCT \"Rszam\") FROM diploma.\"rkapcs.db\""), 2 * kOrders);
 }
 
 TEST_F(ServerSeats, AUriWithAPasswordIsRefusedAndNothingIsRecorded)

@@ -640,6 +640,134 @@ TEST_P(EngineBothTest, AutoIncrementKeysAndBlockedDeletion)
     EXPECT_EQ(o.value("Who").toString(), "changed");
 }
 
+// A number taken ahead for a row (an order's number) follows the table's own numbering: one above the
+// highest ever given, the same sequence that an insert without a number draws from.
+TEST_P(EngineBothTest, NumbersTakenAheadFollowTheTablesNumbering)
+{
+    TableDef orders;
+    orders.fileName = "orders.db";
+    orders.fields = {autoField("Id"), textField("Who", 20)};
+    orders.indexes = {IndexDef{{}, {"Id"}, true, false}};
+    engine.createTable("diploma", orders);
+    View o(engine, def("Orders", "orders.db"));
+    o.open();
+    for (const QString who : {"first", "second", "third"}) {
+        o.append();
+        o.setValue("Who", who);
+        o.post();
+    }
+    ASSERT_TRUE(o.locate("Id", 3));
+    o.deleteRecord(); // a deleted number is not taken again
+    const auto take = [&](const QString& who, bool keep) {
+        Transaction tx(engine, QList<Transaction::Table>{{"diploma", "orders.db"}});
+        const qint64 n = tx.nextNumber("diploma", "orders.db");
+        tx.exec(QString("INSERT INTO %1 (\"Id\", \"Who\") VALUES (?, ?)").arg(tx.name("diploma", "orders.db")), {n, who});
+        if (keep)
+            tx.commit();
+        return n;
+    };
+    EXPECT_EQ(take("fourth", true), 4);
+    o.append(); // an insert without a number goes on after the taken one
+    o.setValue("Who", "fifth");
+    o.post();
+    EXPECT_EQ(o.field("Id").asInteger(), 5);
+    // a unit rolled back: the files give its number again, the server's sequence leaves a gap
+    EXPECT_EQ(take("lost", false), 6);
+    EXPECT_EQ(take("sixth", true), GetParam() == Backend::Files ? 6 : 7);
+    o.refresh();
+    EXPECT_EQ(keys(o, "Who"), (QStringList{"first", "second", "fourth", "fifth", "sixth"}));
+    // a table without a numbering field has no number to take
+    TableDef plain;
+    plain.fileName = "plain.db";
+    plain.fields = {intField("n")};
+    engine.createTable("diploma", plain);
+    Transaction tx(engine, QList<Transaction::Table>{{"diploma", "plain.db"}});
+    EXPECT_THROW(tx.nextNumber("diploma", "plain.db"), EngineError);
+}
+
+// Seats on one server: the tables a seat keeps for itself live in schemas of its own, so a unit over them
+// and the shared tables is one server transaction, and no other seat sees them.
+TEST_F(EngineTest, SeatTablesAreTheSeatsOwnAndJoinUnitsWithTheSharedOnes)
+{
+    if (qEnvironmentVariableIsEmpty("DV_PG_TEST_URI"))
+        GTEST_SKIP() << test::kNoServerMessage;
+    test::ServerDatabase db;
+    const auto own = [](const QString&, const QString& file) { return file.startsWith("work", Qt::CaseInsensitive); };
+    const auto seat = [&](int n) {
+        auto e = std::make_unique<Engine>();
+        e->setLocation("diploma", dir.path());
+        e->setLocation("data", dir.path());
+        e->setServer(db.uri());
+        e->setSeat(n, own);
+        return e;
+    };
+    auto a = seat(1), b = seat(2);
+    TableDef shared;
+    shared.fileName = "shared.db";
+    shared.fields = {intField("n")};
+    a->createTable("diploma", shared);
+    TableDef work;
+    work.fileName = "work.db";
+    work.fields = {intField("n")};
+    a->createTable("diploma", work);
+    b->createTable("diploma", work);
+    EXPECT_EQ(a->serverSchema("diploma", "work.db"), "seat1_diploma");
+    EXPECT_EQ(a->serverSchema("data", "work.db"), "seat1_diploma"); // the stock location in the same folder
+    EXPECT_EQ(b->serverSchema("diploma", "shared.db"), "diploma");
+    const auto count = [](Engine& e, const QString& location, const QString& file) {
+        int n = 0;
+        e.table(location, file)->query(QString("SELECT count(*) FROM %1").arg(e.table(location, file)->qualifiedName()),
+                                       {}, [&](const RowReader& r) {
+                                           n = int(r.int64(0));
+                                           return false;
+                                       });
+        return n;
+    };
+    for (const bool keep : {false, true}) {
+        Transaction tx(*a, QList<Transaction::Table>{{"diploma", "work.db"}, {"diploma", "shared.db"}});
+        tx.exec(QString("INSERT INTO %1 (n) VALUES (1)").arg(tx.name("diploma", "work.db")));
+        tx.exec(QString("INSERT INTO %1 (n) SELECT n FROM %2").arg(tx.name("diploma", "shared.db"), tx.name("diploma", "work.db")));
+        if (keep)
+            tx.commit();
+    }
+    EXPECT_EQ(count(*a, "diploma", "work.db"), 1);
+    EXPECT_EQ(count(*a, "data", "work.db"), 1);
+    EXPECT_EQ(count(*a, "diploma", "shared.db"), 1);
+    EXPECT_EQ(count(*b, "diploma", "shared.db"), 1); // the shared table is the same for both seats
+    EXPECT_EQ(count(*b, "diploma", "work.db"), 0);   // the other seat's working table is its own
+    // a table path names the seat's schema and leads back to the same table
+    EXPECT_EQ(a->tableAt(a->tablePath("diploma", "work.db")), a->table("diploma", "work.db"));
+
+    // an exclusive view of a shared table keeps no other seat out; of a seat's own table it keeps out
+    // another program of the same seat, as a file's lock does
+    View heldShared(*a, def("Shared", "shared.db", true));
+    heldShared.open();
+    View otherShared(*b, def("Shared", "shared.db", true));
+    EXPECT_NO_THROW(otherShared.open());
+    View heldWork(*a, def("Work", "work.db", true));
+    heldWork.open();
+    View otherSeatsWork(*b, def("Work", "work.db", true));
+    EXPECT_NO_THROW(otherSeatsWork.open());
+    auto sameSeat = seat(1);
+    View sameSeatsWork(*sameSeat, def("Work", "work.db", true));
+    EXPECT_THROW(sameSeatsWork.open(), EngineError);
+
+    // a unit that would mix a file with a server table is refused, naming the file
+    Engine mixed;
+    mixed.setLocation("diploma", dir.path());
+    mixed.setServer(db.uri(), [](const QString&, const QString& file) { return file != "local.db"; });
+    TableDef local;
+    local.fileName = "local.db";
+    local.fields = {intField("n")};
+    mixed.createTable("diploma", local);
+    try {
+        Transaction tx(mixed, QList<Transaction::Table>{{"diploma", "local.db"}, {"diploma", "shared.db"}});
+        FAIL() << "a unit mixed a file and a server table";
+    } catch (const EngineError& e) {
+        EXPECT_TRUE(e.text().contains("local.db is a file of this seat")) << e.text().toStdString();
+    }
+}
+
 TEST_F(EngineTest, ExclusiveTableRefusesAnotherProcessAtOnce)
 {
     createParts();
