@@ -8,12 +8,15 @@
 
 #include <QDir>
 #include <QFile>
+#include <QMap>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QSet>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <thread>
 
 using namespace dv;
 
@@ -259,6 +262,68 @@ TEST_F(ServerSeats, SeatsSavingOrdersAtOnceNeverShareANumber)
         }
     EXPECT_EQ(count(server, "SELECT count(*) FROM diploma.\"rkapcs.db\""), 2 * kOrders);
     EXPECT_EQ(count(server, "SELECT count(DISTINCT \"Rszam\") FROM diploma.\"rkapcs.db\""), 2 * kOrders);
+}
+
+// Lines of a CSV print without its header, as "first column" -> "column `col`".
+QMap<QString, QString> columnOf(const QString& csv, int col)
+{
+    QMap<QString, QString> out;
+    QStringList lines = csv.split('\n', Qt::SkipEmptyParts);
+    if (!lines.isEmpty())
+        lines.removeFirst();
+    for (const QString& l : lines)
+        out.insert(l.section(';', 0, 0), l.section(';', col, col));
+    return out;
+}
+
+// The road a dealer takes every day, on two seats of one server: a window entered, added to the order,
+// priced, saved under an order number of its own, stock booked by both seats at once.
+TEST_F(ServerSeats, TheWindowRoadRunsOnTwoSeatsAndNoBookingIsLost)
+{
+    Seat a, b;
+    ASSERT_EQ(a.cli({"init", a.folder(), "--server", db->uri()}).code, 0);
+    ASSERT_EQ(b.cli({"init", b.folder(), "--server", db->uri()}).code, 0);
+    const QString customer = columnOf(a.cli({"dump", "vevo"}).out, 0).firstKey();
+    ASSERT_FALSE(customer.isEmpty());
+
+    const QStringList window{"--type", "1", "--width", "800", "--height", "1200"};
+    QMap<QString, QString> ordered;
+    QList<int> numbers;
+    for (const Seat* seat : {&a, &b}) {
+        for (const QString& step : {QString("explode"), QString("zbir")}) {
+            const CliRun r = seat->cli(QStringList{step} + window);
+            ASSERT_EQ(r.code, 0) << step.toStdString() << ": " << r.err.toStdString() << r.out.toStdString();
+        }
+        const CliRun order = seat->cli({"order"});
+        ASSERT_EQ(order.code, 0) << order.err.toStdString();
+        ordered = columnOf(order.out, 1);
+        ASSERT_FALSE(ordered.isEmpty()) << order.out.toStdString();
+        const CliRun saved = seat->cli({"orders-save", customer});
+        ASSERT_EQ(saved.code, 0) << saved.err.toStdString() << saved.out.toStdString();
+        const qsizetype at = saved.out.indexOf("Broj porudzbine: ");
+        ASSERT_GE(at, 0) << saved.out.toStdString();
+        numbers.append(saved.out.mid(at + 17).section('\n', 0, 0).trimmed().toInt());
+    }
+    EXPECT_NE(numbers[0], numbers[1]);
+
+    // three receipts at one seat, then both seats withdraw their order at the same time
+    for (int i = 0; i < 3; ++i)
+        ASSERT_EQ(a.cli({"stock-receive"}).code, 0);
+    const QMap<QString, QString> before = columnOf(a.cli({"dump", "keszlet", "--location", "data"}).out, 1);
+    CliRun runs[2];
+    std::thread other([&] { runs[1] = b.cli({"stock-withdraw"}); });
+    runs[0] = a.cli({"stock-withdraw"});
+    other.join();
+    for (const CliRun& r : runs)
+        ASSERT_EQ(r.code, 0) << r.err.toStdString();
+    const QMap<QString, QString> after = columnOf(b.cli({"dump", "keszlet", "--location", "data"}).out, 1);
+    for (auto it = ordered.cbegin(); it != ordered.cend(); ++it)
+        EXPECT_EQ(after.value(it.key()).toInt(), before.value(it.key()).toInt() - 2 * it.value().toInt()) << it.key().toStdString();
+
+    // the other seat prices its order on the shared price list
+    const CliRun priced = b.cli({"order"});
+    ASSERT_EQ(priced.code, 0) << priced.err.toStdString();
+    EXPECT_EQ(columnOf(priced.out, 1), ordered);
 }
 
 TEST_F(ServerSeats, AUriWithAPasswordIsRefusedAndNothingIsRecorded)
