@@ -1,6 +1,7 @@
 #include "shell/pricelistloader.h"
 
 #include "data/engine/engine.h"
+#include "data/engine/serverconnection.h"
 #include "data/messages.h"
 #include "common/settingsstore.h"
 #include "data/engine/tablefile.h"
@@ -78,18 +79,42 @@ void validateDelivery(Transaction& tx, const QString& d, const QString& a, const
         });
         return found.has_value();
     };
-    if (first(QStringLiteral("SELECT '', rowid FROM %1 WHERE %2 IS NULL OR %2 = '' LIMIT 1").arg(d, trimmed(QStringLiteral("BSNR")))))
+    // Every check is first asked of all rows in one pass per table (most deliveries pass them all); only a
+    // check that fails is asked again for the row to name.
+    auto failing = [&](const QString& table, const QStringList& conditions) {
+        QStringList any;
+        for (const QString& c : conditions)
+            any.append(QStringLiteral("max(CASE WHEN %1 THEN 1 ELSE 0 END)").arg(c));
+        QList<bool> out(conditions.size(), false);
+        tx.rows(QStringLiteral("SELECT %1 FROM %2").arg(any.join(QStringLiteral(", ")), table), {}, [&](const RowReader& row) {
+            for (int i = 0; i < out.size(); ++i)
+                out[i] = row.int64(i) != 0;
+            return false;
+        });
+        return out;
+    };
+    // the delivery's keys as they are stored are the trimmed keys of temp.dl
+    const QString noKey = QStringLiteral("%1 IS NULL OR %1 = ''").arg(trimmed(QStringLiteral("BSNR")));
+    if (failing(QStringLiteral("temp.dl"), {QStringLiteral("k IS NULL OR k = ''")}).first()
+        && first(QStringLiteral("SELECT '', rowid FROM %1 WHERE %2 LIMIT 1").arg(d, noKey)))
         refuse(QStringLiteral("Field 'BSNR' must have a value (row %1)").arg(found->section(QLatin1Char('\x1f'), 1)));
+    QStringList numberChecks;
     for (const char* column : NumberFields) {
         const NumberRule rule = *numberRuleFor(QString::fromLatin1(column));
         const QString f = quoteIdent(rule.column);
-        if (first(QStringLiteral("SELECT BSNR, %1 FROM %2 WHERE typeof(%1) IN ('text', 'blob') ORDER BY BSNR LIMIT 1").arg(f, d)))
-            refuse(QStringLiteral("Field '%1' of part %2 %3")
-                       .arg(rule.column, found->section(QLatin1Char('\x1f'), 0, 0), notANumberText(found->section(QLatin1Char('\x1f'), 1))));
-        if (first(QStringLiteral("SELECT BSNR, %1 FROM %2 WHERE %3 ORDER BY BSNR LIMIT 1").arg(f, d, outsideSql(f, rule))))
-            refuse(QStringLiteral("Field '%1' of part %2 %3")
-                       .arg(rule.column, found->section(QLatin1Char('\x1f'), 0, 0),
-                            outsideText(found->section(QLatin1Char('\x1f'), 1), rule)));
+        numberChecks << QStringLiteral("typeof(%1) IN ('text', 'blob')").arg(f) << outsideSql(f, rule);
+    }
+    const QList<bool> numbersFail = failing(d, numberChecks);
+    for (int i = 0; i < numberChecks.size(); ++i) {
+        if (!numbersFail[i])
+            continue;
+        const NumberRule rule = *numberRuleFor(QString::fromLatin1(NumberFields[i / 2]));
+        const QString f = quoteIdent(rule.column);
+        if (!first(QStringLiteral("SELECT BSNR, %1 FROM %2 WHERE %3 ORDER BY BSNR LIMIT 1").arg(f, d, numberChecks[i])))
+            continue;
+        const QString part = found->section(QLatin1Char('\x1f'), 0, 0), value = found->section(QLatin1Char('\x1f'), 1);
+        refuse(QStringLiteral("Field '%1' of part %2 %3")
+                   .arg(rule.column, part, i % 2 == 0 ? notANumberText(value) : outsideText(value, rule)));
     }
     // Required values: a new part takes every column of its row; a known part the columns chosen.
     struct Required {
@@ -109,13 +134,17 @@ void validateDelivery(Transaction& tx, const QString& d, const QString& a, const
         {QStringLiteral("Grupp"), QStringLiteral("grupp"), c.group || c.fixedPriceEffective()},
     };
     const QString isNew = QStringLiteral("NOT EXISTS (SELECT 1 FROM %1 WHERE BSNR = dl.k)").arg(a);
+    QStringList requiredChecks;
     for (const Required& r : required) {
         QString when = r.always ? QStringLiteral("1") : QStringLiteral("0");
         if (c.newParts)
             when += QStringLiteral(" OR ") + isNew;
-        if (first(QStringLiteral("SELECT k, '' FROM temp.dl WHERE %1 IS NULL AND (%2) ORDER BY rn LIMIT 1").arg(r.dl, when)))
-            refuse(QStringLiteral("Field '%1' must have a value (part %2)").arg(r.column, found->section(QLatin1Char('\x1f'), 0, 0)));
+        requiredChecks.append(QStringLiteral("%1 IS NULL AND (%2)").arg(r.dl, when));
     }
+    const QList<bool> requiredFail = failing(QStringLiteral("temp.dl"), requiredChecks);
+    for (int i = 0; i < required.size(); ++i)
+        if (requiredFail[i] && first(QStringLiteral("SELECT k, '' FROM temp.dl WHERE %1 ORDER BY rn LIMIT 1").arg(requiredChecks[i])))
+            refuse(QStringLiteral("Field '%1' must have a value (part %2)").arg(required[i].column, found->section(QLatin1Char('\x1f'), 0, 0)));
 }
 
 } // namespace
