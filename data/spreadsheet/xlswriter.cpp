@@ -248,8 +248,12 @@ XlsWriter::Cell& XlsWriter::cellAt(int sheet, int row, int column)
     if (rows.size() <= size_t(row))
         rows.resize(size_t(row) + 1);
     auto& cells = rows[size_t(row)];
-    if (cells.size() <= size_t(column))
+    if (cells.size() <= size_t(column)) {
+        // rows are mostly as wide as the one before: room for that many cells at once
+        if (cells.empty() && row > 0)
+            cells.reserve(std::max(size_t(column) + 1, rows[size_t(row) - 1].size()));
         cells.resize(size_t(column) + 1);
+    }
     Cell& c = cells[size_t(column)];
     if (c.kind == Kind::Text)
         --m_stringRefs;
