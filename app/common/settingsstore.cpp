@@ -118,7 +118,16 @@ std::optional<SettingsStore::Stored> SettingsStore::stored(const QString& name) 
 
 void SettingsStore::store(const QString& name, SettingKind kind, const QString& text)
 {
-    m_settings->setValue(key(name), kindTag(kind) + QLatin1Char(':') + text);
+    const QString raw = kindTag(kind) + QLatin1Char(':') + text;
+    // A value the file holds already (read anew, another process may have changed it) is not written again:
+    // each write rewrites the whole file, and the first activation stores every basic setting as it was read.
+    m_settings->sync();
+    if (m_settings->status() == QSettings::NoError) {
+        const QVariant now = m_settings->value(key(name));
+        if (now.typeId() == QMetaType::QString && now.toString() == raw)
+            return;
+    }
+    m_settings->setValue(key(name), raw);
     m_settings->sync();
     if (m_settings->status() != QSettings::NoError)
         throw SettingsError::write(name);

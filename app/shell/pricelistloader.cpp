@@ -24,6 +24,10 @@ const QString Delivery = QStringLiteral("Arlista.db");
 const QString Working = QStringLiteral("arlista.db");
 const QString Discounts = QStringLiteral("rabat.db");
 constexpr int Slice = 100;
+// Rows one statement changes: every multi-row statement copies each page it writes into its statement
+// journal once, so a few large statements copy far fewer pages than a statement per progress slice. The
+// progress is still told at the end of every slice.
+constexpr int StatementRows = 50 * Slice;
 
 // Blanks and control characters, as the old string trim removed them.
 QString trimmed(const QString& expr)
@@ -76,18 +80,47 @@ void validateDelivery(Transaction& tx, const QString& d, const QString& a, const
         });
         return found.has_value();
     };
-    if (first(QStringLiteral("SELECT '', rowid FROM %1 WHERE %2 IS NULL OR %2 = '' LIMIT 1").arg(d, trimmed(QStringLiteral("BSNR")))))
+    // Every check is first asked of all rows in one pass per table (most deliveries pass them all); only a
+    // check that fails is asked again for the row to name.
+    auto failing = [&](const QString& table, const QStringList& conditions) {
+        QStringList any;
+        for (const QString& c : conditions)
+            any.append(QStringLiteral("max(CASE WHEN %1 THEN 1 ELSE 0 END)").arg(c));
+        QList<bool> out(conditions.size(), false);
+        tx.rows(QStringLiteral("SELECT %1 FROM %2").arg(any.join(QStringLiteral(", ")), table), {}, [&](const RowReader& row) {
+            for (int i = 0; i < out.size(); ++i)
+                out[i] = row.int64(i) != 0;
+            return false;
+        });
+        return out;
+    };
+    // the delivery's keys as they are stored are the trimmed keys of temp.dl
+    const QString noKey = QStringLiteral("%1 IS NULL OR %1 = ''").arg(trimmed(QStringLiteral("BSNR")));
+    if (failing(QStringLiteral("temp.dl"), {QStringLiteral("k IS NULL OR k = ''")}).first()
+        && first(QStringLiteral("SELECT '', rowid FROM %1 WHERE %2 LIMIT 1").arg(d, noKey)))
         refuse(QStringLiteral("Field 'BSNR' must have a value (row %1)").arg(found->section(QLatin1Char('\x1f'), 1)));
+    // A text or a blob sorts after every number, so comparing with the rule's limits alone flags every value
+    // either check refuses (and no null): one cheap pass, and the exact checks only for a flagged column.
+    QStringList numberChecks, flags;
     for (const char* column : NumberFields) {
         const NumberRule rule = *numberRuleFor(QString::fromLatin1(column));
         const QString f = quoteIdent(rule.column);
-        if (first(QStringLiteral("SELECT BSNR, %1 FROM %2 WHERE typeof(%1) IN ('text', 'blob') ORDER BY BSNR LIMIT 1").arg(f, d)))
-            refuse(QStringLiteral("Field '%1' of part %2 %3")
-                       .arg(rule.column, found->section(QLatin1Char('\x1f'), 0, 0), notANumberText(found->section(QLatin1Char('\x1f'), 1))));
-        if (first(QStringLiteral("SELECT BSNR, %1 FROM %2 WHERE %3 ORDER BY BSNR LIMIT 1").arg(f, d, outsideSql(f, rule))))
-            refuse(QStringLiteral("Field '%1' of part %2 %3")
-                       .arg(rule.column, found->section(QLatin1Char('\x1f'), 0, 0),
-                            outsideText(found->section(QLatin1Char('\x1f'), 1), rule)));
+        numberChecks << QStringLiteral("typeof(%1) IN ('text', 'blob')").arg(f) << outsideSql(f, rule);
+        flags << QStringLiteral("%1 < %2 OR %1 > %3%4")
+                     .arg(f, QString::number(rule.min, 'g', 17), QString::number(rule.max, 'g', 17),
+                          rule.whole ? QStringLiteral(" OR %1 <> CAST(%1 AS INTEGER)").arg(f) : QString());
+    }
+    const QList<bool> columnsFlagged = failing(d, flags);
+    for (int i = 0; i < numberChecks.size(); ++i) {
+        if (!columnsFlagged[i / 2])
+            continue;
+        const NumberRule rule = *numberRuleFor(QString::fromLatin1(NumberFields[i / 2]));
+        const QString f = quoteIdent(rule.column);
+        if (!first(QStringLiteral("SELECT BSNR, %1 FROM %2 WHERE %3 ORDER BY BSNR LIMIT 1").arg(f, d, numberChecks[i])))
+            continue;
+        const QString part = found->section(QLatin1Char('\x1f'), 0, 0), value = found->section(QLatin1Char('\x1f'), 1);
+        refuse(QStringLiteral("Field '%1' of part %2 %3")
+                   .arg(rule.column, part, i % 2 == 0 ? notANumberText(value) : outsideText(value, rule)));
     }
     // Required values: a new part takes every column of its row; a known part the columns chosen.
     struct Required {
@@ -107,13 +140,17 @@ void validateDelivery(Transaction& tx, const QString& d, const QString& a, const
         {QStringLiteral("Grupp"), QStringLiteral("grupp"), c.group || c.fixedPriceEffective()},
     };
     const QString isNew = QStringLiteral("NOT EXISTS (SELECT 1 FROM %1 WHERE BSNR = dl.k)").arg(a);
+    QStringList requiredChecks;
     for (const Required& r : required) {
         QString when = r.always ? QStringLiteral("1") : QStringLiteral("0");
         if (c.newParts)
             when += QStringLiteral(" OR ") + isNew;
-        if (first(QStringLiteral("SELECT k, '' FROM temp.dl WHERE %1 IS NULL AND (%2) ORDER BY rn LIMIT 1").arg(r.dl, when)))
-            refuse(QStringLiteral("Field '%1' must have a value (part %2)").arg(r.column, found->section(QLatin1Char('\x1f'), 0, 0)));
+        requiredChecks.append(QStringLiteral("%1 IS NULL AND (%2)").arg(r.dl, when));
     }
+    const QList<bool> requiredFail = failing(QStringLiteral("temp.dl"), requiredChecks);
+    for (int i = 0; i < required.size(); ++i)
+        if (requiredFail[i] && first(QStringLiteral("SELECT k, '' FROM temp.dl WHERE %1 ORDER BY rn LIMIT 1").arg(requiredChecks[i])))
+            refuse(QStringLiteral("Field '%1' must have a value (part %2)").arg(required[i].column, found->section(QLatin1Char('\x1f'), 0, 0)));
 }
 
 } // namespace
@@ -265,24 +302,31 @@ PriceListLoader::Result PriceListLoader::load(const RefreshChoices& c)
         QStringLiteral("UPDATE %1 SET %2 FROM temp.dl AS d WHERE d.rn BETWEEN ?1 AND ?2 AND d.last = 1 AND %1.BSNR = d.k"
                        " AND NOT (%3)")
             .arg(a, assignments.join(QStringLiteral(", ")), unchanged.join(QStringLiteral(" AND ")));
-    const QString matchSql = QStringLiteral("SELECT count(*) FROM temp.dl WHERE rn BETWEEN ?1 AND ?2 AND last = 1"
-                                            " AND EXISTS (SELECT 1 FROM %1 WHERE BSNR = k)")
-                                 .arg(a);
+    // A part counts as matched when it was in the list before the load, or when a new part was added from
+    // the first row of its key in an earlier progress slice than the one holding the key's last row.
+    tx.rows(QStringLiteral("SELECT count(*) FROM temp.dl AS x WHERE last = 1 AND (EXISTS (SELECT 1 FROM %1 WHERE BSNR = x.k)"
+                           " OR (?1 AND EXISTS (SELECT 1 FROM temp.dl AS y WHERE y.k = x.k AND y.first = 1"
+                           " AND y.rn <= ((x.rn - 1) / %2) * %2)))")
+                .arg(a)
+                .arg(Slice),
+            {c.newParts ? 1 : 0}, [&](const RowReader& row) {
+                r.matched = int(row.int64(0));
+                return false;
+            });
 
-    for (qint64 from = 1; from <= r.delivered; from += Slice) {
-        const qint64 to = std::min<qint64>(from + Slice - 1, r.delivered);
+    for (qint64 from = 1; from <= r.delivered; from += StatementRows) {
+        const qint64 to = std::min<qint64>(from + StatementRows - 1, r.delivered);
         const QVariantList range{from, to};
-        tx.rows(matchSql, range, [&](const RowReader& row) {
-            r.matched += int(row.int64(0));
-            return false;
-        });
         if (c.newParts) {
             tx.exec(insertSql, range);
             r.added += tx.changes();
         }
         tx.exec(updateSql, range);
-        counter = to;
-        report(counter, total, false);
+        for (counter = std::min<qint64>(from + Slice - 1, to);; counter = std::min<qint64>(counter + Slice, to)) {
+            report(counter, total, false);
+            if (counter == to)
+                break;
+        }
     }
 
     // Pass 2: parts whose key the delivery lacks (compared trimmed, as pass 1 matched them) are marked.
@@ -298,14 +342,24 @@ PriceListLoader::Result PriceListLoader::load(const RefreshChoices& c)
                            " (Grupp BETWEEN 0 AND 43 OR Grupp BETWEEN 45 AND 99 OR Grupp BETWEEN 101 AND 200)"
                            " AND NOT EXISTS (SELECT 1 FROM temp.dl WHERE k = %1.BSNR)")
                 .arg(a);
-        // Slices end where the counter reaches a multiple of 100, where the text is painted.
+        // Slices end where the counter reaches a multiple of 100, where the text is painted; one statement
+        // marks the rows of several slices.
+        std::vector<qint64> ends; // the counter at the end of each slice of the statement
         for (size_t i = 0, n = 0; i < rowids.size(); i += n) {
-            n = std::min<size_t>(size_t(Slice - counter % Slice), rowids.size() - i);
-            const size_t j = i + n - 1;
-            tx.exec(markSql, {rowids[i], rowids[j]});
+            ends.clear();
+            n = 0;
+            for (qint64 at = counter; i + n < rowids.size() && ends.size() < size_t(StatementRows / Slice);) {
+                const size_t k = std::min<size_t>(size_t(Slice - at % Slice), rowids.size() - i - n);
+                n += k;
+                at += qint64(k);
+                ends.push_back(at);
+            }
+            tx.exec(markSql, {rowids[i], rowids[i + n - 1]});
             r.marked += tx.changes();
-            counter += qint64(n);
-            report(counter, total, true);
+            for (const qint64 end : ends) {
+                counter = end;
+                report(counter, total, true);
+            }
         }
     }
     tx.exec(QStringLiteral("DROP TABLE temp.dl"));

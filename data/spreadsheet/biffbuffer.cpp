@@ -9,13 +9,17 @@
 
 namespace dv {
 
-void BiffBuffer::put(const void* bytes, qsizetype n)
+void BiffBuffer::grow(qsizetype n)
 {
-    const qsizetype at = m_data.size();
-    if (m_data.capacity() - at < n)
-        m_data.reserve(std::max<qsizetype>(2 * at, at + n + 256));
-    m_data.resize(at + n);
-    std::memcpy(m_data.data() + at, bytes, size_t(n));
+    m_data.resize(std::max<qsizetype>(2 * m_size, m_size + n + 256));
+}
+
+void BiffBuffer::zeros(int n)
+{
+    if (m_data.size() - m_size < n)
+        grow(n);
+    std::memset(m_data.data() + m_size, 0, size_t(n));
+    m_size += n;
 }
 
 void BiffBuffer::u16(quint16 v)
@@ -53,7 +57,7 @@ void BiffBuffer::chars(const QString& s, bool wide)
         for (QChar c : s)
             u16(c.unicode());
     } else {
-        m_data.append(s.toLatin1());
+        bytes(s.toLatin1());
     }
 }
 
@@ -89,7 +93,7 @@ void BiffBuffer::record(quint16 id, const QByteArray& payload)
         throw XlsError(QStringLiteral("Internal error: record 0x%1 too long").arg(id, 4, 16, QLatin1Char('0')));
     u16(id);
     u16(quint16(payload.size()));
-    m_data.append(payload);
+    bytes(payload);
 }
 
 } // namespace dv

@@ -3,6 +3,8 @@
 #include <QByteArray>
 #include <QString>
 
+#include <cstring>
+
 namespace dv {
 
 // A growing little-endian byte buffer for building BIFF8 records and their payloads.
@@ -10,17 +12,27 @@ class BiffBuffer {
 public:
     static constexpr int MaxRecordData = 8224;
 
-    qsizetype size() const { return m_data.size(); }
-    const QByteArray& data() const { return m_data; }
+    qsizetype size() const { return m_size; }
+    // The bytes written so far (the room kept beyond them is cut off here).
+    const QByteArray& data() const
+    {
+        if (m_data.size() != m_size)
+            m_data.truncate(m_size);
+        return m_data;
+    }
     void reserve(qsizetype n) { m_data.reserve(n); }
-    void clear() { m_data.clear(); }
+    void clear()
+    {
+        m_data.clear();
+        m_size = 0;
+    }
 
     void u8(quint8 v) { put(&v, 1); }
     void u16(quint16 v);
     void u32(quint32 v);
     void f64(double v);
-    void bytes(const QByteArray& b) { m_data.append(b); }
-    void zeros(int n) { m_data.append(n, '\0'); }
+    void bytes(const QByteArray& b) { put(b.constData(), b.size()); }
+    void zeros(int n);
     // Characters only: one byte each when every one fits Latin-1, else UTF-16LE. Returns the
     // option byte that goes with them (0x00 or 0x01).
     static bool fitsLatin1(const QString& s);
@@ -38,11 +50,20 @@ public:
     void record(quint16 id, const QByteArray& payload);
 
 private:
-    // Appends raw bytes. QByteArray::append goes through its general insert; a large sheet writes
-    // millions of these small pieces, so they are copied into the reserved room directly.
-    void put(const void* bytes, qsizetype n);
+    // Appends raw bytes. QByteArray::append and resize go through their general paths; a large sheet
+    // writes millions of these small pieces, so the array is grown ahead in large steps and the pieces are
+    // copied into it behind the mark of the bytes written.
+    void put(const void* bytes, qsizetype n)
+    {
+        if (m_data.size() - m_size < n)
+            grow(n);
+        std::memcpy(m_data.data() + m_size, bytes, size_t(n));
+        m_size += n;
+    }
+    void grow(qsizetype n);
 
-    QByteArray m_data;
+    mutable QByteArray m_data; // m_size bytes written, then room
+    qsizetype m_size = 0;
 };
 
 } // namespace dv

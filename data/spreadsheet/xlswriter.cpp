@@ -248,8 +248,12 @@ XlsWriter::Cell& XlsWriter::cellAt(int sheet, int row, int column)
     if (rows.size() <= size_t(row))
         rows.resize(size_t(row) + 1);
     auto& cells = rows[size_t(row)];
-    if (cells.size() <= size_t(column))
+    if (cells.size() <= size_t(column)) {
+        // rows are mostly as wide as the one before: room for that many cells at once
+        if (cells.empty() && row > 0)
+            cells.reserve(std::max(size_t(column) + 1, rows[size_t(row) - 1].size()));
         cells.resize(size_t(column) + 1);
+    }
     Cell& c = cells[size_t(column)];
     if (c.kind == Kind::Text)
         --m_stringRefs;
@@ -465,7 +469,27 @@ double XlsWriter::sumOf(const Sheet& sheet, const XlsRange& range, int depth) co
     return total;
 }
 
-QString XlsWriter::displayText(const Cell& cell, const Sheet& sheet) const
+XlsWriter::NumberShape XlsWriter::shapeOf(const QString& f)
+{
+    NumberShape shape;
+    if (f.isEmpty() || f == QLatin1String("General"))
+        return shape;
+    if (f.contains(QLatin1Char('Y'), Qt::CaseInsensitive) || f.contains(QLatin1Char('D'), Qt::CaseInsensitive)
+        || f.contains(QLatin1Char('H'), Qt::CaseInsensitive)) {
+        shape.kind = NumberShape::Pattern; // dates and times are shown as wide as their pattern
+        return shape;
+    }
+    // A number format shows as many decimals as zeros follow its decimal point, and groups digits.
+    shape.kind = NumberShape::Fixed;
+    const qsizetype point = f.lastIndexOf(QLatin1Char('.'));
+    shape.point = point >= 0;
+    for (qsizetype i = point + 1; point >= 0 && i < f.size() && f[i] == QLatin1Char('0'); ++i)
+        ++shape.decimals;
+    shape.grouped = f.contains(QLatin1Char(',')) || f.contains(QLatin1Char(' '));
+    return shape;
+}
+
+QString XlsWriter::displayText(const Cell& cell, const Sheet& sheet, WidthCache& cache) const
 {
     double v = 0;
     switch (cell.kind) {
@@ -482,20 +506,24 @@ QString XlsWriter::displayText(const Cell& cell, const Sheet& sheet) const
     default:
         return {};
     }
-    const QString f = m_formats[cell.format].numberFormat;
-    if (f.isEmpty() || f == QLatin1String("General"))
+    // the format's shape is read once per format
+    if (cache.shapes.size() <= size_t(cell.format))
+        cache.shapes.resize(size_t(cell.format) + 1);
+    std::optional<NumberShape>& known = cache.shapes[size_t(cell.format)];
+    if (!known)
+        known = shapeOf(m_formats[cell.format].numberFormat);
+    const NumberShape& shape = *known;
+    switch (shape.kind) {
+    case NumberShape::General:
         return QString::number(v, 'g', 10);
-    if (f.contains(QLatin1Char('Y'), Qt::CaseInsensitive) || f.contains(QLatin1Char('D'), Qt::CaseInsensitive)
-        || f.contains(QLatin1Char('H'), Qt::CaseInsensitive))
-        return f; // dates and times are shown as wide as their pattern
-    // A number format shows as many decimals as zeros follow its decimal point, and groups digits.
-    const qsizetype point = f.lastIndexOf(QLatin1Char('.'));
-    int decimals = 0;
-    for (qsizetype i = point + 1; point >= 0 && i < f.size() && f[i] == QLatin1Char('0'); ++i)
-        ++decimals;
-    QString s = QString::number(std::fabs(v), 'f', decimals);
-    const int intDigits = int(point >= 0 ? s.indexOf(QLatin1Char('.')) : s.size());
-    if (f.contains(QLatin1Char(',')) || f.contains(QLatin1Char(' ')))
+    case NumberShape::Pattern:
+        return m_formats[cell.format].numberFormat;
+    case NumberShape::Fixed:
+        break;
+    }
+    QString s = QString::number(std::fabs(v), 'f', shape.decimals);
+    const int intDigits = int(shape.point ? s.indexOf(QLatin1Char('.')) : s.size());
+    if (shape.grouped)
         s += QString((intDigits - 1) / 3, QLatin1Char(' '));
     return (v < 0 ? QStringLiteral("-") : QString()) + s;
 }
@@ -521,10 +549,10 @@ double XlsWriter::fittedWidth(const Sheet& sheet, int column, WidthCache& cache)
             const QPair<quint64, int> key{bits, int(cell.format)};
             auto it = cache.numbers.constFind(key);
             if (it == cache.numbers.constEnd())
-                it = cache.numbers.insert(key, textUnits(displayText(cell, sheet)));
+                it = cache.numbers.insert(key, textUnits(displayText(cell, sheet, cache)));
             w = it.value();
         } else {
-            w = textUnits(displayText(cell, sheet));
+            w = textUnits(displayText(cell, sheet, cache));
         }
         if (m_formats[cell.format].bold)
             w *= 1.1;

@@ -10,6 +10,7 @@
 #include <QStringList>
 #include <QVariant>
 
+#include <optional>
 #include <vector>
 
 namespace dv {
@@ -97,12 +98,22 @@ private:
     double sumOf(const Sheet& sheet, const XlsRange& range, int depth) const;
     // Widths already measured while one sheet is written: by shared-string index (negative: not yet),
     // and by number and format (a price list repeats its values).
+    // How a number format shows a number: as General, as its own pattern (dates and times), or with a
+    // fixed count of decimals (after a point or not), its digits grouped or not.
+    struct NumberShape {
+        enum Kind { General, Pattern, Fixed } kind = General;
+        int decimals = 0;
+        bool point = false;
+        bool grouped = false;
+    };
+    static NumberShape shapeOf(const QString& numberFormat);
     struct WidthCache {
         std::vector<double> strings;
         QHash<QPair<quint64, int>, double> numbers;
+        std::vector<std::optional<NumberShape>> shapes; // by format
     };
     double fittedWidth(const Sheet& sheet, int column, WidthCache& cache) const;
-    QString displayText(const Cell& cell, const Sheet& sheet) const;
+    QString displayText(const Cell& cell, const Sheet& sheet, WidthCache& cache) const;
     QByteArray buildSheet(const Sheet& sheet, int index, qsizetype base) const;
 
     std::vector<Sheet> m_sheets;
