@@ -2,13 +2,10 @@
 // configuration and program folder: the first creates the shared tables, the next joins them, a part typed
 // by hand at one seat is seen at the other, a backup of the seat's files is refused, the seat's own tables
 // stay files of the seat, and a URI that carries a password is refused before anything is written.
+#include "tests/support/cliseat.h"
 #include "tests/support/serverdatabase.h"
 
-#include <QDir>
 #include <QFile>
-#include <QProcess>
-#include <QProcessEnvironment>
-#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -16,41 +13,8 @@ using namespace dv;
 
 namespace {
 
-struct CliRun {
-    int code = -1;
-    QString out;
-    QString err;
-};
-
-class Seat {
-public:
-    Seat()
-    {
-        QDir().mkpath(home.filePath("config"));
-        QDir().mkpath(home.filePath("data"));
-    }
-    CliRun cli(const QStringList& args) const
-    {
-        QProcess p;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert("XDG_CONFIG_HOME", home.filePath("config"));
-        env.insert("XDG_DATA_HOME", home.filePath("data"));
-        p.setProcessEnvironment(env);
-        p.start(DV_CLI, args);
-        p.waitForFinished(120000);
-        return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, QString::fromUtf8(p.readAllStandardOutput()),
-                QString::fromUtf8(p.readAllStandardError())};
-    }
-    QString folder() const { return home.filePath("seat"); }
-    QString locations() const
-    {
-        QFile f(home.filePath("config/daverev/locations.ini"));
-        return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
-    }
-
-private:
-    QTemporaryDir home;
-};
+using Seat = test::CliSeat;
+using test::CliRun;
 
 class ServerSeats : public ::testing::Test {
 protected:
