@@ -94,4 +94,28 @@ TEST_F(ServerSeats, AnUnreachableServerIsReportedAndNothingIsRecorded)
     EXPECT_TRUE(a.locations().isEmpty());
 }
 
+// The server's client library is loaded by a seat of a server at its first connection, never by an
+// installation on files (the dynamic loader's own report of the libraries it opens).
+TEST(SeatLibraries, OnlyASeatOfAServerLoadsTheServersClientLibrary)
+{
+    QProcessEnvironment loader;
+    loader.insert("LD_DEBUG", "files");
+    Seat files;
+    ASSERT_EQ(files.cli({"init", files.folder()}).code, 0);
+    const CliRun onFiles = files.cli({"dump", "vevo"}, loader);
+    ASSERT_EQ(onFiles.code, 0) << onFiles.err.toStdString();
+    ASSERT_TRUE(onFiles.err.contains("libQt6Core")) << "the loader reported nothing";
+    EXPECT_FALSE(onFiles.err.contains("libpq.so")) << "a seat on files loaded libpq";
+
+    if (qEnvironmentVariableIsEmpty("DV_PG_TEST_URI"))
+        GTEST_SKIP() << test::kNoServerMessage;
+    test::ServerDatabase db;
+    Seat server;
+    ASSERT_EQ(server.cli({"init", server.folder(), "--server", db.uri()}).code, 0);
+    const CliRun onServer = server.cli({"dump", "vevo"}, loader);
+    ASSERT_EQ(onServer.code, 0) << onServer.err.toStdString();
+    EXPECT_TRUE(onServer.err.contains("libpq.so")) << "the server seat read its customers without libpq?";
+    EXPECT_EQ(onServer.out, onFiles.out) << "the demo's customers, from the server and from the files";
+}
+
 } // namespace

@@ -27,10 +27,12 @@ public:
         QDir().mkpath(home.filePath("runtime"));
         QFile::setPermissions(home.filePath("runtime"), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     }
-    CliRun cli(const QStringList& args) const
+    // `extra` adds variables to the command's environment.
+    CliRun cli(const QStringList& args, const QProcessEnvironment& extra = {}) const
     {
         QProcess p;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(extra);
         env.insert("XDG_CONFIG_HOME", home.filePath("config"));
         env.insert("XDG_DATA_HOME", home.filePath("data"));
         env.insert("XDG_RUNTIME_DIR", home.filePath("runtime"));
