@@ -52,8 +52,9 @@ set(CPACK_DEBIAN_PACKAGE_HOMEPAGE https://www.daverev.hu/)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # dpkg-shlibdeps finds every library the programs link; what Qt loads at run time it cannot see:
 # the platform plugins (qt6-qpa-plugins; xcb and offscreen come with libqt6gui6) and a font for the
-# windows, the reports and their PDFs. Wayland's plugin is recommended.
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins, fonts-dejavu-core")
+# windows, the reports and their PDFs; and libpq5, which the engine loads at a seat's first connection
+# to a server rather than at start. Wayland's plugin is recommended.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins, fonts-dejavu-core, libpq5")
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-wayland")
 include(CPack)
 

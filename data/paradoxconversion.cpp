@@ -183,7 +183,7 @@ void convertParadoxTable(const QString& path)
     syncFolder(folder);
 }
 
-QStringList convertParadoxFolder(const QString& folder, QStringList* notConverted)
+QStringList convertParadoxFolder(const QString& folder, QStringList* notConverted, const Progress& progress)
 {
     QStringList done, failed;
     {
@@ -191,13 +191,18 @@ QStringList convertParadoxFolder(const QString& folder, QStringList* notConverte
         removeStaleStaging(folder);
     }
     const QStringList files = QDir(folder).entryList({QStringLiteral("*.db")}, QDir::Files, QDir::Name | QDir::IgnoreCase);
-    for (const QString& f : files) {
+    ProgressScope shown(progress, QStringLiteral("Konvertálás folyamatban"));
+    // the share of the folder's bytes converted: a large table weighs as much as it takes
+    qint64 total = 0, converted = 0;
+    for (const QString& f : files)
+        total += QFileInfo(QDir(folder).filePath(f)).size();
+    auto convert = [&](const QString& f) {
         const QString path = QDir(folder).filePath(f);
         if (isSqliteFile(path))
-            continue; // one of ours already
+            return; // one of ours already
         if (!ParadoxTable::isParadoxFile(path)) {
             failed.append(QStringLiteral("%1: neither a Paradox table nor a table of ours").arg(path));
-            continue;
+            return;
         }
         try {
             convertParadoxTable(path);
@@ -205,6 +210,11 @@ QStringList convertParadoxFolder(const QString& folder, QStringList* notConverte
         } catch (const DataError& e) {
             failed.append(e.text());
         }
+    };
+    for (const QString& f : files) {
+        converted += QFileInfo(QDir(folder).filePath(f)).size();
+        convert(f);
+        progress.step(converted, total);
     }
     if (notConverted)
         *notConverted = failed;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "data/progress.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -24,7 +26,8 @@ void convertParadoxTable(const QString& path);
 // be converted (a damaged Paradox file, a .db file that is no table) is left as it is and named, with the
 // reason, in `notConverted`; without that list the first such file throws DataError after the others are
 // converted.
-QStringList convertParadoxFolder(const QString& folder, QStringList* notConverted = nullptr);
+QStringList convertParadoxFolder(const QString& folder, QStringList* notConverted = nullptr,
+                                 const Progress& progress = {});
 
 // Lets the engine convert a Paradox file the first time a view opens it.
 void installParadoxConversion(Engine& engine);

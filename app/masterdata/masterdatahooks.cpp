@@ -1,6 +1,7 @@
 #include "masterdata/masterdatahooks.h"
 
 #include "common/appcontext.h"
+#include "common/progresswindow.h"
 #include "masterdata/masterdataimport.h"
 #include "masterdata/foreignpartswindow.h"
 #include "masterdata/maintenancedialog.h"
@@ -44,8 +45,12 @@ void unlinked(AppContext& ctx, const char* viewName, const std::function<void()>
 
 void MasterDataHooks::install(MaintenanceDialog& dialog, AppContext& ctx)
 {
-    auto tool = [&ctx] {
-        return MasterDataImport(ctx.engine, ctx.messages, ctx.paths, QLocale::system().decimalPoint().at(0));
+    // the imports and exports show their progress over the dialog
+    auto shown = std::make_shared<ProgressWindow>(&dialog);
+    auto tool = [&ctx, shown] {
+        MasterDataImport t(ctx.engine, ctx.messages, ctx.paths, QLocale::system().decimalPoint().at(0));
+        t.setProgress(shown->hooks());
+        return t;
     };
     auto parts = [&ctx]() -> View& { return ctx.dm.view(QStringLiteral("Tblarlista")); };
     dialog.exportExcel = [&dialog, tool] { whileDisabled(dialog, "BtnExportExcel", false, [&] { tool().exportExcel(); }); };

@@ -34,10 +34,13 @@ const QString UpdateFailed = QStringLiteral("Hiba a frissítésben");
 // keep their kinds, and the old table stays whole when the copy fails.
 // Every cell is checked first (TableBridge::BadCell names the row and the field); `textAllowed` columns may
 // hold a text that is no number, a row the caller skips.
-void replacingImport(Engine& engine, const QString& workbook, const QString& sheet, const QString& location,
-                     const QString& fileName, const QStringList& textAllowed = {})
+void replacingImport(Engine& engine, const Progress& progress, const QString& workbook, const QString& sheet,
+                     const QString& location, const QString& fileName, const QStringList& textAllowed = {})
 {
-    TableBridge(engine).importTableTo(workbook, sheet, location, fileName,
+    ProgressScope shown(progress, QStringLiteral("Importálás folyamatban"));
+    TableBridge bridge(engine);
+    bridge.setProgress(progress);
+    bridge.importTableTo(workbook, sheet, location, fileName,
                                       {.replace = true, .layout = tables::find(fileName), .textAllowed = textAllowed});
 }
 
@@ -102,7 +105,10 @@ bool MasterDataImport::exportExcel()
     const QString path = QDir(textFolder()).filePath(QStringLiteral("arlista.xls"));
     try {
         QFile::remove(path);
-        TableBridge(m_engine).exportTableOf(Diploma, QStringLiteral("arlista.db"), path, QStringLiteral("arlista"));
+        ProgressScope shown(m_progress, QStringLiteral("Exportálás folyamatban"));
+        TableBridge bridge(m_engine);
+        bridge.setProgress(m_progress);
+        bridge.exportTableOf(Diploma, QStringLiteral("arlista.db"), path, QStringLiteral("arlista"));
     } catch (const std::exception&) {
         m_messages.error(QStringLiteral("Hiba az exportálásban!\n        Kérem ellenorizze létezik-e\n"
                                         "..\\daverevok\\text  könyvtár!"));
@@ -117,7 +123,7 @@ bool MasterDataImport::importExcel()
     preisFolder();
     try {
         QFile::remove(QDir(preisFolder()).filePath(QStringLiteral("arlista.px")));
-        replacingImport(m_engine, QDir(m_paths.sub(QStringLiteral("text"))).filePath(QStringLiteral("arlista.xls")),
+        replacingImport(m_engine, m_progress, QDir(m_paths.sub(QStringLiteral("text"))).filePath(QStringLiteral("arlista.xls")),
                         QStringLiteral("arlista"), Preis, QStringLiteral("arlista.db"));
     } catch (const TableBridge::BadCell& e) {
         m_messages.error(e.text());
@@ -170,7 +176,7 @@ bool MasterDataImport::updatePrices(bool groups, PriceUpdate* result)
     try {
         preisFolder();
         // a blank or non-numeric price is a row skipped below; any other bad cell stops the update here
-        replacingImport(m_engine, xls, QStringLiteral("import"), Preis, QStringLiteral("ar.db"), {QStringLiteral("ar")});
+        replacingImport(m_engine, m_progress, xls, QStringLiteral("import"), Preis, QStringLiteral("ar.db"), {QStringLiteral("ar")});
         if (!dif.open(QIODevice::WriteOnly | QIODevice::Truncate))
             throw DataError(dif.errorString());
         m_messages.inform(ImportDone);
@@ -281,7 +287,7 @@ int MasterDataImport::updateWeights(View& shown)
     QHash<QString, double> weights; // trimmed BSNR -> weight, the first row of each number
     try {
         preisFolder();
-        replacingImport(m_engine, xls, QStringLiteral("import"), Preis, QStringLiteral("suly.db"));
+        replacingImport(m_engine, m_progress, xls, QStringLiteral("import"), Preis, QStringLiteral("suly.db"));
         m_messages.inform(ImportDone);
         Transaction tx(m_engine, {{Preis, QStringLiteral("suly.db")}});
         const QString s = tx.name(Preis, QStringLiteral("suly.db"));

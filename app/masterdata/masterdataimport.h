@@ -1,5 +1,6 @@
 #pragma once
 
+#include "data/progress.h"
 #include "data/paths.h"
 
 #include <QChar>
@@ -45,6 +46,9 @@ public:
     bool mergeModuleNames();
     bool replaceModuleRows();
 
+    // Shown while a workbook is read into a table or a table written into one.
+    void setProgress(Progress progress) { m_progress = std::move(progress); }
+
     // Hundredths cut towards zero, as prices are compared (12.349 and 12.34 are both 1234).
     static qint64 hundredths(double value);
 
@@ -58,6 +62,7 @@ private:
     Messages& m_messages;
     Paths m_paths;
     QChar m_decimal;
+    Progress m_progress;
 };
 
 } // namespace dv

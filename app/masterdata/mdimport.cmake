@@ -9,4 +9,4 @@ set_property(GLOBAL APPEND PROPERTY DV_CLI_LIBS dv_mdimport)
 # The maintenance dialog's buttons wired to the operations above and to the foreign-parts window.
 add_library(dv_mdimport_ui STATIC
   ${CMAKE_CURRENT_LIST_DIR}/masterdatahooks.h ${CMAKE_CURRENT_LIST_DIR}/masterdatahooks.cpp)
-target_link_libraries(dv_mdimport_ui PUBLIC dv_mdimport dv_foreignparts_ui dv_masterdata_ui Qt6::Widgets)
+target_link_libraries(dv_mdimport_ui PUBLIC dv_mdimport dv_foreignparts_ui dv_masterdata_ui dv_progresswindow Qt6::Widgets)

@@ -9,6 +9,7 @@
 #include "entry/entry.h"
 #include "shell/layoutrepair.h"
 #include "common/messageboxes.h"
+#include "common/progresswindow.h"
 #include "common/desktopspreadsheetapp.h"
 #include "summary/orderexport.h"
 #include "summary/orderexportnumbers.h"
@@ -318,7 +319,10 @@ void Application::applyBasicSettings()
 void Application::backup()
 {
     try {
-        Backup(m_ctx->engine, m_ctx->dm, m_ctx->paths).run(Backup::Direction::Out);
+        Backup b(m_ctx->engine, m_ctx->dm, m_ctx->paths);
+        ProgressWindow shown(m_main.get());
+        b.setProgress(shown.hooks());
+        b.run(Backup::Direction::Out);
     } catch (const DataError& e) {
         m_ctx->messages.error(e.text());
     }
@@ -424,10 +428,16 @@ void Application::wireCommands()
         d.exec();
     });
     w->setCommand(QStringLiteral("SigurnMemorisanje"), [this] {
-        Backup(m_ctx->engine, m_ctx->dm, m_ctx->paths).confirmAndRun(Backup::Direction::Out, m_ctx->messages);
+        Backup b(m_ctx->engine, m_ctx->dm, m_ctx->paths);
+        ProgressWindow shown(m_main.get());
+        b.setProgress(shown.hooks());
+        b.confirmAndRun(Backup::Direction::Out, m_ctx->messages);
     });
     w->setCommand(QStringLiteral("MagacinPorudzbina"), [this] {
-        Backup(m_ctx->engine, m_ctx->dm, m_ctx->paths).confirmAndRun(Backup::Direction::Back, m_ctx->messages);
+        Backup b(m_ctx->engine, m_ctx->dm, m_ctx->paths);
+        ProgressWindow shown(m_main.get());
+        b.setProgress(shown.hooks());
+        b.confirmAndRun(Backup::Direction::Back, m_ctx->messages);
     });
     w->setCommand(QStringLiteral("ZbirneTabele"), [this] {
         SummaryRepair(m_ctx->engine, m_ctx->dm, m_ctx->paths).confirmAndRun(m_ctx->messages);
@@ -483,7 +493,12 @@ void Application::wireCommands()
             m_main->closeWithoutBackup();
     });
     w->setCommand(QStringLiteral("TableExport"),
-                  [this] { TableExport(m_ctx->dm, m_ctx->paths, m_ctx->messages).run(); });
+                  [this] {
+                      TableExport e(m_ctx->dm, m_ctx->paths, m_ctx->messages);
+                      ProgressWindow shown(m_main.get());
+                      e.setProgress(shown.hooks());
+                      e.run();
+                  });
     w->setCommand(QStringLiteral("Sadrzina"), [this, &ctx] {
         const QString help = ctx.paths.file(QStringLiteral("help"), QStringLiteral("daverev.html"));
         QDialog d(m_main.get());

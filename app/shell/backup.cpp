@@ -12,6 +12,7 @@
 #include "data/views.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFileInfo>
 #include <QStandardPaths>
 
@@ -175,7 +176,12 @@ Backup::Result Backup::copyOut(const QStringList& files)
         return found.isEmpty() ? dir + QLatin1Char('/') + name : found;
     };
     BackupCopier copier;
+    ProgressScope shown(m_progress, QStringLiteral("Biztonsági mentés folyamatban"));
     {
+        QStringList sources;
+        for (const QString& name : files)
+            sources.append(dataFile(name));
+        watch(copier, sources, m_paths.sub(QStringLiteral("rabat")));
         // Hold the engine's write lock on every listed table while reading them: nobody commits a change
         // to any of them meanwhile, so the copies belong together. At most ten tables share a transaction.
         QList<std::shared_ptr<TableFile>> tables;
@@ -285,6 +291,13 @@ Backup::Result Backup::copyBack(const QStringList& files)
 
     // the files are replaced all or none, even across a kill (the next opening completes the restore)
     BackupCopier copier(m_paths.program, QStringLiteral("restore"));
+    ProgressScope shown(m_progress, QStringLiteral("Visszaállítás folyamatban"));
+    {
+        QStringList sources;
+        for (const QString& name : std::as_const(present))
+            sources.append(backupFile(name));
+        watch(copier, sources, m_backupFolder + QStringLiteral("/rabat"));
+    }
     QStringList failed;
     for (const QString& name : std::as_const(present)) {
         const QString to = dataFile(name);
@@ -310,6 +323,29 @@ Backup::Result Backup::copyBack(const QStringList& files)
     if (!notReplaced.isEmpty())
         throw copyFailed(m_paths.data(), notReplaced);
     return result;
+}
+
+namespace {
+qint64 bytesBelow(const QString& folder)
+{
+    qint64 n = 0;
+    QDirIterator it(folder, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext())
+        n += it.nextFileInfo().size();
+    return n;
+}
+} // namespace
+
+void Backup::watch(BackupCopier& copier, const QStringList& sources, const QString& folder)
+{
+    m_done = 0;
+    m_total = bytesBelow(folder);
+    for (const QString& f : sources)
+        m_total += QFileInfo(f).size();
+    copier.setCopied([this](qint64 bytes) {
+        m_done += bytes;
+        m_progress.step(m_done, m_total);
+    });
 }
 
 bool Backup::confirmAndRun(Direction direction, Messages& messages)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "data/paths.h"
+#include "data/progress.h"
 
 #include <QString>
 #include <QStringList>
@@ -9,6 +10,7 @@ namespace dv {
 
 class DataModule;
 class Engine;
+class BackupCopier;
 class Messages;
 
 // Backup and restore of the user's own data: the table files listed in filenev.db (customers, saved
@@ -45,6 +47,9 @@ public:
     // or a copy cannot be written.
     Result run(Direction direction);
 
+    // Shown while the files are copied: the share of their bytes written.
+    void setProgress(Progress progress) { m_progress = std::move(progress); }
+
     // Asks the confirmation; only Yes runs the copy. Returns whether it ran.
     bool confirmAndRun(Direction direction, Messages& messages);
 
@@ -53,11 +58,15 @@ private:
     Result copyBack(const QStringList& files);
     QString dataFile(const QString& name) const;
     QString backupFile(const QString& name) const;
+    void watch(BackupCopier& copier, const QStringList& sources, const QString& folder);
 
     Engine& m_engine;
     DataModule& m_dm;
     Paths m_paths;
     QString m_backupFolder;
+    Progress m_progress;
+    qint64 m_done = 0;
+    qint64 m_total = 0;
 };
 
 } // namespace dv

@@ -60,6 +60,8 @@ bool BackupCopier::stage(const QString& from, const QString& to)
             ok = false;
         else if (out.write(chunk) != chunk.size())
             ok = false;
+        else if (m_copied)
+            m_copied(chunk.size());
     }
     ok = ok && syncFile(out);
     out.close();

@@ -4,6 +4,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <memory>
 
 class QFile;
@@ -47,6 +48,8 @@ public:
     void discard();
 
     int stagedCount() const { return int(m_staged.size()); }
+    // Told the size of every piece written while staging (for a progress bar).
+    void setCopied(std::function<void(qint64 bytes)> copied) { m_copied = std::move(copied); }
 
     // The hidden file in which a copy to `to` is staged.
     static QString tempPathFor(const QString& to);
@@ -59,6 +62,7 @@ private:
     QList<Staged> m_staged;
     std::unique_ptr<ReplaceJournal> m_journal;
     QList<std::shared_ptr<QFile>> m_sources;
+    std::function<void(qint64)> m_copied;
 };
 
 } // namespace dv

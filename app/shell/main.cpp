@@ -19,6 +19,8 @@
 #include <QTimer>
 
 #include <csignal>
+#include <cstdio>
+#include <ctime>
 
 int main(int argc, char** argv)
 {
@@ -72,9 +74,15 @@ int main(int argc, char** argv)
         dv::Application application(locations);
         if (!application.start())
             return 1;
-        // benchmarks measure the start: end once the main window has been shown and activated
+        // benchmarks measure the start: the moment the main window has been shown and activated (wall
+        // clock, microseconds) goes to the error output, and the program ends as the user would end it
         if (qEnvironmentVariableIsSet("DAVEREV_EXIT_WHEN_SHOWN"))
-            QTimer::singleShot(0, &app, &QApplication::quit);
+            QTimer::singleShot(0, &app, [&app] {
+                timespec now{};
+                clock_gettime(CLOCK_REALTIME, &now);
+                std::fprintf(stderr, "shown at %lld\n", static_cast<long long>(now.tv_sec) * 1000000 + now.tv_nsec / 1000);
+                app.quit();
+            });
         return app.exec();
     } catch (const dv::SettingsError& e) {
         QMessageBox::critical(nullptr, QStringLiteral("Tv-rozor"), e.text());

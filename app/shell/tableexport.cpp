@@ -76,8 +76,12 @@ bool TableExport::run()
     const QString source = m_paths.data();
     TableBridge bridge(m_dm.engine());
     try {
-        for (const Sheet& s : sheets())
-            bridge.exportTable(source, s.table, workbookPath(), s.name);
+        ProgressScope shown(m_progress, QStringLiteral("Exportálás folyamatban"));
+        const QList<Sheet> all = sheets();
+        for (qsizetype i = 0; i < all.size(); ++i) {
+            bridge.exportTable(source, all[i].table, workbookPath(), all[i].name);
+            m_progress.step(i + 1, all.size());
+        }
     } catch (const DataError&) {
         try {
             addRepairIndexes();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "data/paths.h"
+#include "data/progress.h"
 
 #include <QList>
 #include <QString>
@@ -35,6 +36,8 @@ public:
     QString workbookPath() const;
     // Returns true when every sheet was written.
     bool run();
+    // Shown while the sheets are written: the share of sheets done.
+    void setProgress(Progress progress) { m_progress = std::move(progress); }
 
 private:
     void addRepairIndexes();
@@ -42,6 +45,7 @@ private:
     DataModule& m_dm;
     Paths m_paths;
     Messages& m_messages;
+    Progress m_progress;
 };
 
 } // namespace dv

@@ -1,8 +1,12 @@
 // Loading a 100,000-part delivery into a 100,000-part price list (half of the parts changed, a tenth new,
 // a tenth missing), beside the sqlite3 shell doing the equivalent set-based merge on copies of the same files.
 //   bench_pricelist [ROWS]
+// With --server URI (a libpq URI of a server where this user may create databases) the same load runs on
+// the server, in a database of its own, beside the load on SQLite files (wall times).
+//   bench_pricelist ROWS --server URI
 #include "bench/common/cputime.h"
 #include "data/engine/engine.h"
+#include "data/engine/serverconnection.h"
 #include "shell/pricelistloader.h"
 #include "data/tables.h"
 
@@ -13,6 +17,7 @@
 #include <QLocale>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QUrl>
 
 #include <cstdio>
 
@@ -46,12 +51,78 @@ void fill(Engine& engine, const QString& location, const QString& file, int from
     tx.commit();
 }
 
+RefreshChoices everyField()
+{
+    RefreshChoices c;
+    c.nameHungarian = c.nameGerman = c.nameSerbian = c.packingUnit = c.price = c.fixedPrice = c.weight = c.group = true;
+    return c;
+}
+
+// The working list, the delivery and one load on `engine` (files, or every table on the server); the
+// load's wall time in milliseconds.
+double loadOn(Engine& engine, int rows, PriceListLoader::Result* result)
+{
+    engine.createTable("diploma", *tables::find("arlista.db"));
+    engine.createTable("diploma", *tables::find("rabat.db"));
+    TableDef delivery = *tables::find("arlista.db");
+    delivery.fileName = "Arlista.db";
+    engine.createTable("preis", delivery);
+    engine.createTable("preis", *tables::find("rabat.db"));
+    fill(engine, "diploma", "arlista.db", 0, rows, false);
+    fill(engine, "preis", "Arlista.db", rows / 10, rows + rows / 10, true);
+    PriceListLoader loader(engine);
+    QElapsedTimer t;
+    t.start();
+    *result = loader.load(everyField());
+    return double(t.nsecsElapsed()) / 1e6;
+}
+
+int onServer(int rows, const QString& admin)
+{
+    QTemporaryDir dir;
+    auto locate = [&](Engine& engine, const QString& under) {
+        for (const char* l : {"diploma", "preis"}) {
+            const QString f = dir.filePath(under + "/" + l);
+            QDir().mkpath(f);
+            engine.setLocation(l, f);
+        }
+    };
+    PriceListLoader::Result files, server;
+    double filesMs = 0, serverMs = 0;
+    {
+        Engine engine;
+        locate(engine, "files");
+        filesMs = loadOn(engine, rows, &files);
+    }
+    const QString db = QStringLiteral("dv_bench_%1").arg(QCoreApplication::applicationPid());
+    ServerConnection(admin).exec(QStringLiteral("CREATE DATABASE %1").arg(db));
+    QUrl url(admin);
+    url.setPath(QLatin1Char('/') + db);
+    try {
+        Engine engine;
+        locate(engine, "server");
+        engine.setServer(url.toString());
+        serverMs = loadOn(engine, rows, &server);
+    } catch (const DataError& e) {
+        std::fprintf(stderr, "bench_pricelist: the server run failed: %s\n", qPrintable(e.text()));
+    }
+    ServerConnection(admin).exec(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(db));
+    std::printf("price-list load of %d parts: on the server %.0f ms (%d matched, %d added), on files %.0f ms (%d matched, %d added)\n",
+                rows, serverMs, server.matched, server.added, filesMs, files.matched, files.added);
+    const QByteArray n = QLocale(QLocale::English).toString(rows).toUtf8();
+    std::printf("BENCH\tloading a %s-part delivery on the server (wall time)\t%.1f\t%.1f\tms\tthe same on SQLite files\n",
+                n.constData(), serverMs, filesMs);
+    return server.matched == files.matched && server.added == files.added ? 0 : 1;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
     const int rows = argc > 1 ? std::atoi(argv[1]) : 100000;
+    if (argc > 3 && QByteArray(argv[2]) == "--server")
+        return onServer(rows, QString::fromLocal8Bit(argv[3]));
     QTemporaryDir dir;
     const QString work = dir.filePath("adatok"), preis = dir.filePath("preis"), shell = dir.filePath("shell");
     for (const QString& f : {work, preis, shell})

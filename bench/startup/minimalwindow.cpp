@@ -1,8 +1,11 @@
 // The baseline of the start-up benchmark: a Qt Widgets program that shows one empty window and ends as
-// soon as it is shown.
+// soon as it is shown, saying when.
 #include <QApplication>
 #include <QMainWindow>
 #include <QTimer>
+
+#include <cstdio>
+#include <ctime>
 
 int main(int argc, char** argv)
 {
@@ -10,6 +13,12 @@ int main(int argc, char** argv)
     QMainWindow w;
     w.resize(1024, 720);
     w.show();
-    QTimer::singleShot(0, &app, &QApplication::quit);
+    // the moment the window has been shown (wall clock, microseconds), as daverev reports it
+    QTimer::singleShot(0, &app, [&app] {
+        timespec now{};
+        clock_gettime(CLOCK_REALTIME, &now);
+        std::fprintf(stderr, "shown at %lld\n", static_cast<long long>(now.tv_sec) * 1000000 + now.tv_nsec / 1000);
+        app.quit();
+    });
     return app.exec();
 }

@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # Time from process start to the main window shown, and peak memory, for daverev beside a minimal Qt
 # Widgets program that shows one empty window. Both run offscreen; daverev ends as soon as its main
-# window has been activated (DAVEREV_EXIT_WHEN_SHOWN). The two programs take turns, so a busy moment of
-# the machine falls on both; the time is the median of the runs. Usage: startup_bench.sh BUILD_DIR [RUNS]
+# window has been activated (DAVEREV_EXIT_WHEN_SHOWN), as the user would end it (with its backup), and
+# both say when their window was shown: the time is from the process's start to that moment. The
+# two programs take turns, so a busy moment of the machine falls on both; the time is the median of
+# the runs. Usage: startup_bench.sh BUILD_DIR [RUNS]
 set -euo pipefail
 build=${1:?build folder}
 runs=${2:-10}
@@ -20,10 +22,12 @@ minimal=$build/bench/startup/bench_minimal_window
 run() {
   local label=$1
   shift
-  local t0=$EPOCHREALTIME
-  /usr/bin/time -o "$tmp/time" -f "%M %U %S" "$@" >/dev/null 2>&1
-  local t1=$EPOCHREALTIME
-  echo "$t1 - $t0" | bc -l >>"$tmp/$label.t"
+  local t0=${EPOCHREALTIME/[.,]/}
+  /usr/bin/time -o "$tmp/time" -f "%M %U %S" "$@" >/dev/null 2>"$tmp/err"
+  local shown
+  shown=$(awk '/^shown at / { print $3 }' "$tmp/err")
+  [[ -n $shown ]] || { echo "startup_bench: $label did not say when it was shown" >&2; exit 1; }
+  echo "($shown - $t0) / 1000000" | bc -l >>"$tmp/$label.t"
   tail -1 "$tmp/time" | awk '{ print $1 }' >>"$tmp/$label.m"
   tail -1 "$tmp/time" | awk '{ print $2 + $3 }' >>"$tmp/$label.c"
 }
@@ -47,7 +51,7 @@ printf 'processor time per start (user + system, median): daverev %s s, minimal 
 # machine-readable lines for bench/run: BENCH, what, ours, baseline, unit, the baseline's name
 printf 'BENCH\tstart to main window shown (offscreen, wall time, median of %s)\t%.1f\t%.1f\tms\tminimal Qt window\n' \
   "$runs" "$(echo "$dt * 1000" | bc -l)" "$(echo "$mt * 1000" | bc -l)"
-printf 'BENCH\tprocessor time from start to main window shown (median of %s)\t%.1f\t%.1f\tms\tminimal Qt window\n' \
+printf 'BENCH\tprocessor time of a start, main window shown and closed (median of %s)\t%.1f\t%.1f\tms\tminimal Qt window\n' \
   "$runs" "$(echo "$dc * 1000" | bc -l)" "$(echo "$mc * 1000" | bc -l)"
 printf 'BENCH\tpeak memory at start\t%.1f\t%.1f\tMiB\tminimal Qt window\n' \
   "$(echo "$dm / 1024" | bc -l)" "$(echo "$mm / 1024" | bc -l)"

@@ -2,8 +2,12 @@
 // and pricing and totalling an order of POSITIONS positions, each beside the sqlite3 shell running the
 // equivalent set-based SQL on the same files.
 //   summary_bench [WINDOWS] [POSITIONS]
+// With --server URI (a libpq URI of a server where this user may create databases) the same work runs
+// on a seat of that server, in a database of its own, beside the same work on SQLite files.
+//   summary_bench WINDOWS POSITIONS --server URI
 #include "bench/common/cputime.h"
 #include "data/engine/engine.h"
+#include "data/engine/serverconnection.h"
 #include "entry/explosionstore.h"
 #include "data/installer.h"
 #include "data/paths.h"
@@ -21,6 +25,7 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTextStream>
+#include <QUrl>
 
 #include <algorithm>
 #include <cstdio>
@@ -40,17 +45,17 @@ QList<Window> demoWindows(Engine& engine, int count)
     // every set of the demo data, with a size in the middle of its type's limits
     QList<Window> sets;
     Transaction tx(engine, {{"diploma", "garnitura.DB"}, {"diploma", "tipus.DB"}});
-    tx.query(QStringLiteral("SELECT DISTINCT g.Garkod, t.Szmin, t.Szmax, t.Mmin, t.Mmax FROM %1 g JOIN %2 t "
+    tx.rows(QStringLiteral("SELECT DISTINCT g.Garkod, t.Szmin, t.Szmax, t.Mmin, t.Mmax FROM %1 g JOIN %2 t "
                             "ON t.Tipuskod = g.Garkod % 100 ORDER BY g.Garkod")
                  .arg(tx.name("diploma", "garnitura.DB"), tx.name("diploma", "tipus.DB")),
-             {}, [&](sqlite3_stmt* st) {
-                 const int code = sqlite3_column_int(st, 0);
+             {}, [&](const RowReader& r) {
+                 const int code = int(r.int64(0));
                  Window w;
                  w.in.type = code % 100;
                  w.in.hinge = (code / 100) % 10;
                  w.in.material = code / 1000;
-                 w.in.width = (sqlite3_column_int(st, 1) + sqlite3_column_int(st, 2)) / 2;
-                 w.in.height = (sqlite3_column_int(st, 3) + sqlite3_column_int(st, 4)) / 2;
+                 w.in.width = int(r.int64(1) + r.int64(2)) / 2;
+                 w.in.height = int(r.int64(3) + r.int64(4)) / 2;
                  w.in.rab = w.in.height + 600;
                  sets.append(w);
                  return true;
@@ -159,11 +164,100 @@ double mean(const QList<double>& v)
 
 } // namespace
 
+// The explosion and "&Zbir" of `windows` windows, then pricing an order of `positions` positions, on an
+// installation's engine of either back end; wall times, since the server's work is not this process's.
+struct Figures {
+    double explodeMs = 0;
+    double pricingMs = 0;
+    int positions = 0;
+};
+
+Figures onEngine(Engine& engine, int windows, int positions)
+{
+    Figures f;
+    const QList<Window> list = demoWindows(engine, windows);
+    ExplosionStore store(engine);
+    SummaryOperations ops(engine);
+    LogLine line;
+    line.tpus = QStringLiteral("bench");
+    QElapsedTimer t;
+    t.start();
+    for (const Window& w : list) {
+        store.explode(w.in, nullptr);
+        line.szel = w.in.width;
+        line.mag = w.in.height;
+        ops.zbir(line);
+    }
+    f.explodeMs = double(t.nsecsElapsed()) / 1e6;
+    {
+        Transaction tx(engine, {{"diploma", "osszesit.db"}, {"diploma", "arlista.db"}});
+        tx.exec(QStringLiteral("DELETE FROM %1").arg(tx.name("diploma", "osszesit.db")));
+        const QString part = QStringLiteral("INSERT INTO %1 (BSNR, BSNR2, ARTIKEL, BEZEICHN, Nemet, PREIS, Kpreis, PE, Kpe,"
+                                            " Szerb, Grupp, Epreis, Fpreis) VALUES (?,?,'A','H','D',?,0.1,?,?,'S',?,0.5,?)")
+                                 .arg(tx.name("diploma", "arlista.db"));
+        const QString position = QStringLiteral("INSERT INTO %1 (BSNR, Darab, Keszet) VALUES (?,?,0)")
+                                     .arg(tx.name("diploma", "osszesit.db"));
+        for (int i = 1; i <= positions; ++i) {
+            const QString bsnr = QStringLiteral("B%1").arg(i, 8, 10, QLatin1Char('0'));
+            tx.exec(part, {bsnr, bsnr, 1 + (i % 97) / 10.0, 1 + i % 2, 1 + i % 3, 1 + i % 20, i % 50 == 0 ? 2.5 : 0.0});
+            tx.exec(position, {bsnr, 1 + i % 9});
+        }
+        tx.commit();
+    }
+    f.positions = ops.count(QStringLiteral("osszesit.db"));
+    QList<double> rounds;
+    for (int i = 0; i < 5; ++i) {
+        QElapsedTimer r;
+        r.start();
+        SummaryPricing::totals(engine, SummaryList::Order);
+        rounds.append(double(r.nsecsElapsed()) / 1e6);
+    }
+    f.pricingMs = median(rounds);
+    return f;
+}
+
+int onServer(int windows, int positions, const QString& admin)
+{
+    QTemporaryDir dir;
+    qputenv("XDG_CONFIG_HOME", dir.filePath("config").toUtf8());
+    Installer::install(dir.filePath("files"));
+    Figures files;
+    {
+        Engine engine;
+        Locations::forProgramFolder(dir.filePath("files")).applyTo(engine);
+        files = onEngine(engine, windows, positions);
+    }
+    const QString db = QStringLiteral("dv_bench_%1").arg(QCoreApplication::applicationPid());
+    ServerConnection(admin).exec(QStringLiteral("CREATE DATABASE %1").arg(db));
+    QUrl url(admin);
+    url.setPath(QLatin1Char('/') + db);
+    Figures server;
+    try {
+        Installer::installOnServer(dir.filePath("seat"), url.toString());
+        Engine engine;
+        Locations::forProgramFolder(dir.filePath("seat")).applyTo(engine);
+        server = onEngine(engine, windows, positions);
+    } catch (const DataError& e) {
+        std::fprintf(stderr, "summary_bench: the server run failed: %s\n", qPrintable(e.text()));
+    }
+    ServerConnection(admin).exec(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(db));
+    const QLocale en(QLocale::English);
+    std::printf("on the server: %d windows exploded in %.0f ms (files %.0f ms), %d positions priced in %.1f ms (files %.1f ms)\n",
+                windows, server.explodeMs, files.explodeMs, server.positions, server.pricingMs, files.pricingMs);
+    std::printf("BENCH\t%s windows exploded into an order on the server (wall time)\t%.1f\t%.1f\tms\tthe same on SQLite files\n",
+                en.toString(windows).toUtf8().constData(), server.explodeMs, files.explodeMs);
+    std::printf("BENCH\tpricing and totals of %s positions on the server (wall time)\t%.2f\t%.2f\tms\tthe same on SQLite files\n",
+                en.toString(files.positions).toUtf8().constData(), server.pricingMs, files.pricingMs);
+    return server.positions == files.positions ? 0 : 1;
+}
+
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
     const int windows = argc > 1 ? std::atoi(argv[1]) : 1000;
     const int positions = argc > 2 ? std::atoi(argv[2]) : 5000;
+    if (argc > 4 && QByteArray(argv[3]) == "--server")
+        return onServer(windows, positions, QString::fromLocal8Bit(argv[4]));
     QTemporaryDir dir;
     qputenv("XDG_CONFIG_HOME", dir.filePath("config").toUtf8());
     Installer::install(dir.filePath("ours"));

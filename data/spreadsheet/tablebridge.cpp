@@ -205,6 +205,13 @@ void TableBridge::exportTable(const QString& folder, const QString& tableFile, c
         for (const QString& k : table->primaryKey())
             order.append(quoteIdent(k));
         order.append(QStringLiteral("rowid"));
+        qint64 total = 0;
+        if (m_progress.set)
+            table->exec(QStringLiteral("SELECT count(*) FROM %1").arg(table->qualifiedName()), {},
+                        [&](sqlite3_stmt* st) {
+                            total = columnVariant(st, 0, FieldType::Integer).toLongLong();
+                            return false;
+                        });
         int row = 1;
         table->exec(QStringLiteral("SELECT %1 FROM %2 ORDER BY %3")
                         .arg(select.join(QLatin1Char(',')), table->qualifiedName(), order.join(QLatin1Char(','))),
@@ -215,6 +222,7 @@ void TableBridge::exportTable(const QString& folder, const QString& tableFile, c
                                 continue;
                             writer.setValue(s, row, c, v);
                         }
+                        m_progress.step(row, total);
                         ++row;
                         return true;
                     });
@@ -320,12 +328,14 @@ int TableBridge::importTable(const QString& workbook, const QString& sheetOrName
         Transaction tx(m_engine, QList<std::shared_ptr<TableFile>>{table});
         const QString sql = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
                                 .arg(tx.name(table), cols.join(QLatin1Char(',')), marks.join(QLatin1Char(',')));
-        for (const auto& row : source.rows) {
+        for (qsizetype r = 0; r < source.rows.size(); ++r) {
+            const auto& row = source.rows[r];
             QVariantList values;
             for (int c = 0; c < def.fields.size(); ++c)
                 values.append(declared[c] ? declaredValue(row[c], def.fields[c])
                                           : cellValue(row[c], def.fields[c].type));
             tx.exec(sql, values);
+            m_progress.step(r + 1, source.rows.size());
         }
         tx.commit();
     } catch (...) {

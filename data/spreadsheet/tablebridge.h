@@ -1,5 +1,6 @@
 #pragma once
 
+#include "data/progress.h"
 #include "data/engine/errors.h"
 
 #include <QString>
@@ -46,6 +47,8 @@ public:
     };
 
     explicit TableBridge(Engine& engine) : m_engine(engine) {}
+    // Told the share of rows done while a table is exported or imported; the caller shows and hides it.
+    void setProgress(Progress progress) { m_progress = std::move(progress); }
 
     // Appends the table `tableFile` of `folder` as a new sheet `sheet` of `workbook`, which is created
     // when it does not exist. The sheet must not exist yet.
@@ -72,6 +75,7 @@ public:
 
 private:
     Engine& m_engine;
+    Progress m_progress;
 };
 
 } // namespace dv

@@ -4,15 +4,13 @@
 // is seen at the other, a backup of the seat's files is refused, an order saved over the seat's order
 // summary and the shared orders is one unit, seats saving orders at once never share a number, and a URI
 // that carries a password is refused before anything is written.
+#include "tests/support/cliseat.h"
 #include "tests/support/serverdatabase.h"
 
-#include <QDir>
 #include <QFile>
 #include <QMap>
 #include <QProcess>
-#include <QProcessEnvironment>
 #include <QSet>
-#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -22,45 +20,8 @@ using namespace dv;
 
 namespace {
 
-struct CliRun {
-    int code = -1;
-    QString out;
-    QString err;
-};
-
-class Seat {
-public:
-    Seat()
-    {
-        QDir().mkpath(home.filePath("config"));
-        QDir().mkpath(home.filePath("data"));
-    }
-    QProcessEnvironment environment() const
-    {
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert("XDG_CONFIG_HOME", home.filePath("config"));
-        env.insert("XDG_DATA_HOME", home.filePath("data"));
-        return env;
-    }
-    CliRun cli(const QStringList& args) const
-    {
-        QProcess p;
-        p.setProcessEnvironment(environment());
-        p.start(DV_CLI, args);
-        p.waitForFinished(120000);
-        return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, QString::fromUtf8(p.readAllStandardOutput()),
-                QString::fromUtf8(p.readAllStandardError())};
-    }
-    QString folder() const { return home.filePath("seat"); }
-    QString locations() const
-    {
-        QFile f(home.filePath("config/daverev/locations.ini"));
-        return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
-    }
-
-private:
-    QTemporaryDir home;
-};
+using Seat = test::CliSeat;
+using test::CliRun;
 
 int count(ServerConnection& server, const QString& sql)
 {
@@ -348,6 +309,30 @@ TEST_F(ServerSeats, AnUnreachableServerIsReportedAndNothingIsRecorded)
     EXPECT_EQ(r.code, 1);
     EXPECT_TRUE(r.err.contains("Cannot connect to the server")) << r.err.toStdString();
     EXPECT_TRUE(a.locations().isEmpty());
+}
+
+// The server's client library is loaded by a seat of a server at its first connection, never by an
+// installation on files (the dynamic loader's own report of the libraries it opens).
+TEST(SeatLibraries, OnlyASeatOfAServerLoadsTheServersClientLibrary)
+{
+    QProcessEnvironment loader;
+    loader.insert("LD_DEBUG", "files");
+    Seat files;
+    ASSERT_EQ(files.cli({"init", files.folder()}).code, 0);
+    const CliRun onFiles = files.cli({"dump", "vevo"}, loader);
+    ASSERT_EQ(onFiles.code, 0) << onFiles.err.toStdString();
+    ASSERT_TRUE(onFiles.err.contains("libQt6Core")) << "the loader reported nothing";
+    EXPECT_FALSE(onFiles.err.contains("libpq.so")) << "a seat on files loaded libpq";
+
+    if (qEnvironmentVariableIsEmpty("DV_PG_TEST_URI"))
+        GTEST_SKIP() << test::kNoServerMessage;
+    test::ServerDatabase db;
+    Seat server;
+    ASSERT_EQ(server.cli({"init", server.folder(), "--server", db.uri()}).code, 0);
+    const CliRun onServer = server.cli({"dump", "vevo"}, loader);
+    ASSERT_EQ(onServer.code, 0) << onServer.err.toStdString();
+    EXPECT_TRUE(onServer.err.contains("libpq.so")) << "the server seat read its customers without libpq?";
+    EXPECT_EQ(onServer.out, onFiles.out) << "the demo's customers, from the server and from the files";
 }
 
 } // namespace

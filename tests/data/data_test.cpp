@@ -1,5 +1,7 @@
 #include "data/datamodule.h"
 #include "tests/support/fixture.h"
+#include "tests/support/seenprogress.h"
+#include "data/paradoxconversion.h"
 #include "data/installer.h"
 #include "data/paths.h"
 #include "data/startuprepairs.h"
@@ -363,3 +365,27 @@ TEST(ParadoxConversionTest, GarbageIsRefusedAndKept)
 }
 
 } // namespace
+
+// An old installation's folder converted at once: the tables are converted, the file that is no table is
+// named, and the bar runs by the files' bytes from 0 to 100 % whatever fails on the way.
+TEST(ParadoxFolderConversion, ConvertsEveryTableAndReportsItsProgress)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    for (const char* name : {"Arlista", "Kopie"}) {
+        ASSERT_TRUE(QFile::copy(test::fixturePath(QStringLiteral("paradox/Arlista.db")), dir.filePath(QString::fromLatin1(name) + ".db")));
+        ASSERT_TRUE(QFile::copy(test::fixturePath(QStringLiteral("paradox/Arlista.px")), dir.filePath(QString::fromLatin1(name) + ".px")));
+    }
+    QFile junk(dir.filePath("Notes.db"));
+    ASSERT_TRUE(junk.open(QIODevice::WriteOnly));
+    junk.write("not a table at all");
+    junk.close();
+
+    test::SeenProgress seen;
+    QStringList failed;
+    const QStringList done = convertParadoxFolder(dir.path(), &failed, seen.hooks());
+    EXPECT_EQ(done, (QStringList{"Arlista.db", "Kopie.db"}));
+    ASSERT_EQ(failed.size(), 1);
+    EXPECT_TRUE(failed.first().contains("Notes.db"));
+    seen.expectWhole(QStringLiteral("Konvertálás folyamatban"));
+}

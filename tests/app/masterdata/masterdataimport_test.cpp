@@ -10,6 +10,7 @@
 #include "data/views.h"
 #include "data/spreadsheet/xlsreader.h"
 #include "data/spreadsheet/xlswriter.h"
+#include "tests/support/seenprogress.h"
 
 #include <QDir>
 #include <QFile>
@@ -154,12 +155,20 @@ TEST_F(MasterDataImportTest, CsvExportWritesWhatTheGridShows)
 TEST_F(MasterDataImportTest, ExcelRoundTripOfThePartsMaster)
 {
     working({{QStringLiteral("A"), 12, 1.5, QStringLiteral("Kilincs fehér")}, {QStringLiteral("B"), 30, 2.0}});
-    ASSERT_TRUE(tool().exportExcel());
+    test::SeenProgress exported;
+    MasterDataImport exporter = tool();
+    exporter.setProgress(exported.hooks());
+    ASSERT_TRUE(exporter.exportExcel());
+    exported.expectWhole(QStringLiteral("Exportálás folyamatban"));
     EXPECT_EQ(messages.last(), QStringLiteral("Az exportálás sikeresen befejeződött!\nExport process Complete!"));
     const XlsTable t = XlsReader(textFile(QStringLiteral("arlista.xls"))).readTable(QStringLiteral("arlista"));
     EXPECT_EQ(t.columns.first(), QStringLiteral("BSNR"));
     ASSERT_EQ(t.rows.size(), 2);
-    ASSERT_TRUE(tool().importExcel());
+    test::SeenProgress imported;
+    MasterDataImport importer = tool();
+    importer.setProgress(imported.hooks());
+    ASSERT_TRUE(importer.importExcel());
+    imported.expectWhole(QStringLiteral("Importálás folyamatban"));
     EXPECT_EQ(messages.last(), QStringLiteral("Az importálás  sikeresen befejeződött!"));
     const auto copy = rows(QStringLiteral("preis"), QStringLiteral("arlista.db"));
     ASSERT_EQ(copy.size(), 2);

@@ -13,6 +13,8 @@
 #include <QTemporaryDir>
 #include <QTextStream>
 
+#include "tests/support/seenprogress.h"
+
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
@@ -121,7 +123,10 @@ TEST_F(BackupTest, RestoreBringsBackCustomersOrdersStockAndConditions)
 {
     const auto before = snapshot();
     Backup b = backup();
+    test::SeenProgress copiedOut;
+    b.setProgress(copiedOut.hooks());
     const Backup::Result out = b.run(Backup::Direction::Out);
+    copiedOut.expectWhole(QStringLiteral("Biztonsági mentés folyamatban"));
     EXPECT_EQ(out.copied.size(), 4);
     EXPECT_TRUE(QFile::exists(backupFolder + "/rabat/K1.xls"));
     EXPECT_TRUE(QDir(paths.sub("rendel")).exists());
@@ -143,7 +148,10 @@ TEST_F(BackupTest, RestoreBringsBackCustomersOrdersStockAndConditions)
     writeFile(paths.file("rabat", "K1.xls"), "overwritten");
     ASSERT_NE(snapshot(), before);
 
+    test::SeenProgress copiedBack;
+    b.setProgress(copiedBack.hooks());
     const Backup::Result back = b.run(Backup::Direction::Back);
+    copiedBack.expectWhole(QStringLiteral("Visszaállítás folyamatban"));
     EXPECT_EQ(back.copied.size(), 4);
     EXPECT_EQ(snapshot(), before);
     // the reopened views read the restored files

@@ -10,6 +10,8 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include "tests/support/seenprogress.h"
+
 #include <gtest/gtest.h>
 
 using namespace dv;
@@ -43,7 +45,11 @@ TEST_F(TableExportTest, NineSheetsInOrderFreshEachTime)
 {
     QDir(paths.sub("text")).removeRecursively();
     TableExport e(*dm, paths, messages);
+    test::SeenProgress seen;
+    e.setProgress(seen.hooks());
     ASSERT_TRUE(e.run());
+    seen.expectWhole(QStringLiteral("Exportálás folyamatban"));
+    EXPECT_EQ(seen.percents.size(), Expected.size() + 1) << "one step a sheet";
     EXPECT_EQ(sheetNames(e.workbookPath()), Expected);
     EXPECT_EQ(messages.last(), QStringLiteral("Az exportálás sikeresen befejeződött!\nExport process Complete!"));
     ASSERT_TRUE(e.run()); // a second export starts from a new workbook instead of failing on its sheets
