@@ -233,9 +233,12 @@ int onServer(int windows, int positions, const QString& admin)
     url.setPath(QLatin1Char('/') + db);
     Figures server;
     try {
-        Installer::installOnServer(dir.filePath("seat"), url.toString());
+        const Installer::ServerSeat seat = Installer::installOnServer(dir.filePath("seat"), url.toString());
+        Locations locations = Locations::forProgramFolder(dir.filePath("seat"));
+        locations.server = url.toString();
+        locations.seat = seat.seat;
         Engine engine;
-        Locations::forProgramFolder(dir.filePath("seat")).applyTo(engine);
+        locations.applyTo(engine);
         server = onEngine(engine, windows, positions);
     } catch (const DataError& e) {
         std::fprintf(stderr, "summary_bench: the server run failed: %s\n", qPrintable(e.text()));
