@@ -105,13 +105,16 @@ int onServer(int rows, const QString& admin)
         serverMs = loadOn(engine, rows, &server);
     } catch (const DataError& e) {
         std::fprintf(stderr, "bench_pricelist: the server run failed: %s\n", qPrintable(e.text()));
+        serverMs = -1;
     }
     ServerConnection(admin).exec(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(db));
     std::printf("price-list load of %d parts: on the server %.0f ms (%d matched, %d added), on files %.0f ms (%d matched, %d added)\n",
                 rows, serverMs, server.matched, server.added, filesMs, files.matched, files.added);
     const QByteArray n = QLocale(QLocale::English).toString(rows).toUtf8();
-    std::printf("BENCH\tloading a %s-part delivery on the server (wall time)\t%.1f\t%.1f\tms\tthe same on SQLite files\n",
-                n.constData(), serverMs, filesMs);
+    // a load the server refuses has no figure: the table shows "-"
+    const QByteArray ours = serverMs < 0 ? QByteArray("-") : QByteArray::number(serverMs, 'f', 1);
+    std::printf("BENCH\tloading a %s-part delivery on the server (wall time)\t%s\t%.1f\tms\tthe same on SQLite files\n",
+                n.constData(), ours.constData(), filesMs);
     return server.matched == files.matched && server.added == files.added ? 0 : 1;
 }
 
