@@ -51,6 +51,19 @@ void fill(Engine& engine, const QString& location, const QString& file, int from
     tx.commit();
 }
 
+// The working list of `rows` parts and the delivery: a tenth of the parts missing, a tenth new.
+void makeLists(Engine& engine, int rows)
+{
+    engine.createTable("diploma", *tables::find("arlista.db"));
+    engine.createTable("diploma", *tables::find("rabat.db"));
+    TableDef delivery = *tables::find("arlista.db");
+    delivery.fileName = "Arlista.db";
+    engine.createTable("preis", delivery);
+    engine.createTable("preis", *tables::find("rabat.db"));
+    fill(engine, "diploma", "arlista.db", 0, rows, false);
+    fill(engine, "preis", "Arlista.db", rows / 10, rows + rows / 10, true);
+}
+
 RefreshChoices everyField()
 {
     RefreshChoices c;
@@ -62,14 +75,7 @@ RefreshChoices everyField()
 // load's wall time in milliseconds.
 double loadOn(Engine& engine, int rows, PriceListLoader::Result* result)
 {
-    engine.createTable("diploma", *tables::find("arlista.db"));
-    engine.createTable("diploma", *tables::find("rabat.db"));
-    TableDef delivery = *tables::find("arlista.db");
-    delivery.fileName = "Arlista.db";
-    engine.createTable("preis", delivery);
-    engine.createTable("preis", *tables::find("rabat.db"));
-    fill(engine, "diploma", "arlista.db", 0, rows, false);
-    fill(engine, "preis", "Arlista.db", rows / 10, rows + rows / 10, true);
+    makeLists(engine, rows);
     PriceListLoader loader(engine);
     QElapsedTimer t;
     t.start();
@@ -134,14 +140,7 @@ int main(int argc, char** argv)
         Engine engine;
         engine.setLocation("diploma", work);
         engine.setLocation("preis", preis);
-        engine.createTable("diploma", *tables::find("arlista.db"));
-        engine.createTable("diploma", *tables::find("rabat.db"));
-        TableDef delivery = *tables::find("arlista.db");
-        delivery.fileName = "Arlista.db";
-        engine.createTable("preis", delivery);
-        engine.createTable("preis", *tables::find("rabat.db"));
-        fill(engine, "diploma", "arlista.db", 0, rows, false);                    // the working list
-        fill(engine, "preis", "Arlista.db", rows / 10, rows + rows / 10, true);   // a tenth missing, a tenth new
+        makeLists(engine, rows);
     }
     QFile::copy(work + "/arlista.db", shell + "/arlista.db");
     QFile::copy(preis + "/Arlista.db", shell + "/delivery.db");

@@ -71,16 +71,7 @@ struct SeatWork {
     QString error;       // the first command that failed, with its messages
 };
 
-class ServerConcurrency : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        if (qEnvironmentVariableIsEmpty("DV_PG_TEST_URI"))
-            GTEST_SKIP() << test::kNoServerMessage;
-        db = std::make_unique<test::ServerDatabase>();
-    }
-    std::unique_ptr<test::ServerDatabase> db;
-};
+using ServerConcurrency = test::ServerTestCase;
 
 TEST_F(ServerConcurrency, FourSeatsAtWorkAtOnceLoseNothing)
 {

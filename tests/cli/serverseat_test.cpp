@@ -33,16 +33,7 @@ int count(ServerConnection& server, const QString& sql)
     return n;
 }
 
-class ServerSeats : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        if (qEnvironmentVariableIsEmpty("DV_PG_TEST_URI"))
-            GTEST_SKIP() << test::kNoServerMessage;
-        db = std::make_unique<test::ServerDatabase>();
-    }
-    std::unique_ptr<test::ServerDatabase> db;
-};
+using ServerSeats = test::ServerTestCase;
 
 TEST_F(ServerSeats, FirstSeatCreatesTheSharedTablesTheNextJoinsThem)
 {

@@ -9,6 +9,10 @@
 #include <QRandomGenerator>
 #include <QUrl>
 
+#include <gtest/gtest.h>
+
+#include <memory>
+
 namespace dv::test {
 
 inline constexpr const char* kNoServerMessage =
@@ -49,6 +53,19 @@ public:
 private:
     QString m_name;
     QString m_uri;
+};
+
+// The fixture of a test against the test server: skipped with a message when there is none, else `db` is
+// a database of its own.
+class ServerTestCase : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (qEnvironmentVariableIsEmpty("DV_PG_TEST_URI"))
+            GTEST_SKIP() << kNoServerMessage;
+        db = std::make_unique<ServerDatabase>();
+    }
+    std::unique_ptr<ServerDatabase> db;
 };
 
 } // namespace dv::test
