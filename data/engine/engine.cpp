@@ -1038,20 +1038,6 @@ void Transaction::exec(const QString& sql, const QVariantList& params)
     query(sql, params, {});
 }
 
-namespace {
-class SqliteTxRow : public RowReader {
-public:
-    explicit SqliteTxRow(sqlite3_stmt* st) : m_st(st) {}
-    qint64 int64(int col) const override { return sqlite3_column_int64(m_st, col); }
-    QVariant value(int col, FieldType type) const override { return columnVariant(m_st, col, type); }
-    bool isNull(int col) const override { return sqlite3_column_type(m_st, col) == SQLITE_NULL; }
-    QString text(int col) const override { return columnText(m_st, col); }
-
-private:
-    sqlite3_stmt* m_st;
-};
-} // namespace
-
 void Transaction::rows(const QString& sql, const QVariantList& params,
                        const std::function<bool(const RowReader&)>& row)
 {
@@ -1076,7 +1062,7 @@ void Transaction::rows(const QString& sql, const QVariantList& params,
         return;
     }
     if (row)
-        query(sql, params, [&](sqlite3_stmt* st) { return row(SqliteTxRow(st)); });
+        query(sql, params, [&](sqlite3_stmt* st) { return row(SqliteRow(st)); });
     else
         query(sql, params, {});
 }

@@ -193,20 +193,25 @@ TableFile::TableFile(Engine& engine, ServerConnection& server, QString location,
     reloadSchema();
 }
 
-namespace {
-// A result row of a file's statement, read through the same interface as the server's rows.
-class SqliteRow : public RowReader {
-public:
-    explicit SqliteRow(sqlite3_stmt* st) : m_st(st) {}
-    qint64 int64(int col) const override { return sqlite3_column_int64(m_st, col); }
-    QVariant value(int col, FieldType type) const override { return columnVariant(m_st, col, type); }
-    bool isNull(int col) const override { return sqlite3_column_type(m_st, col) == SQLITE_NULL; }
-    QString text(int col) const override { return columnText(m_st, col); }
+qint64 SqliteRow::int64(int col) const
+{
+    return sqlite3_column_int64(m_st, col);
+}
 
-private:
-    sqlite3_stmt* m_st;
-};
-} // namespace
+QVariant SqliteRow::value(int col, FieldType type) const
+{
+    return columnVariant(m_st, col, type);
+}
+
+bool SqliteRow::isNull(int col) const
+{
+    return sqlite3_column_type(m_st, col) == SQLITE_NULL;
+}
+
+QString SqliteRow::text(int col) const
+{
+    return columnText(m_st, col);
+}
 
 void TableFile::query(const QString& sql, const QVariantList& params,
                       const std::function<bool(const RowReader&)>& row)

@@ -2,6 +2,7 @@
 
 #include "data/engine/errors.h"
 #include "data/engine/fielddef.h"
+#include "data/engine/serverconnection.h"
 
 #include <QHash>
 #include <QString>
@@ -114,6 +115,19 @@ void bindVariant(sqlite3_stmt* st, int index, const QVariant& v);
 QVariant columnVariant(sqlite3_stmt* st, int col, FieldType type);
 // A column as SQLite writes it as text (empty when null).
 QString columnText(sqlite3_stmt* st, int col);
+
+// A result row of a file's statement, read through the same interface as the server's rows.
+class SqliteRow : public RowReader {
+public:
+    explicit SqliteRow(sqlite3_stmt* st) : m_st(st) {}
+    qint64 int64(int col) const override;
+    QVariant value(int col, FieldType type) const override;
+    bool isNull(int col) const override;
+    QString text(int col) const override;
+
+private:
+    sqlite3_stmt* m_st;
+};
 QString quoteIdent(const QString& name);
 EngineError sqliteError(sqlite3* db, int rc, const QString& what);
 
