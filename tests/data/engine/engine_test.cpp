@@ -101,6 +101,22 @@ protected:
             e->setServer(server->uri());
         return e;
     }
+    // An orders table numbered by the engine, holding "first", "second" and "third" (numbers 1 to 3).
+    void createOrders()
+    {
+        TableDef orders;
+        orders.fileName = "orders.db";
+        orders.fields = {autoField("Id"), textField("Who", 20)};
+        orders.indexes = {IndexDef{{}, {"Id"}, true, false}};
+        engine.createTable("diploma", orders);
+        View o(engine, def("Orders", "orders.db"));
+        o.open();
+        for (const QString who : {"first", "second", "third"}) {
+            o.append();
+            o.setValue("Who", who);
+            o.post();
+        }
+    }
     std::unique_ptr<test::ServerDatabase> server;
 };
 
@@ -585,11 +601,7 @@ TEST_P(EngineBothTest, StaleEditOfAnotherSeatsRowIsRefused)
 
 TEST_P(EngineBothTest, AutoIncrementKeysAndBlockedDeletion)
 {
-    TableDef orders;
-    orders.fileName = "orders.db";
-    orders.fields = {autoField("Id"), textField("Who", 20)};
-    orders.indexes = {IndexDef{{}, {"Id"}, true, false}};
-    engine.createTable("diploma", orders);
+    createOrders();
     TableDef lines;
     lines.fileName = "lines.db";
     lines.fields = {intField("Order"), textField("Part", 10)};
@@ -597,11 +609,6 @@ TEST_P(EngineBothTest, AutoIncrementKeysAndBlockedDeletion)
     engine.setDependents("orders.db", {Dependency{"Id", "lines.db", "Order"}});
     View o(engine, def("Orders", "orders.db"));
     o.open();
-    for (const QString who : {"first", "second", "third"}) {
-        o.append();
-        o.setValue("Who", who);
-        o.post();
-    }
     EXPECT_EQ(keys(o, "Id"), (QStringList{"1", "2", "3"}));
     View l(engine, def("Lines", "lines.db"));
     l.open();
@@ -644,18 +651,9 @@ TEST_P(EngineBothTest, AutoIncrementKeysAndBlockedDeletion)
 // highest ever given, the same sequence that an insert without a number draws from.
 TEST_P(EngineBothTest, NumbersTakenAheadFollowTheTablesNumbering)
 {
-    TableDef orders;
-    orders.fileName = "orders.db";
-    orders.fields = {autoField("Id"), textField("Who", 20)};
-    orders.indexes = {IndexDef{{}, {"Id"}, true, false}};
-    engine.createTable("diploma", orders);
+    createOrders();
     View o(engine, def("Orders", "orders.db"));
     o.open();
-    for (const QString who : {"first", "second", "third"}) {
-        o.append();
-        o.setValue("Who", who);
-        o.post();
-    }
     ASSERT_TRUE(o.locate("Id", 3));
     o.deleteRecord(); // a deleted number is not taken again
     const auto take = [&](const QString& who, bool keep) {
