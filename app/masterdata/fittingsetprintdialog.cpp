@@ -74,10 +74,7 @@ void FittingSetPrintDialog::print(bool preview)
                                               m_material->currentIndex());
         const auto rows = MasterPrint::setRows(m_ctx.dm, code);
         FittingSetReport report(m_type->currentText(), m_material->currentText(), m_hinge->currentText());
-        if (preview)
-            ReportDialogs::preview(report, *rows, m_printers, this);
-        else
-            ReportDialogs::print(report, *rows, m_printers, this);
+        ReportDialogs::printOrPreview(report, *rows, m_printers, this, preview);
     } catch (const Abort&) {
     } catch (const DataError& e) {
         m_ctx.messages.error(e.text());

@@ -73,10 +73,7 @@ void ModulePrintDialog::print(bool preview)
         }
         const auto rows = MasterPrint::moduleRows(m_ctx.dm, m_selection->isChecked(), language);
         ModuleReport report;
-        if (preview)
-            ReportDialogs::preview(report, *rows, m_printers, this);
-        else
-            ReportDialogs::print(report, *rows, m_printers, this);
+        ReportDialogs::printOrPreview(report, *rows, m_printers, this, preview);
     } catch (const Abort&) {
     } catch (const DataError& e) {
         m_ctx.messages.error(e.text());

@@ -69,4 +69,13 @@ void ReportDialogs::preview(const ReportDefinition& definition, const RowSource&
     ReportPrinter::remember(printer, definition, store);
 }
 
+void ReportDialogs::printOrPreview(const ReportDefinition& definition, const RowSource& source,
+                                   PrinterChoiceStore* store, QWidget* parent, bool showPreview)
+{
+    if (showPreview)
+        preview(definition, source, store, parent);
+    else
+        print(definition, source, store, parent);
+}
+
 } // namespace dv

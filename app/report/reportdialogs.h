@@ -25,6 +25,10 @@ public:
     // Shows the report in a preview window; printing from there remembers the printer too.
     static void preview(const ReportDefinition& definition, const RowSource& source,
                         PrinterChoiceStore* store, QWidget* parent = nullptr);
+
+    // The preview when `showPreview` is set, else the print dialog: what a window's "Izgled" and "Stampa" do.
+    static void printOrPreview(const ReportDefinition& definition, const RowSource& source, PrinterChoiceStore* store,
+                               QWidget* parent, bool showPreview);
 };
 
 } // namespace dv

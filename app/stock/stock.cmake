@@ -21,6 +21,7 @@ target_link_libraries(dv_stock_reports PUBLIC dv_stock dv_report)
 add_library(dv_stock_ui STATIC
   ${CMAKE_CURRENT_LIST_DIR}/digitkeyfilter.cpp ${CMAKE_CURRENT_LIST_DIR}/digitkeyfilter.h
   ${CMAKE_CURRENT_LIST_DIR}/emphasizedcolumnsmodel.cpp ${CMAKE_CURRENT_LIST_DIR}/emphasizedcolumnsmodel.h
+  ${CMAKE_CURRENT_LIST_DIR}/stocklistview.cpp ${CMAKE_CURRENT_LIST_DIR}/stocklistview.h
   ${CMAKE_CURRENT_LIST_DIR}/stockkeepingwindow.cpp ${CMAKE_CURRENT_LIST_DIR}/stockkeepingwindow.h
   ${CMAKE_CURRENT_LIST_DIR}/stockwindow.cpp ${CMAKE_CURRENT_LIST_DIR}/stockwindow.h)
 target_link_libraries(dv_stock_ui PUBLIC dv_stock_reports dv_report_ui dv_appcontext dv_navigator Qt6::Widgets)

@@ -2,16 +2,14 @@
 
 #include "common/appcontext.h"
 #include "data/datamodule.h"
-#include "stock/emphasizedcolumnsmodel.h"
 #include "report/reportdialogs.h"
-#include "data/engine/viewmodel.h"
 #include "common/viewnavigator.h"
+#include "stock/stocklistview.h"
 #include "stock/viewrowsource.h"
 
 #include <QButtonGroup>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QHeaderView>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStatusBar>
@@ -26,32 +24,15 @@ StockKeepingWindow::StockKeepingWindow(AppContext& ctx, QWidget* parent) : QDial
     setWindowTitle(QStringLiteral("Vodjenje stanja"));
     setModal(true);
 
-    View& list = ctx.dm.view(QStringLiteral("Tblkeszlet2"));
-    m_rows = std::make_unique<ViewRowSource>(list);
-
-    m_grid = new QTableView(this);
-    m_grid->setObjectName(QStringLiteral("DBGrid1"));
-    m_grid->setSelectionBehavior(QAbstractItemView::SelectRows);
-    m_grid->setSelectionMode(QAbstractItemView::SingleSelection);
-    m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    m_grid->verticalHeader()->hide();
-    m_model = new ViewModel(&list, {QStringLiteral("BSNR"), QStringLiteral("Artikel"), QStringLiteral("Megnevezes"),
-                                    QStringLiteral("pe"), QStringLiteral("Darab"), QStringLiteral("keszlet")},
-                            this);
-    const QStringList captions{QStringLiteral("BSNR"), QStringLiteral("Broj artikla"), QStringLiteral("Naziv"),
-                               QStringLiteral("K. u p."), QStringLiteral("Porudzbina"), QStringLiteral("Stanje")};
-    for (int i = 0; i < captions.size(); ++i)
-        m_model->setColumnCaption(m_model->fields().at(i), captions.at(i));
-    auto* styled = new EmphasizedColumnsModel({4, 5}, this);
-    styled->setSourceModel(m_model);
-    m_grid->setModel(styled);
-    m_grid->horizontalHeader()->setSectionResizeMode(2, QHeaderView::Stretch);
-
-    m_navigator = new ViewNavigator(
-        list, ViewNavigator::First | ViewNavigator::Prior | ViewNavigator::Next | ViewNavigator::Last, this);
-    m_navigator->setObjectName(QStringLiteral("DBNavigator1"));
-    m_navigator->setGrid(m_grid);
-    m_navigator->onError = [this](const QString& text) { m_ctx.messages.error(text); };
+    m_list = std::make_unique<StockListView>(
+        ctx.dm.view(QStringLiteral("Tblkeszlet2")),
+        QList<QPair<QString, QString>>{{QStringLiteral("BSNR"), QStringLiteral("BSNR")},
+                                       {QStringLiteral("Artikel"), QStringLiteral("Broj artikla")},
+                                       {QStringLiteral("Megnevezes"), QStringLiteral("Naziv")},
+                                       {QStringLiteral("pe"), QStringLiteral("K. u p.")},
+                                       {QStringLiteral("Darab"), QStringLiteral("Porudzbina")},
+                                       {QStringLiteral("keszlet"), QStringLiteral("Stanje")}},
+        QSet<int>{4, 5}, [this](const QString& text) { m_ctx.messages.error(text); }, this);
 
     auto* choiceBox = new QGroupBox(QStringLiteral("Lista delova"), this);
     choiceBox->setObjectName(QStringLiteral("RadioGroup1"));
@@ -85,23 +66,19 @@ StockKeepingWindow::StockKeepingWindow(AppContext& ctx, QWidget* parent) : QDial
     connect(print, &QPushButton::clicked, this, [this] { printList(false); });
     connect(close, &QPushButton::clicked, this, &QDialog::accept);
 
-    m_status = new QStatusBar(this);
-    m_status->setObjectName(QStringLiteral("StatusBar1"));
-    m_status->setSizeGripEnabled(false);
-
     auto* buttons = new QHBoxLayout;
     for (QPushButton* b : {m_withdraw, m_add, preview, print})
         buttons->addWidget(b);
     buttons->addStretch();
     buttons->addWidget(close);
     auto* top = new QHBoxLayout;
-    top->addWidget(m_navigator);
+    top->addWidget(m_list->navigator);
     top->addWidget(choiceBox, 1);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(top);
-    layout->addWidget(m_grid, 1);
+    layout->addWidget(m_list->grid, 1);
     layout->addLayout(buttons);
-    layout->addWidget(m_status);
+    layout->addWidget(m_list->status);
     resize(760, 480);
     refreshButtons();
 }
@@ -128,7 +105,7 @@ void StockKeepingWindow::showEvent(QShowEvent* event)
 
 void StockKeepingWindow::activate()
 {
-    m_status->showMessage(QStringLiteral("Alkatrész levonás, hozzáadás"));
+    m_list->status->showMessage(QStringLiteral("Alkatrész levonás, hozzáadás"));
     guarded([this] {
         View& list = m_ctx.dm.view(QStringLiteral("Tblkeszlet2"));
         if (!list.isOpen())
@@ -136,7 +113,7 @@ void StockKeepingWindow::activate()
         m_keeping.setListChoice(ListChoice(std::max(0, m_choice->checkedId())));
         m_keeping.activate(m_mode);
         list.first();
-        m_navigator->showCurrent();
+        m_list->navigator->showCurrent();
     });
 }
 
@@ -158,10 +135,7 @@ void StockKeepingWindow::listChoiceChanged()
 void StockKeepingWindow::printList(bool preview)
 {
     m_report.setTitleFor(ListChoice(std::max(0, m_choice->checkedId())));
-    if (preview)
-        ReportDialogs::preview(m_report.report(), *m_rows, m_printerChoices, this);
-    else
-        ReportDialogs::print(m_report.report(), *m_rows, m_printerChoices, this);
+    ReportDialogs::printOrPreview(m_report.report(), *m_list->rows, m_printerChoices, this, preview);
 }
 
 void StockKeepingWindow::refreshButtons()

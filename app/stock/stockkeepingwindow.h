@@ -9,16 +9,12 @@
 
 class QButtonGroup;
 class QPushButton;
-class QStatusBar;
-class QTableView;
 
 namespace dv {
 
 struct AppContext;
 class PrinterChoiceStore;
-class ViewModel;
-class ViewNavigator;
-class ViewRowSource;
+struct StockListView;
 
 // The stock keeping window ("Vodjenje stanja"): books the order summary against the stock through
 // StockKeeping and shows the stock list. Opened modally from the summary window's "Magacin" menu,
@@ -59,11 +55,7 @@ private:
     QPushButton* m_withdraw;
     QPushButton* m_add;
     QButtonGroup* m_choice;
-    QTableView* m_grid;
-    ViewModel* m_model = nullptr;
-    ViewNavigator* m_navigator = nullptr;
-    QStatusBar* m_status;
-    std::unique_ptr<ViewRowSource> m_rows;
+    std::unique_ptr<StockListView> m_list;
 };
 
 } // namespace dv

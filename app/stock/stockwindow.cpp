@@ -3,18 +3,16 @@
 #include "common/appcontext.h"
 #include "data/datamodule.h"
 #include "stock/digitkeyfilter.h"
-#include "stock/emphasizedcolumnsmodel.h"
 #include "report/reportdialogs.h"
 #include "stock/stockpassword.h"
-#include "data/engine/viewmodel.h"
 #include "common/viewnavigator.h"
+#include "stock/stocklistview.h"
 #include "stock/viewrowsource.h"
 
 #include <QButtonGroup>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QHeaderView>
 #include <QInputDialog>
 #include <QLineEdit>
 #include <QMenu>
@@ -39,7 +37,6 @@ StockWindow::StockWindow(AppContext& ctx, QWidget* parent)
     };
 
     View& stock = m_overview.view();
-    m_rows = std::make_unique<ViewRowSource>(stock);
 
     auto* menu = new QMenuBar(this);
     menu->setObjectName(QStringLiteral("MainMenu1"));
@@ -99,36 +96,18 @@ StockWindow::StockWindow(AppContext& ctx, QWidget* parent)
     narrowLayout->addWidget(m_below, 2, 1);
     connect(m_narrowing, &QButtonGroup::idClicked, this, [this] { narrowingChanged(); });
 
-    m_grid = new QTableView(this);
-    m_grid->setObjectName(QStringLiteral("DBGrid1"));
-    m_grid->setSelectionBehavior(QAbstractItemView::SelectRows);
-    m_grid->setSelectionMode(QAbstractItemView::SingleSelection);
-    m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    m_grid->verticalHeader()->hide();
-    m_model = new ViewModel(&stock, {QStringLiteral("Bsnr"), QStringLiteral("artikel"), QStringLiteral("megnevezes"),
-                                     QStringLiteral("cse"), QStringLiteral("Darab")},
-                            this);
-    const QStringList captions{QStringLiteral("Bsnr"), QStringLiteral("Broj artikla"), QStringLiteral("Naziv"),
-                               QStringLiteral("k. u p."), QStringLiteral("Stanje")};
-    for (int i = 0; i < captions.size(); ++i)
-        m_model->setColumnCaption(m_model->fields().at(i), captions.at(i));
-    auto* styled = new EmphasizedColumnsModel({4}, this);
-    styled->setSourceModel(m_model);
-    m_grid->setModel(styled);
-    m_grid->horizontalHeader()->setSectionResizeMode(2, QHeaderView::Stretch);
-    m_navigator = new ViewNavigator(
-        stock, ViewNavigator::First | ViewNavigator::Prior | ViewNavigator::Next | ViewNavigator::Last, this);
-    m_navigator->setObjectName(QStringLiteral("DBNavigator1"));
-    m_navigator->setGrid(m_grid);
-    m_navigator->onError = [this](const QString& text) { m_ctx.messages.error(text); };
-
-    m_status = new QStatusBar(this);
-    m_status->setObjectName(QStringLiteral("StatusBar1"));
-    m_status->setSizeGripEnabled(false);
+    m_list = std::make_unique<StockListView>(
+        stock,
+        QList<QPair<QString, QString>>{{QStringLiteral("Bsnr"), QStringLiteral("Bsnr")},
+                                       {QStringLiteral("artikel"), QStringLiteral("Broj artikla")},
+                                       {QStringLiteral("megnevezes"), QStringLiteral("Naziv")},
+                                       {QStringLiteral("cse"), QStringLiteral("k. u p.")},
+                                       {QStringLiteral("Darab"), QStringLiteral("Stanje")}},
+        QSet<int>{4}, [this](const QString& text) { m_ctx.messages.error(text); }, this);
 
     auto* left = new QVBoxLayout;
     left->addWidget(searchBox);
-    left->addWidget(m_navigator);
+    left->addWidget(m_list->navigator);
     left->addStretch();
     auto* top = new QHBoxLayout;
     top->addLayout(left);
@@ -136,8 +115,8 @@ StockWindow::StockWindow(AppContext& ctx, QWidget* parent)
     auto* layout = new QVBoxLayout(this);
     layout->setMenuBar(menu);
     layout->addLayout(top);
-    layout->addWidget(m_grid, 1);
-    layout->addWidget(m_status);
+    layout->addWidget(m_list->grid, 1);
+    layout->addWidget(m_list->status);
     setTabOrder(m_search, m_narrowing->button(0));
     resize(720, 520);
 }
@@ -164,7 +143,7 @@ void StockWindow::showEvent(QShowEvent* event)
 void StockWindow::activate()
 {
     m_search->setFocus();
-    m_status->showMessage(QStringLiteral("Raktár készlet megtekintése"));
+    m_list->status->showMessage(QStringLiteral("Raktár készlet megtekintése"));
     guarded([this] {
         m_overview.setNarrowing(StockNarrowing(std::max(0, m_narrowing->checkedId())), m_above->text(), m_below->text());
         m_overview.activate();
@@ -222,10 +201,7 @@ void StockWindow::changePassword()
 
 void StockWindow::printStock(bool preview)
 {
-    if (preview)
-        ReportDialogs::preview(m_report.report(), *m_rows, m_printerChoices, this);
-    else
-        ReportDialogs::print(m_report.report(), *m_rows, m_printerChoices, this);
+    ReportDialogs::printOrPreview(m_report.report(), *m_list->rows, m_printerChoices, this, preview);
 }
 
 } // namespace dv

@@ -11,16 +11,12 @@
 class QAction;
 class QButtonGroup;
 class QLineEdit;
-class QStatusBar;
-class QTableView;
 
 namespace dv {
 
 struct AppContext;
 class PrinterChoiceStore;
-class ViewModel;
-class ViewNavigator;
-class ViewRowSource;
+struct StockListView;
 
 // The stock window ("Magacin"): shows, searches, narrows, prints and clears the stock through
 // StockOverview. Opened modally from the summary window's "Magacin" > "Stanje".
@@ -61,11 +57,7 @@ private:
     QButtonGroup* m_narrowing;
     QLineEdit* m_above;
     QLineEdit* m_below;
-    QTableView* m_grid;
-    ViewModel* m_model = nullptr;
-    ViewNavigator* m_navigator = nullptr;
-    QStatusBar* m_status;
-    std::unique_ptr<ViewRowSource> m_rows;
+    std::unique_ptr<StockListView> m_list;
 };
 
 } // namespace dv
