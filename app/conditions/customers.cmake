@@ -13,5 +13,6 @@ add_library(dv_customers_ui STATIC
   customerswindow.h customerswindow.cpp
   saveorderdialog.h saveorderdialog.cpp
   openorderdialog.h openorderdialog.cpp
+  orderdialogparts.h orderdialogparts.cpp
   manualpartsdialog.h manualpartsdialog.cpp)
 target_link_libraries(dv_customers_ui PUBLIC dv_customers dv_appcontext dv_navigator Qt6::Widgets)

@@ -1,12 +1,12 @@
 #include "conditions/openorderdialog.h"
 
+#include "conditions/orderdialogparts.h"
 #include "common/appcontext.h"
 #include "data/datamodule.h"
 #include "conditions/savedorders.h"
 #include "data/engine/viewmodel.h"
 #include "common/viewnavigator.h"
 
-#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDesktopServices>
@@ -84,15 +84,8 @@ OpenOrderDialog::OpenOrderDialog(AppContext& ctx, SavedOrders& orders, QWidget* 
     connect(excel, &QPushButton::clicked, this, &OpenOrderDialog::btnexcelClick);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
 
-    m_progress = new QProgressBar(this);
-    m_progress->setObjectName(QStringLiteral("ProgressBar1"));
-    m_progress->setRange(0, 100);
-    m_status = new QStatusBar(this);
-    m_status->setObjectName(QStringLiteral("StatusBar1"));
-    m_status->setSizeGripEnabled(false);
-    connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
-        if (now && isAncestorOf(now)) m_status->showMessage(now->toolTip());
-    });
+    m_progress = orderProgressBar(this);
+    m_status = focusHintBar(this);
 
     auto* top = new QHBoxLayout;
     top->addWidget(m_name);

@@ -1,5 +1,6 @@
 #include "conditions/saveorderdialog.h"
 
+#include "conditions/orderdialogparts.h"
 #include "common/appcontext.h"
 #include "conditions/customerlist.h"
 #include "data/datamodule.h"
@@ -7,13 +8,13 @@
 #include "data/engine/viewmodel.h"
 #include "common/viewnavigator.h"
 
-#include <QApplication>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QCoreApplication>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QStatusBar>
@@ -115,15 +116,8 @@ SaveOrderDialog::SaveOrderDialog(AppContext& ctx, SavedOrders& orders, QWidget* 
     connect(m_saveAs, &QPushButton::clicked, this, &SaveOrderDialog::BtnsaveasClick);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
 
-    m_progress = new QProgressBar(this);
-    m_progress->setObjectName(QStringLiteral("ProgressBar1"));
-    m_progress->setRange(0, 100);
-    m_status = new QStatusBar(this);
-    m_status->setObjectName(QStringLiteral("StatusBar1"));
-    m_status->setSizeGripEnabled(false);
-    connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
-        if (now && isAncestorOf(now)) m_status->showMessage(now->toolTip());
-    });
+    m_progress = orderProgressBar(this);
+    m_status = focusHintBar(this);
 
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(save);
