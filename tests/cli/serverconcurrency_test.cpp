@@ -1,15 +1,20 @@
 // Four seats of one PostgreSQL server at work at the same time, each a string of daverev-cli processes:
 // windows entered and added to the order, the order printed priced, saved for a customer and received
-// into the stock. Afterwards every saved order holds exactly the positions its seat printed, under a
-// number of its own, and the stock holds what the four bookings added.
+// into the stock; meanwhile a fifth seat loads a price list that doubles every price. Afterwards every
+// saved order holds exactly the positions its seat printed, under a number of its own, the stock holds
+// what the four bookings added, and every order was priced wholly by the old or wholly by the new list.
 #include "tests/support/cliseat.h"
 #include "tests/support/serverdatabase.h"
+
+#include "data/engine/engine.h"
+#include "data/tables.h"
 
 #include <QHash>
 #include <QRegularExpression>
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <iostream>
 #include <thread>
 
@@ -64,6 +69,26 @@ QList<QHash<QString, QString>> rowsOf(const QString& listing)
     return rows;
 }
 
+// The delivery the maker would send: every part of the shared price list at twice its price.
+void writeDoubledDelivery(const CliSeat& seat)
+{
+    const CliRun list = seat.cli({"dump", "arlista"});
+    ASSERT_EQ(list.code, 0) << list.err.toStdString();
+    Engine engine;
+    engine.setLocation("preis", seat.folder() + "/preis");
+    QFile::remove(seat.folder() + "/preis/Arlista.db");
+    engine.createTable("preis", tables::renamed("arlista.db", "Arlista.db"));
+    Transaction tx(engine, {{"preis", "Arlista.db"}});
+    const QString insert = QStringLiteral("INSERT INTO %1 (BSNR, BSNR2, ARTIKEL, BEZEICHN, Nemet, Szerb, PE, Kpe, PREIS,"
+                                          " Epreis, Kpreis, Grupp) VALUES (?,?,?,?,?,?,?,?,?,?,?,?)")
+                               .arg(tx.name("preis", "Arlista.db"));
+    for (const auto& r : rowsOf(list.out))
+        tx.exec(insert, {r["BSNR"], r["BSNR2"], r["ARTIKEL"], r["BEZEICHN"], r["Nemet"], r["Szerb"], r["PE"].toInt(),
+                         r["Kpe"].toInt(), 2 * r["PREIS"].toDouble(), 2 * r["Epreis"].toDouble(), r["Kpreis"].toDouble(),
+                         r["Grupp"].toInt()});
+    tx.commit();
+}
+
 struct SeatWork {
     QString order;       // the order as the seat printed it before saving
     QString saveOutput;  // what orders-save said
@@ -73,15 +98,17 @@ struct SeatWork {
 
 using ServerConcurrency = test::ServerTestCase;
 
-TEST_F(ServerConcurrency, FourSeatsAtWorkAtOnceLoseNothing)
+TEST_F(ServerConcurrency, FourSeatsAtWorkWhileAFifthLoadsAPriceList)
 {
     constexpr int Seats = 4;
     constexpr int Windows = 6;
     CliSeat seats[Seats];
-    for (const CliSeat& s : seats) {
-        const CliRun r = s.cli({"init", s.folder(), "--server", db->uri()});
+    CliSeat loader;
+    for (const CliSeat* s : {&loader, &seats[0], &seats[1], &seats[2], &seats[3]}) {
+        const CliRun r = s->cli({"init", s->folder(), "--server", db->uri()});
         ASSERT_EQ(r.code, 0) << r.err.toStdString();
     }
+    writeDoubledDelivery(loader);
     const auto stockBefore = rowsOf(seats[0].cli({"dump", "keszlet"}).out);
 
     SeatWork work[Seats];
@@ -106,11 +133,15 @@ TEST_F(ServerConcurrency, FourSeatsAtWorkAtOnceLoseNothing)
         w.number = m.hasMatch() ? m.captured(1).toInt() : 0;
         step({"stock-receive"});
     };
+    CliRun load;
+    std::thread loading([&] { load = loader.cli({"load-pricelist", "--prices"}); });
     std::vector<std::thread> threads;
     for (int s = 0; s < Seats; ++s)
         threads.emplace_back(run, s);
     for (auto& t : threads)
         t.join();
+    loading.join();
+    ASSERT_EQ(load.code, 0) << load.out.toStdString() << load.err.toStdString();
     for (const SeatWork& w : work)
         ASSERT_TRUE(w.error.isEmpty()) << w.error.toStdString();
 
@@ -150,10 +181,31 @@ TEST_F(ServerConcurrency, FourSeatsAtWorkAtOnceLoseNothing)
         it = it.value() == 0 ? expected.erase(it) : std::next(it);
     EXPECT_EQ(after, expected);
 
-    std::cout << "[ figures  ] " << Seats << " seats x " << Windows << " windows at once: orders";
-    for (const SeatWork& w : work)
-        std::cout << " " << w.number;
-    std::cout << "\n";
+    // each order priced by one list: its prices now (the new list) are all its printed ones, or all twice them
+    int old = 0, doubled = 0;
+    for (int s = 0; s < Seats; ++s) {
+        const auto then = rowsOf(work[s].order);
+        const auto now = rowsOf(seats[s].cli({"order"}).out);
+        ASSERT_EQ(then.size(), now.size());
+        QSet<int> factors;
+        for (qsizetype i = 0; i < then.size(); ++i) {
+            const double a = then[i]["ar"].toDouble(), b = now[i]["ar"].toDouble();
+            if (a == 0 && b == 0)
+                continue;
+            factors.insert(std::abs(b - a) < 1e-6 * std::max(1.0, b) ? 1 : std::abs(b - 2 * a) < 1e-6 * std::max(1.0, b) ? 2 : 0);
+        }
+        EXPECT_EQ(factors.size(), 1) << "seat " << s << " priced with parts of both lists";
+        EXPECT_FALSE(factors.contains(0)) << "seat " << s << " priced with a list that was never loaded";
+        (factors.contains(2) ? old : doubled) += 1;
+    }
+    std::cout << "[ figures  ] " << Seats << " seats x " << Windows << " windows: orders "
+              << QStringList([&] {
+                     QStringList n;
+                     for (const SeatWork& w : work)
+                         n.append(QString::number(w.number));
+                     return n;
+                 }()).join(", ").toStdString()
+              << "; priced by the old list " << old << ", by the new " << doubled << "\n";
 }
 
 } // namespace
