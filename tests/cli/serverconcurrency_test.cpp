@@ -9,12 +9,15 @@
 #include "data/engine/engine.h"
 #include "data/tables.h"
 
+#include <QElapsedTimer>
 #include <QHash>
 #include <QRegularExpression>
+#include <QThread>
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <signal.h>
 #include <iostream>
 #include <thread>
 
@@ -69,8 +72,9 @@ QList<QHash<QString, QString>> rowsOf(const QString& listing)
     return rows;
 }
 
-// The delivery the maker would send: every part of the shared price list at twice its price.
-void writeDoubledDelivery(const CliSeat& seat)
+// The delivery the maker would send: every part of the shared price list at twice its price, but
+// `leftOut` (no longer delivered), and `extra` new parts.
+void writeDelivery(const CliSeat& seat, const QString& leftOut = {}, int extra = 0)
 {
     const CliRun list = seat.cli({"dump", "arlista"});
     ASSERT_EQ(list.code, 0) << list.err.toStdString();
@@ -83,9 +87,14 @@ void writeDoubledDelivery(const CliSeat& seat)
                                           " Epreis, Kpreis, Grupp) VALUES (?,?,?,?,?,?,?,?,?,?,?,?)")
                                .arg(tx.name("preis", "Arlista.db"));
     for (const auto& r : rowsOf(list.out))
-        tx.exec(insert, {r["BSNR"], r["BSNR2"], r["ARTIKEL"], r["BEZEICHN"], r["Nemet"], r["Szerb"], r["PE"].toInt(),
-                         r["Kpe"].toInt(), 2 * r["PREIS"].toDouble(), 2 * r["Epreis"].toDouble(), r["Kpreis"].toDouble(),
-                         r["Grupp"].toInt()});
+        if (r["BSNR"] != leftOut)
+            tx.exec(insert, {r["BSNR"], r["BSNR2"], r["ARTIKEL"], r["BEZEICHN"], r["Nemet"], r["Szerb"], r["PE"].toInt(),
+                             r["Kpe"].toInt(), 2 * r["PREIS"].toDouble(), 2 * r["Epreis"].toDouble(), r["Kpreis"].toDouble(),
+                             r["Grupp"].toInt()});
+    for (int i = 0; i < extra; ++i) {
+        const QString n = QStringLiteral("N%1").arg(i, 6, 10, QLatin1Char('0'));
+        tx.exec(insert, {n, n, "ART", "Új " + n, "Neu " + n, "Novi " + n, 1, 1, 1.5, 1.5, 0.1, 12});
+    }
     tx.commit();
 }
 
@@ -108,7 +117,7 @@ TEST_F(ServerConcurrency, FourSeatsAtWorkWhileAFifthLoadsAPriceList)
         const CliRun r = s->cli({"init", s->folder(), "--server", db->uri()});
         ASSERT_EQ(r.code, 0) << r.err.toStdString();
     }
-    writeDoubledDelivery(loader);
+    writeDelivery(loader);
     const auto stockBefore = rowsOf(seats[0].cli({"dump", "keszlet"}).out);
 
     SeatWork work[Seats];
@@ -206,6 +215,82 @@ TEST_F(ServerConcurrency, FourSeatsAtWorkWhileAFifthLoadsAPriceList)
                      return n;
                  }()).join(", ").toStdString()
               << "; priced by the old list " << old << ", by the new " << doubled << "\n";
+}
+
+// A load killed while it marks the parts no longer delivered (its new parts inserted and its prices
+// changed, all in its one server transaction) leaves the server's list as it was, and the next load runs.
+// The load is held at that point by a row lock of the test's own on the part it must mark, so the kill
+// lands there whatever the machine's speed.
+TEST_F(ServerConcurrency, ALoadKilledMidWayLeavesTheListAsItWas)
+{
+    CliSeat seat;
+    const CliRun init = seat.cli({"init", seat.folder(), "--server", db->uri()});
+    ASSERT_EQ(init.code, 0) << init.err.toStdString();
+    const QString before = seat.cli({"dump", "arlista"}).out;
+    QString gone;
+    // a part whose group a load raises when the delivery lacks it
+    for (const auto& r : rowsOf(before))
+        if (const int g = r["Grupp"].toInt(); (g >= 0 && g <= 43) || (g >= 45 && g <= 99) || (g >= 101 && g <= 200)) {
+            gone = r["BSNR"];
+            break;
+        }
+    ASSERT_FALSE(gone.isEmpty());
+    writeDelivery(seat, gone, 12000);
+
+    ServerConnection holder(db->uri()), watcher(db->uri());
+    holder.begin();
+    int locked = 0;
+    holder.exec(QStringLiteral("SELECT 1 FROM %1 WHERE \"BSNR\" = $1 FOR UPDATE").arg(serverTableName("diploma", "arlista.db")), {gone},
+                [&](const RowReader&) {
+                    ++locked;
+                    return true;
+                });
+    ASSERT_EQ(locked, 1);
+
+    QProcess load;
+    load.setProcessEnvironment(seat.environment());
+    load.start(DV_CLI, {"load-pricelist", "--prices"});
+    ASSERT_TRUE(load.waitForStarted());
+    // the load's server session waiting for the held part, in the statement that marks
+    qint64 waiting = 0;
+    QString statement;
+    QElapsedTimer patience;
+    patience.start();
+    while (waiting == 0 && load.state() == QProcess::Running && patience.elapsed() < 300000) {
+        watcher.exec(QStringLiteral("SELECT pid, query FROM pg_stat_activity WHERE datname = current_database()"
+                                    " AND wait_event_type = 'Lock' AND pid <> pg_backend_pid()"),
+                     {}, [&](const RowReader& r) {
+                         waiting = r.int64(0);
+                         statement = r.text(1);
+                         return false;
+                     });
+        if (waiting == 0)
+            QThread::msleep(50);
+    }
+    ASSERT_NE(waiting, 0) << "the load never reached the held part: " << load.readAllStandardError().toStdString();
+    EXPECT_TRUE(statement.contains(QStringLiteral("+ 100"))) << statement.toStdString();
+    ::kill(pid_t(load.processId()), SIGKILL);
+    load.waitForFinished();
+    EXPECT_EQ(load.exitStatus(), QProcess::CrashExit);
+    holder.rollback();
+    // the killed session ends once it finds its program gone
+    bool ended = false;
+    while (!ended && patience.elapsed() < 300000) {
+        ended = true;
+        watcher.exec(QStringLiteral("SELECT 1 FROM pg_stat_activity WHERE pid = $1"), {waiting}, [&](const RowReader&) {
+            ended = false;
+            return false;
+        });
+        if (!ended)
+            QThread::msleep(50);
+    }
+    ASSERT_TRUE(ended);
+    EXPECT_EQ(seat.cli({"dump", "arlista"}).out, before) << "the killed load changed the server's list";
+
+    // nothing left behind: the same load runs to its end
+    const CliRun again = seat.cli({"load-pricelist", "--prices"});
+    ASSERT_EQ(again.code, 0) << again.out.toStdString() << again.err.toStdString();
+    EXPECT_TRUE(again.out.contains(QStringLiteral(" 12000 added, 1 marked"))) << again.out.toStdString();
 }
 
 } // namespace
