@@ -217,6 +217,47 @@ TEST_F(ServerConcurrency, FourSeatsAtWorkWhileAFifthLoadsAPriceList)
               << "; priced by the old list " << old << ", by the new " << doubled << "\n";
 }
 
+// A load of `seat` held by a row lock of the test on the part `held`, which the load must change: once
+// the load's server session waits for it, `waiting` is that session and `statement` what it runs.
+struct HeldLoad {
+    ServerConnection holder, watcher;
+    QProcess load;
+    qint64 waiting = 0;
+    QString statement;
+    QElapsedTimer patience;
+
+    HeldLoad(const QString& uri, const CliSeat& seat, const QString& held) : holder(uri), watcher(uri)
+    {
+        patience.start();
+        holder.begin();
+        holder.exec(QStringLiteral("SELECT 1 FROM %1 WHERE \"BSNR\" = $1 FOR UPDATE").arg(serverTableName("diploma", "arlista.db")),
+                    {held});
+        load.setProcessEnvironment(seat.environment());
+        load.start(DV_CLI, {"load-pricelist", "--prices"});
+        load.waitForStarted();
+        while (waiting == 0 && load.state() == QProcess::Running && patience.elapsed() < 300000) {
+            watcher.exec(QStringLiteral("SELECT pid, query FROM pg_stat_activity WHERE datname = current_database()"
+                                        " AND wait_event_type = 'Lock' AND pid <> pg_backend_pid()"),
+                         {}, [&](const RowReader& r) {
+                             waiting = r.int64(0);
+                             statement = r.text(1);
+                             return false;
+                         });
+            if (waiting == 0)
+                QThread::msleep(50);
+        }
+    }
+};
+
+// A part whose group a load raises when the delivery lacks it.
+QString markablePart(const QString& list)
+{
+    for (const auto& r : rowsOf(list))
+        if (const int g = r["Grupp"].toInt(); (g >= 0 && g <= 43) || (g >= 45 && g <= 99) || (g >= 101 && g <= 200))
+            return r["BSNR"];
+    return {};
+}
+
 // A load killed while it marks the parts no longer delivered (its new parts inserted and its prices
 // changed, all in its one server transaction) leaves the server's list as it was, and the next load runs.
 // The load is held at that point by a row lock of the test's own on the part it must mark, so the kill
@@ -227,60 +268,26 @@ TEST_F(ServerConcurrency, ALoadKilledMidWayLeavesTheListAsItWas)
     const CliRun init = seat.cli({"init", seat.folder(), "--server", db->uri()});
     ASSERT_EQ(init.code, 0) << init.err.toStdString();
     const QString before = seat.cli({"dump", "arlista"}).out;
-    QString gone;
-    // a part whose group a load raises when the delivery lacks it
-    for (const auto& r : rowsOf(before))
-        if (const int g = r["Grupp"].toInt(); (g >= 0 && g <= 43) || (g >= 45 && g <= 99) || (g >= 101 && g <= 200)) {
-            gone = r["BSNR"];
-            break;
-        }
+    const QString gone = markablePart(before);
     ASSERT_FALSE(gone.isEmpty());
     writeDelivery(seat, gone, 12000);
 
-    ServerConnection holder(db->uri()), watcher(db->uri());
-    holder.begin();
-    int locked = 0;
-    holder.exec(QStringLiteral("SELECT 1 FROM %1 WHERE \"BSNR\" = $1 FOR UPDATE").arg(serverTableName("diploma", "arlista.db")), {gone},
-                [&](const RowReader&) {
-                    ++locked;
-                    return true;
-                });
-    ASSERT_EQ(locked, 1);
-
-    QProcess load;
-    load.setProcessEnvironment(seat.environment());
-    load.start(DV_CLI, {"load-pricelist", "--prices"});
-    ASSERT_TRUE(load.waitForStarted());
-    // the load's server session waiting for the held part, in the statement that marks
-    qint64 waiting = 0;
-    QString statement;
-    QElapsedTimer patience;
-    patience.start();
-    while (waiting == 0 && load.state() == QProcess::Running && patience.elapsed() < 300000) {
-        watcher.exec(QStringLiteral("SELECT pid, query FROM pg_stat_activity WHERE datname = current_database()"
-                                    " AND wait_event_type = 'Lock' AND pid <> pg_backend_pid()"),
-                     {}, [&](const RowReader& r) {
-                         waiting = r.int64(0);
-                         statement = r.text(1);
-                         return false;
-                     });
-        if (waiting == 0)
-            QThread::msleep(50);
-    }
-    ASSERT_NE(waiting, 0) << "the load never reached the held part: " << load.readAllStandardError().toStdString();
-    EXPECT_TRUE(statement.contains(QStringLiteral("+ 100"))) << statement.toStdString();
-    ::kill(pid_t(load.processId()), SIGKILL);
-    load.waitForFinished();
-    EXPECT_EQ(load.exitStatus(), QProcess::CrashExit);
-    holder.rollback();
+    HeldLoad held(db->uri(), seat, gone);
+    ASSERT_NE(held.waiting, 0) << "the load never reached the held part: " << held.load.readAllStandardError().toStdString();
+    EXPECT_TRUE(held.statement.contains(QStringLiteral("+ 100"))) << held.statement.toStdString();
+    ::kill(pid_t(held.load.processId()), SIGKILL);
+    held.load.waitForFinished();
+    EXPECT_EQ(held.load.exitStatus(), QProcess::CrashExit);
+    held.holder.rollback();
     // the killed session ends once it finds its program gone
     bool ended = false;
-    while (!ended && patience.elapsed() < 300000) {
+    while (!ended && held.patience.elapsed() < 300000) {
         ended = true;
-        watcher.exec(QStringLiteral("SELECT 1 FROM pg_stat_activity WHERE pid = $1"), {waiting}, [&](const RowReader&) {
-            ended = false;
-            return false;
-        });
+        held.watcher.exec(QStringLiteral("SELECT 1 FROM pg_stat_activity WHERE pid = $1"), {held.waiting},
+                          [&](const RowReader&) {
+                              ended = false;
+                              return false;
+                          });
         if (!ended)
             QThread::msleep(50);
     }
@@ -291,6 +298,46 @@ TEST_F(ServerConcurrency, ALoadKilledMidWayLeavesTheListAsItWas)
     const CliRun again = seat.cli({"load-pricelist", "--prices"});
     ASSERT_EQ(again.code, 0) << again.out.toStdString() << again.err.toStdString();
     EXPECT_TRUE(again.out.contains(QStringLiteral(" 12000 added, 1 marked"))) << again.out.toStdString();
+}
+
+// Two seats loading at once: while the first is in the middle of its load, the second is refused and
+// changes nothing; the first then ends as if alone.
+TEST_F(ServerConcurrency, ASecondLoadMeanwhileIsRefused)
+{
+    CliSeat first, second;
+    for (const CliSeat* s : {&first, &second}) {
+        const CliRun r = s->cli({"init", s->folder(), "--server", db->uri()});
+        ASSERT_EQ(r.code, 0) << r.err.toStdString();
+    }
+    const QString before = first.cli({"dump", "arlista"}).out;
+    const QString gone = markablePart(before);
+    ASSERT_FALSE(gone.isEmpty());
+    writeDelivery(first, gone, 100);
+    writeDelivery(second, {}, 0);
+
+    HeldLoad held(db->uri(), first, gone);
+    ASSERT_NE(held.waiting, 0) << held.load.readAllStandardError().toStdString();
+    const CliRun refused = second.cli({"load-pricelist", "--prices"});
+    EXPECT_EQ(refused.code, 1);
+    EXPECT_TRUE(refused.err.contains(QStringLiteral("in use"))) << refused.err.toStdString();
+    held.holder.rollback();
+    held.load.waitForFinished();
+    EXPECT_EQ(held.load.exitCode(), 0) << held.load.readAllStandardError().toStdString();
+    EXPECT_TRUE(QString::fromUtf8(held.load.readAllStandardOutput()).contains(QStringLiteral(" 100 added, 1 marked")));
+    // the list is the first seat's delivery alone: every delivered part at twice its price, but the
+    // fixed-price ones (group 100), which a load without --fixed keeps
+    const auto after = rowsOf(second.cli({"dump", "arlista"}).out);
+    QHash<QString, double> old, expected;
+    for (const auto& r : rowsOf(before)) {
+        old.insert(r["BSNR"], r["PREIS"].toDouble());
+        expected.insert(r["BSNR"], r["BSNR"] == gone || r["Grupp"].toInt() == 100 ? r["PREIS"].toDouble() : 2 * r["PREIS"].toDouble());
+    }
+    QHash<QString, double> loaded;
+    for (const auto& r : after)
+        if (old.contains(r["BSNR"]))
+            loaded.insert(r["BSNR"], r["PREIS"].toDouble());
+    EXPECT_EQ(loaded, expected);
+    EXPECT_EQ(after.size(), old.size() + 100);
 }
 
 } // namespace
