@@ -81,7 +81,12 @@ struct Dialect {
     {
         return (server ? QStringLiteral("%1 IS DISTINCT FROM %2") : QStringLiteral("%1 IS NOT %2")).arg(a, b);
     }
-    QString truth(bool v) const { return server ? (v ? QStringLiteral("TRUE") : QStringLiteral("FALSE")) : (v ? QStringLiteral("1") : QStringLiteral("0")); }
+    QString truth(bool v) const
+    {
+        if (server)
+            return v ? QStringLiteral("TRUE") : QStringLiteral("FALSE");
+        return v ? QStringLiteral("1") : QStringLiteral("0");
+    }
 };
 
 using Runner = std::function<void(const QString& sql, const std::function<bool(const RowReader&)>& row)>;
