@@ -5,12 +5,15 @@
 #include <QString>
 
 #include <functional>
+#include <memory>
+#include <vector>
 
 namespace dv {
 
 class Engine;
 class Messages;
 class SettingsStore;
+class TableFile;
 
 // Merges the maker's delivery (`Arlista.db` of location "preis", a table of ours or a Paradox table
 // converted on first use) into the working price list `arlista` of location "diploma", then adds the
@@ -58,7 +61,21 @@ public:
     static QString mergeFailedText();
 
 private:
+    // The two passes' progress: the choices, the results so far, the rows of both passes and the counter.
+    struct Passes {
+        const RefreshChoices& choices;
+        Result& result;
+        qint64 total = 0;
+        qint64 counter = 0;
+    };
     void report(qint64 counter, qint64 total, bool passTwo);
+    Result loadOnServer(const RefreshChoices& choices, const std::shared_ptr<TableFile>& delivery,
+                        const std::shared_ptr<TableFile>& target);
+    // Pass 1 in statements over ranges of delivery rows: `insert` adds the range's new parts (returning how
+    // many), `update` refreshes its matched ones; the progress is told at the end of every slice.
+    void passOne(Passes& p, const std::function<int(qint64, qint64)>& insert, const std::function<void(qint64, qint64)>& update);
+    // Pass 2 in statements over ranges of the working list's row ids; `mark` returns the parts it marked.
+    void passTwo(Passes& p, const std::vector<qint64>& rowids, const std::function<int(qint64, qint64)>& mark);
 
     Engine& m_engine;
     Progress m_progress;

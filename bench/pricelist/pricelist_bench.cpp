@@ -1,8 +1,9 @@
 // Loading a 100,000-part delivery into a 100,000-part price list (half of the parts changed, a tenth new,
 // a tenth missing), beside the sqlite3 shell doing the equivalent set-based merge on copies of the same files.
 //   bench_pricelist [ROWS]
-// With --server URI (a libpq URI of a server where this user may create databases) the same load runs on
-// the server, in a database of its own, beside the load on SQLite files (wall times).
+// With --server URI (a libpq URI of a server where this user may create databases) the same load runs with
+// the working list on the server, in a database of its own, and the delivery a file as on a seat, beside
+// the load on SQLite files (wall times).
 //   bench_pricelist ROWS --server URI
 #include "bench/common/cputime.h"
 #include "data/engine/engine.h"
@@ -107,7 +108,8 @@ int onServer(int rows, const QString& admin)
     try {
         Engine engine;
         locate(engine, "server");
-        engine.setServer(url.toString());
+        // as on a seat: the working list on the server, the delivery a file of the seat
+        engine.setServer(url.toString(), [](const QString& location, const QString&) { return location != "preis"; });
         serverMs = loadOn(engine, rows, &server);
     } catch (const DataError& e) {
         std::fprintf(stderr, "bench_pricelist: the server run failed: %s\n", qPrintable(e.text()));

@@ -160,6 +160,42 @@ int ServerConnection::exec(const QString& sql, const QVariantList& params,
     return QByteArray(PQcmdTuples(res.get())).toInt();
 }
 
+int ServerConnection::copyIn(const QString& sql, const std::vector<QByteArray>& chunks, const QString& what)
+{
+    const QByteArray q = sql.toUtf8();
+    Result res(PQexec(m_conn, q.constData()));
+    if (!res || PQresultStatus(res.get()) != PGRES_COPY_IN)
+        throw error(res.get(), what);
+    bool sent = true;
+    for (const QByteArray& c : chunks)
+        if (!c.isEmpty() && PQputCopyData(m_conn, c.constData(), int(c.size())) != 1) {
+            sent = false;
+            break;
+        }
+    if (PQputCopyEnd(m_conn, sent ? nullptr : "the rows could not be sent") != 1)
+        sent = false;
+    // the statement's own result, then the end of the results
+    Result done(PQgetResult(m_conn));
+    for (Result more(PQgetResult(m_conn)); more; more.reset(PQgetResult(m_conn))) {
+    }
+    if (!sent || !done || PQresultStatus(done.get()) != PGRES_COMMAND_OK)
+        throw error(done.get(), what);
+    return QByteArray(PQcmdTuples(done.get())).toInt();
+}
+
+void ServerConnection::appendCopyText(QByteArray& out, const QByteArray& value)
+{
+    for (const char c : value) {
+        switch (c) {
+        case '\\': out += "\\\\"; break;
+        case '\t': out += "\\t"; break;
+        case '\n': out += "\\n"; break;
+        case '\r': out += "\\r"; break;
+        default: out += c;
+        }
+    }
+}
+
 // The words of the statement language: never a bare column name (a column named so is written quoted).
 bool isKeyword(const QString& lower)
 {

@@ -8,6 +8,7 @@
 #include <QVariant>
 
 #include <functional>
+#include <vector>
 
 typedef struct pg_conn PGconn;
 typedef struct pg_result PGresult;
@@ -38,6 +39,14 @@ public:
     static QString translate(const QString& sql, const QString& rowidExpr = QStringLiteral("rowid"),
                              const QHash<QString, QString>* columns = nullptr,
                              const QHash<QString, QHash<QString, QString>>* byQualifier = nullptr);
+
+    // Sends rows into a table through COPY (`sql` is the `COPY ... FROM STDIN` statement): `chunks` hold
+    // the rows in COPY's text format (tab between values, `\N` for null, a line per row), so no value is
+    // ever part of a statement's text. Returns the number of rows taken.
+    int copyIn(const QString& sql, const std::vector<QByteArray>& chunks, const QString& what = QString());
+    // A value (not null: that is `\N`) in COPY's text format, appended to `out`: backslash, tab, newline
+    // and carriage return escaped.
+    static void appendCopyText(QByteArray& out, const QByteArray& value);
 
     void begin();
     void commit();
