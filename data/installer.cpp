@@ -185,6 +185,8 @@ Installer::ServerSeat Installer::installOnServer(const QString& programFolder, c
         for (const TableDef& def : tables::dataFolder())
             if (tables::ownBySeat(QStringLiteral("diploma"), def.fileName))
                 copyToServer(files, server, def);
+        for (const TableDef& def : tables::seatOnly())
+            server.createTable(QStringLiteral("diploma"), def, true);
     } catch (...) {
         try {
             unlock();

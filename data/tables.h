@@ -28,5 +28,11 @@ bool staysWithSeat(const QString& fileName);
 bool onServer(const QString& location, const QString& fileName);
 bool ownBySeat(const QString& location, const QString& fileName);
 
+// Tables only a seat of a server has, in its own schema: `fixar.db` (BSNR, Fpreis), the fixed prices of the
+// customer loaded at the seat, which a single installation keeps in the price list's `Fpreis`. A seat
+// creates them (empty) when it is made, or when it first starts without them.
+const QList<TableDef>& seatOnly();
+inline constexpr const char* kSeatFixedPrices = "fixar.db";
+
 } // namespace tables
 } // namespace dv
