@@ -1,7 +1,7 @@
 // Seats on one PostgreSQL server through daverev-cli, each seat a process of its own with its own
 // configuration and program folder: the first creates the shared tables, the next joins them, each takes a
 // seat number and keeps its own tables in schemas of its own on the server, a part typed by hand at one seat
-// is seen at the other, a backup of the seat's files is refused, an order saved over the seat's order
+// is seen at the other, a backup holds the server's tables, an order saved over the seat's order
 // summary and the shared orders is one unit, seats saving orders at once never share a number, and a URI
 // that carries a password is refused before anything is written.
 #include "tests/support/cliseat.h"
@@ -67,11 +67,16 @@ TEST_F(ServerSeats, FirstSeatCreatesTheSharedTablesTheNextJoinsThem)
     ASSERT_EQ(after.code, 0) << after.err.toStdString();
     EXPECT_TRUE(after.out.contains(part + ";7;")) << after.out.toStdString();
 
-    // the seat's files of the shared tables are no backup of the server's: refused, not copied
-    const CliRun backup = a.cli({"backup", "--backup-folder", a.folder() + "/../backup"});
-    EXPECT_EQ(backup.code, 1) << backup.out.toStdString();
-    EXPECT_TRUE(backup.err.contains("pg_dump")) << backup.err.toStdString();
-    EXPECT_FALSE(backup.out.contains("copied"));
+    // a backup at seat B holds the customer table the server has, not the seat's own files of it
+    const QString backupFolder = b.folder() + "/../backup";
+    const CliRun backup = b.cli({"backup", "--backup-folder", backupFolder});
+    EXPECT_EQ(backup.code, 0) << backup.err.toStdString();
+    {
+        Seat files;
+        ASSERT_EQ(files.cli({"init", files.folder()}).code, 0);
+        ASSERT_EQ(files.cli({"restore", "--backup-folder", backupFolder}).code, 0);
+        EXPECT_EQ(files.cli({"dump", "vevo"}).out, customersA.out);
+    }
 
     // each seat has a number of its own and its entry record on the server, in its own schema
     EXPECT_TRUE(a.locations().contains("seat=1")) << a.locations().toStdString();
