@@ -283,6 +283,43 @@ TEST_F(ServerSeats, TheWindowRoadRunsOnTwoSeatsAndNoBookingIsLost)
     EXPECT_EQ(columnOf(priced.out, 1), ordered);
 }
 
+// init run again in a seat's folder: the seat keeps its number and its work in progress, and no number is
+// used up; when the server no longer has the seat's tables, it takes a new number as a new seat does.
+TEST_F(ServerSeats, InitRunAgainKeepsTheSeatsNumberAndItsWork)
+{
+    Seat a, b, c;
+    ASSERT_EQ(a.cli({"init", a.folder(), "--server", db->uri()}).code, 0);
+    ASSERT_EQ(b.cli({"init", b.folder(), "--server", db->uri()}).code, 0);
+    const QStringList window{"--type", "1", "--width", "800", "--height", "1200"};
+    ASSERT_EQ(a.cli(QStringList{"explode"} + window).code, 0);
+    ASSERT_EQ(a.cli(QStringList{"zbir"} + window).code, 0);
+    const CliRun order = a.cli({"order"});
+    ASSERT_GT(order.out.count('\n'), 1) << order.out.toStdString();
+
+    for (const Seat* seat : {&a, &b}) {
+        const CliRun again = seat->cli({"init", seat->folder(), "--server", db->uri()});
+        ASSERT_EQ(again.code, 0) << again.err.toStdString();
+        EXPECT_TRUE(again.out.contains("again, keeping its number")) << again.out.toStdString();
+    }
+    EXPECT_TRUE(a.locations().contains("seat=1")) << a.locations().toStdString();
+    EXPECT_TRUE(b.locations().contains("seat=2")) << b.locations().toStdString();
+    EXPECT_EQ(a.cli({"order"}).out, order.out) << "the seat's order summary was made anew";
+    ASSERT_EQ(c.cli({"init", c.folder(), "--server", db->uri()}).code, 0);
+    EXPECT_TRUE(c.locations().contains("seat=3")) << c.locations().toStdString();
+
+    // the server lost seat A's tables: A becomes a new seat
+    ServerConnection server(db->uri());
+    server.exec("DROP SCHEMA seat1_diploma CASCADE");
+    server.exec("DELETE FROM public.dv_catalog WHERE location = 'seat1_diploma'");
+    const CliRun anew = a.cli({"init", a.folder(), "--server", db->uri()});
+    ASSERT_EQ(anew.code, 0) << anew.err.toStdString();
+    EXPECT_FALSE(anew.out.contains("again")) << anew.out.toStdString();
+    EXPECT_TRUE(a.locations().contains("seat=4")) << a.locations().toStdString();
+    const CliRun entry = a.cli({"dump", "tarolo"});
+    ASSERT_EQ(entry.code, 0) << entry.err.toStdString();
+    EXPECT_EQ(entry.out.count('\n'), 2) << entry.out.toStdString();
+}
+
 TEST_F(ServerSeats, AUriWithAPasswordIsRefusedAndNothingIsRecorded)
 {
     Seat a;
