@@ -271,7 +271,8 @@ bool staysWithSeat(const QString& fileName)
         QStringLiteral("naplo.db"),       QStringLiteral("k005.db"),         QStringLiteral("k005openoff.db"),
         QStringLiteral("rabat.db"),       QStringLiteral("tvline.db"),       QStringLiteral("filenev.db"),
         QStringLiteral("tipus1.db"),      QStringLiteral("garnitur1.db"),    QStringLiteral("modulnev1.db"),
-        QStringLiteral("modul1.db"),      QStringLiteral("csoport1.db"),     QStringLiteral("fixar.db")};
+        QStringLiteral("modul1.db"),      QStringLiteral("csoport1.db"),     QStringLiteral("fixar.db"),
+        QStringLiteral("vevo1.db")};
     return seat.contains(fileName.toLower());
 }
 

@@ -21,9 +21,9 @@ TableDef renamed(const QString& fileName, const QString& newName);
 
 // With several seats on one server: the tables of the data folder each seat keeps for itself (its entry
 // record, partial and order summary, window log, the loaded customer's prices and discounts, working
-// lists and the master-data import copies). Every other table of the data folder is shared on the server
-// (onServer); a seat with a number keeps its own ones on the server too, in schemas of its own
-// (ownBySeat). The other locations (deliveries, templates) stay files of the seat.
+// lists, the customer import's work table and the master-data import copies). Every other table of the
+// data folder is shared on the server (onServer); a seat with a number keeps its own ones on the server
+// too, in schemas of its own (ownBySeat). The other locations (deliveries, templates) stay files of the seat.
 bool staysWithSeat(const QString& fileName);
 bool onServer(const QString& location, const QString& fileName);
 bool ownBySeat(const QString& location, const QString& fileName);
