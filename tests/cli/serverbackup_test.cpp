@@ -1,7 +1,8 @@
 // Backup and restore at a seat of a PostgreSQL server, through daverev-cli: the backup holds the shared
 // customers, orders and stock as table files (which a single installation restores as its own), a restore
-// brings the server back to the backup in one unit, a restore killed half way changes nothing, and a
-// backup taken while another seat saves orders holds each order whole or not at all.
+// brings the server back to the backup in one unit, a restore killed half way changes nothing, a backup
+// taken while another seat saves orders holds each order whole or not at all, and a restore meanwhile
+// leaves every order whole.
 #include "tests/support/cliseat.h"
 #include "tests/support/serverdatabase.h"
 
@@ -187,6 +188,72 @@ TEST_F(ServerBackup, ABackupWhileAnotherSeatSavesOrdersHoldsEachOrderWholeOrNotA
                                                       << folder.toStdString();
     }
     EXPECT_EQ(readBackup(folders.last()).headers.size(), kOrders);
+}
+
+// Rszam -> lines of every saved order on the server, and the headers.
+BackedUpOrders serverOrders(ServerConnection& server)
+{
+    BackedUpOrders out;
+    server.exec("SELECT \"Rszam\" FROM diploma.\"rkapcs.db\"", {}, [&](const RowReader& r) {
+        out.headers.insert(r.int64(0));
+        return true;
+    });
+    server.exec("SELECT \"Rszam\" FROM diploma.\"rendeles.db\"", {}, [&](const RowReader& r) {
+        ++out.lines[r.int64(0)];
+        return true;
+    });
+    return out;
+}
+
+// Restores at one seat while another saves orders: the saves wait for a restore and go on after it, so
+// every order on the server is whole, and no number is given twice.
+TEST_F(ServerBackup, ARestoreWhileAnotherSeatSavesOrdersLeavesEveryOrderWhole)
+{
+    constexpr int kOrders = 20, kRestores = 3, kLines = 3;
+    Seat a, b;
+    ASSERT_EQ(a.cli({"init", a.folder(), "--server", db->uri()}).code, 0);
+    ASSERT_EQ(b.cli({"init", b.folder(), "--server", db->uri()}).code, 0);
+    const QString customer = firstField(a, "vevo");
+    const QStringList parts = b.cli({"dump", "arlista"}).out.split('\n', Qt::SkipEmptyParts).mid(1, kLines);
+    ASSERT_EQ(parts.size(), kLines);
+    ServerConnection server(db->uri());
+    for (const QString& line : parts)
+        putIntoOrderSummary(server, 2, line.section(';', 0, 0), 1);
+    for (int i = 0; i < 2; ++i)
+        ASSERT_EQ(b.cli({"orders-save", customer}).code, 0);
+    const QString folder = QDir(a.folder()).absoluteFilePath("../backup");
+    ASSERT_EQ(a.cli({"backup", "--backup-folder", folder}).code, 0);
+
+    QProcess saving;
+    saving.setProcessEnvironment(b.environment());
+    saving.start("/bin/sh", {"-c", QString("i=0; while [ $i -lt %1 ]; do \"$0\" orders-save \"$1\" || exit 1; "
+                                           "i=$((i+1)); done")
+                                       .arg(kOrders),
+                             DV_CLI, customer});
+    ASSERT_TRUE(saving.waitForStarted());
+    for (int i = 0; i < kRestores; ++i) {
+        const CliRun r = a.cli({"restore", "--backup-folder", folder});
+        ASSERT_EQ(r.code, 0) << r.err.toStdString() << r.out.toStdString();
+    }
+    ASSERT_TRUE(saving.waitForFinished(600000));
+    const QString out = QString::fromUtf8(saving.readAllStandardOutput());
+    ASSERT_EQ(saving.exitCode(), 0) << QString::fromUtf8(saving.readAllStandardError()).toStdString();
+
+    QSet<int> reported;
+    for (const QString& line : out.split('\n'))
+        if (line.startsWith("Broj porudzbine: ")) {
+            const int n = line.mid(17).toInt();
+            EXPECT_FALSE(reported.contains(n)) << "number " << n << " given twice";
+            reported.insert(n);
+        }
+    EXPECT_EQ(reported.size(), kOrders);
+    const BackedUpOrders o = serverOrders(server);
+    for (const qint64 n : o.headers)
+        EXPECT_EQ(o.lines.value(n), kLines) << "order " << n;
+    for (auto it = o.lines.cbegin(); it != o.lines.cend(); ++it)
+        EXPECT_TRUE(o.headers.contains(it.key())) << "lines of order " << it.key() << " without their header";
+    // the orders saved after the last restore are there
+    EXPECT_GE(o.headers.size(), 2);
 }
 
 } // namespace
