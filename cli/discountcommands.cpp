@@ -3,6 +3,7 @@
 #include "data/datamodule.h"
 #include "conditions/discountoperations.h"
 #include "common/settingsstore.h"
+#include "data/engine/view.h"
 
 namespace dv::cli {
 namespace {
@@ -114,8 +115,30 @@ int deleteGroup(Context& ctx, QStringList args)
     return withOperations(ctx, false, [&](DiscountOperations& ops) { ops.deleteGroup(args.first()); });
 }
 
+// The grid of the window "Fix árak": the parts with a fixed price of the loaded customer.
+int fixedPrices(Context& ctx, QStringList args)
+{
+    if (!args.isEmpty()) throw UsageError{QStringLiteral("unexpected argument %1").arg(args.first())};
+    StreamMessages messages(ctx.err);
+    DataModule dm(ctx.engine, messages);
+    View& v = dm.view(QStringLiteral("Tblfix"));
+    v.setFilter([](View& row) { return row.field(QStringLiteral("Fpreis")).asFloat() != 0; });
+    v.open();
+    v.setFiltered(true);
+    v.refresh();
+    ctx.out << "BSNR;Megnevezés;Fix ár\n";
+    for (v.first(); !v.isEmpty() && !v.eof(); v.next())
+        ctx.out << v.value(QStringLiteral("BSNR")).toString() << ";" << v.value(QStringLiteral("BEZEICHN")).toString()
+                << ";" << v.field(QStringLiteral("Fpreis")).asFloat() << "\n";
+    v.close();
+    return 0;
+}
+
 } // namespace
 
+DV_CLI_COMMAND(Command{"fixed-prices", "fixed-prices",
+                       "the window \"Fix árak\": the loaded customer's fixed prices (BSNR;Megnevezés;Fix ár)", true,
+                       fixedPrices});
 DV_CLI_COMMAND(Command{"discounts-load", "discounts-load CODE [--name NAME] [--way excel|openoffice]",
                        "load a customer's discounts and fixed prices from the folder rabat", true, load});
 DV_CLI_COMMAND(Command{"discounts-save", "discounts-save CODE [--name NAME] [--overwrite] [--with-twins]",

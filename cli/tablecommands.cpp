@@ -40,9 +40,15 @@ int init(Context& ctx, QStringList args)
                        "(~/.pgpass or the file PGPASSFILE names)\n";
             return 2;
         }
+        // run again for the same folder and server: the seat keeps its number (and its work in progress)
+        int known = 0;
+        if (Locations recorded; recorded.load() && recorded.server == server &&
+                                QFileInfo(recorded.diploma).absoluteFilePath() ==
+                                    QFileInfo(Locations::forProgramFolder(folder).diploma).absoluteFilePath())
+            known = recorded.seat;
         Installer::ServerSeat seat;
         try {
-            seat = Installer::installOnServer(folder, server, installExtras());
+            seat = Installer::installOnServer(folder, server, installExtras(), known);
         } catch (const DataError& e) {
             ctx.err << e.text() << "\n";
             return 1;
@@ -53,6 +59,7 @@ int init(Context& ctx, QStringList args)
         loc.save();
         ctx.out << "Seat " << seat.seat << " in " << folder
                 << (seat.created ? ": created the shared tables on the server with the demo data\n"
+                    : seat.kept  ? ": joined the shared tables on the server again, keeping its number and its tables\n"
                                  : ": joined the shared tables on the server\n");
         return 0;
     }

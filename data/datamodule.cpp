@@ -22,7 +22,7 @@ DataModule::DataModule(Engine& engine, Messages& messages, QObject* parent)
         if (!t.dependents.isEmpty())
             engine.setDependents(t.fileName, t.dependents);
     for (const ViewDef& d : views::dataModule())
-        m_views.push_back(std::make_unique<View>(engine, d, this));
+        m_views.push_back(std::make_unique<View>(engine, engine.seat() > 0 ? views::onSeat(d) : d, this));
     for (auto& v : m_views)
         wire(*v);
     for (auto& v : m_views)

@@ -148,7 +148,7 @@ static void copyToServer(Engine& files, Engine& server, const TableDef& def)
 }
 
 Installer::ServerSeat Installer::installOnServer(const QString& programFolder, const QString& uri,
-                                                 const ExtraFiles& extraFiles)
+                                                 const ExtraFiles& extraFiles, int seat)
 {
     const Paths paths = Locations::forProgramFolder(programFolder).paths();
     Engine server; // connected first: an unreachable server leaves nothing behind
@@ -177,14 +177,31 @@ Installer::ServerSeat Installer::installOnServer(const QString& programFolder, c
         }
         // the seat's number, then its own tables in its own schemas, as this installation made them
         server.server()->exec(QStringLiteral("CREATE SEQUENCE IF NOT EXISTS public.dv_seat_number"));
-        server.server()->exec(QStringLiteral("SELECT nextval('public.dv_seat_number')"), {}, [&](const RowReader& r) {
-            result.seat = int(r.int64(0));
-            return false;
-        });
-        server.setSeat(result.seat, tables::ownBySeat);
+        if (seat > 0) {
+            // the folder's seat again: kept while the server still has its entry record
+            server.setSeat(seat, tables::ownBySeat);
+            if (server.tableExists(QStringLiteral("diploma"), QStringLiteral("tarolo.DB"))) {
+                result.seat = seat;
+                result.kept = true;
+            }
+        }
+        if (!result.kept) {
+            server.server()->exec(QStringLiteral("SELECT nextval('public.dv_seat_number')"), {}, [&](const RowReader& r) {
+                result.seat = int(r.int64(0));
+                return false;
+            });
+            server.setSeat(result.seat, tables::ownBySeat);
+        }
+        // a kept seat's tables hold its work in progress: only those it lacks are made
+        auto wanted = [&](const TableDef& def) {
+            return !result.kept || !server.tableExists(QStringLiteral("diploma"), def.fileName);
+        };
         for (const TableDef& def : tables::dataFolder())
-            if (tables::ownBySeat(QStringLiteral("diploma"), def.fileName))
+            if (tables::ownBySeat(QStringLiteral("diploma"), def.fileName) && wanted(def))
                 copyToServer(files, server, def);
+        for (const TableDef& def : tables::seatOnly())
+            if (wanted(def))
+                server.createTable(QStringLiteral("diploma"), def, true);
     } catch (...) {
         try {
             unlock();

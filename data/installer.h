@@ -27,11 +27,16 @@ public:
     // server holds none yet, and joined otherwise. The seat takes the next number of the server's seat
     // sequence and creates its own tables in its own schemas on the server, filled as the installation
     // filled its files. Throws DataError when the server refuses.
+    // `seat` > 0 is the number this folder already has on this server (init run again): while the server
+    // holds that seat's tables the seat keeps its number and its tables as they are (only tables it lacks
+    // are created); otherwise it takes a new number as a new seat does.
     struct ServerSeat {
         bool created = false; // the shared tables were created (else joined)
         int seat = 0;
+        bool kept = false; // the seat kept the number it had
     };
-    static ServerSeat installOnServer(const QString& programFolder, const QString& uri, const ExtraFiles& extraFiles = {});
+    static ServerSeat installOnServer(const QString& programFolder, const QString& uri, const ExtraFiles& extraFiles = {},
+                                      int seat = 0);
 
     // The folders below the program folder.
     static QStringList folders();

@@ -115,8 +115,13 @@ QStringList Locations::applyTo(Engine& engine) const
     engine.setLocation(QStringLiteral("data"), data.isEmpty() ? diploma : data);
     if (!server.isEmpty()) {
         engine.setServer(server, tables::onServer);
-        if (seat > 0)
+        if (seat > 0) {
             engine.setSeat(seat, tables::ownBySeat);
+            // a seat made before a table of seats existed gets it empty, as a new seat does
+            for (const TableDef& def : tables::seatOnly())
+                if (!engine.tableExists(QStringLiteral("diploma"), def.fileName))
+                    engine.createTable(QStringLiteral("diploma"), def);
+        }
     }
     return recovered;
 }

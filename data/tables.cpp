@@ -245,6 +245,13 @@ QList<TableDef> buildImportFolder()
 
 } // namespace
 
+const QList<TableDef>& seatOnly()
+{
+    static const QList<TableDef> t{
+        td(QString::fromLatin1(kSeatFixedPrices), {text("BSNR", 15).upper(15), number("Fpreis")}, {primary({"BSNR"})})};
+    return t;
+}
+
 const QList<TableDef>& dataFolder()
 {
     static const QList<TableDef> t = buildDataFolder();
@@ -264,7 +271,8 @@ bool staysWithSeat(const QString& fileName)
         QStringLiteral("naplo.db"),       QStringLiteral("k005.db"),         QStringLiteral("k005openoff.db"),
         QStringLiteral("rabat.db"),       QStringLiteral("tvline.db"),       QStringLiteral("filenev.db"),
         QStringLiteral("tipus1.db"),      QStringLiteral("garnitur1.db"),    QStringLiteral("modulnev1.db"),
-        QStringLiteral("modul1.db"),      QStringLiteral("csoport1.db")};
+        QStringLiteral("modul1.db"),      QStringLiteral("csoport1.db"),     QStringLiteral("fixar.db"),
+        QStringLiteral("vevo1.db")};
     return seat.contains(fileName.toLower());
 }
 
@@ -290,6 +298,9 @@ const TableDef* find(const QString& fileName)
         if (d.fileName.compare(fileName, Qt::CaseInsensitive) == 0)
             return &d;
     for (const TableDef& d : importFolder())
+        if (d.fileName.compare(fileName, Qt::CaseInsensitive) == 0)
+            return &d;
+    for (const TableDef& d : seatOnly())
         if (d.fileName.compare(fileName, Qt::CaseInsensitive) == 0)
             return &d;
     return nullptr;

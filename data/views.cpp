@@ -295,4 +295,14 @@ QStringList openAtStart()
             "Tblimport", "Tblrendel",   "Tblkeszlet", "Tblkeszlet2", "tblprofildat"};
 }
 
+ViewDef onSeat(const ViewDef& def)
+{
+    if (def.name.compare(QLatin1String("Tblfix"), Qt::CaseInsensitive) != 0)
+        return def;
+    const QString table = QString::fromLatin1(tables::kSeatFixedPrices);
+    ViewDef d = vd(def.name, def.location, table, def.exclusive, fieldsOf(table, {}, false));
+    d.lookups = {part("BEZEICHN", "BEZEICHN", "BSNR", FieldType::Text, 50)};
+    return d;
+}
+
 } // namespace dv::views

@@ -11,6 +11,11 @@ namespace dv::views {
 const QList<ViewDef>& dataModule();
 const ViewDef* find(const QString& name);
 
+// A view as a seat of a server opens it: the fixed-price view `Tblfix` shows the seat's own fixed prices
+// (tables::kSeatFixedPrices, with the part's name looked up in the price list) instead of the price list's
+// `Fpreis`, which every seat shares. Other views are returned as they are.
+ViewDef onSeat(const ViewDef& def);
+
 // The views that exist open as soon as the data module does, and those the first activation opens.
 QStringList openAtCreation();
 QStringList openAtStart();

@@ -12,6 +12,7 @@
 #include "data/spreadsheet/xlsreader.h"
 #include "data/spreadsheet/xlswriter.h"
 #include "data/engine/numberrules.h"
+#include "data/tables.h"
 
 
 #include <QDir>
@@ -28,6 +29,13 @@ const QString kDiploma = QStringLiteral("diploma");
 const QString kRabat = QStringLiteral("rabat.db");
 const QString kArlista = QStringLiteral("arlista.db");
 const QString kK005 = QStringLiteral("K005.db");
+// A seat of a server keeps the loaded customer's fixed prices in a table of its own, since the price list
+// is shared by every seat; a single installation keeps them in the price list's `Fpreis`.
+const QString kSeatFixed = QString::fromLatin1(tables::kSeatFixedPrices);
+bool fixedPricesOfSeat(const Engine& engine)
+{
+    return engine.seat() > 0;
+}
 const QString kExportFailed = QStringLiteral("Hiba az exportálásban!\n        Kérem ellenorizze létezik-e\n");
 
 // The rows the group filter lets through, as SQL over the table's own columns.
@@ -221,16 +229,21 @@ void DiscountOperations::resetTables()
     groups().checkBrowseMode();
     fixedPrices().checkBrowseMode();
     Engine& engine = m_dm.engine();
-    Transaction tx(engine,
-                   QList<Transaction::Table>{{kDiploma, kArlista}, {kDiploma, kRabat}, {kDiploma, kK005}});
-    tx.exec(
-        QStringLiteral("UPDATE %1 SET Fpreis = 0 WHERE Fpreis IS NOT 0").arg(tx.name(kDiploma, kArlista)));
+    const bool ofSeat = fixedPricesOfSeat(engine);
+    Transaction tx(engine, QList<Transaction::Table>{
+                               {kDiploma, ofSeat ? kSeatFixed : kArlista}, {kDiploma, kRabat}, {kDiploma, kK005}});
+    if (ofSeat)
+        tx.exec(QStringLiteral("DELETE FROM %1").arg(tx.name(kDiploma, kSeatFixed)));
+    else
+        tx.exec(
+            QStringLiteral("UPDATE %1 SET Fpreis = 0 WHERE Fpreis IS NOT 0").arg(tx.name(kDiploma, kArlista)));
     tx.exec(QStringLiteral("UPDATE %1 SET Rab = 0").arg(tx.name(kDiploma, kRabat)));
     tx.exec(QStringLiteral("DELETE FROM %1").arg(tx.name(kDiploma, kK005)));
     tx.commit();
     for (View* v : {&groups(), &fixedPrices()})
         if (v->isOpen()) v->refresh();
     if (View* a = m_dm.findView(QStringLiteral("Tblarlista")); a && a->isOpen()) a->refresh();
+    if (View* f = m_dm.findView(QStringLiteral("Tblfix")); ofSeat && f && f->isOpen()) f->refresh();
     // the stored group rows clear the window's customer label
     if (customerLabelChanged) customerLabelChanged(QString());
 }
@@ -371,21 +384,25 @@ void DiscountOperations::loadFixedPrices(const QString& path, SheetWay way)
             engine.releaseUnused();
         }
 
-        Transaction tx(engine, QList<Transaction::Table>{{kDiploma, kK005}, {kDiploma, kArlista}});
-        const QString k = tx.name(kDiploma, kK005);
-        const QString a = tx.name(kDiploma, kArlista);
-        tx.exec(QStringLiteral("DELETE FROM %1").arg(k));
-        const QString insert = QStringLiteral("INSERT INTO %1 (BSNR, K005) VALUES (?, ?)").arg(k);
-        const QString byBsnr = QStringLiteral("UPDATE %1 SET Fpreis = ? WHERE BSNR = ?").arg(a);
-        const QString byBsnr2 = QStringLiteral("UPDATE %1 SET Fpreis = ? WHERE rowid = "
-                                               "(SELECT rowid FROM %1 WHERE BSNR2 = ? ORDER BY BSNR LIMIT 1)")
-                                    .arg(a);
-        for (const auto& [bsnr, price] : rows) {
-            tx.exec(insert, {bsnr, price});
-            tx.exec(byBsnr, {price, bsnr});
-            tx.exec(byBsnr2, {price, bsnr});
+        if (fixedPricesOfSeat(engine)) {
+            storeSeatFixedPrices(rows);
+        } else {
+            Transaction tx(engine, QList<Transaction::Table>{{kDiploma, kK005}, {kDiploma, kArlista}});
+            const QString k = tx.name(kDiploma, kK005);
+            const QString a = tx.name(kDiploma, kArlista);
+            tx.exec(QStringLiteral("DELETE FROM %1").arg(k));
+            const QString insert = QStringLiteral("INSERT INTO %1 (BSNR, K005) VALUES (?, ?)").arg(k);
+            const QString byBsnr = QStringLiteral("UPDATE %1 SET Fpreis = ? WHERE BSNR = ?").arg(a);
+            const QString byBsnr2 = QStringLiteral("UPDATE %1 SET Fpreis = ? WHERE rowid = "
+                                                   "(SELECT rowid FROM %1 WHERE BSNR2 = ? ORDER BY BSNR LIMIT 1)")
+                                        .arg(a);
+            for (const auto& [bsnr, price] : rows) {
+                tx.exec(insert, {bsnr, price});
+                tx.exec(byBsnr, {price, bsnr});
+                tx.exec(byBsnr2, {price, bsnr});
+            }
+            tx.commit();
         }
-        tx.commit();
     } catch (const TableBridge::BadCell& e) {
         m_messages.error(e.text());
     } catch (const std::exception&) {
@@ -393,6 +410,39 @@ void DiscountOperations::loadFixedPrices(const QString& path, SheetWay way)
     }
     fixedPrices().refresh();
     if (View* v = m_dm.findView(QStringLiteral("Tblarlista")); v && v->isOpen()) v->refresh();
+    if (View* v = m_dm.findView(QStringLiteral("Tblfix")); fixedPricesOfSeat(engine) && v && v->isOpen()) v->refresh();
+}
+
+void DiscountOperations::storeSeatFixedPrices(const QList<QPair<QString, double>>& rows)
+{
+    // as on a single installation: a row's price goes to the part of that number and to the first part (in
+    // number order) whose second number it is; a later row of the sheet wins
+    Engine& engine = m_dm.engine();
+    Transaction tx(engine,
+                   QList<Transaction::Table>{{kDiploma, kK005}, {kDiploma, kArlista}, {kDiploma, kSeatFixed}});
+    const QString k = tx.name(kDiploma, kK005);
+    const QString a = tx.name(kDiploma, kArlista);
+    const QString f = tx.name(kDiploma, kSeatFixed);
+    tx.exec(QStringLiteral("DELETE FROM %1").arg(k));
+    const QString insert = QStringLiteral("INSERT INTO %1 (BSNR, K005) VALUES (?, ?)").arg(k);
+    const QString byBsnr = QStringLiteral("SELECT BSNR FROM %1 WHERE BSNR = ?").arg(a);
+    const QString byBsnr2 = QStringLiteral("SELECT BSNR FROM %1 WHERE BSNR2 = ? ORDER BY BSNR LIMIT 1").arg(a);
+    const QString drop = QStringLiteral("DELETE FROM %1 WHERE BSNR = ?").arg(f);
+    const QString put = QStringLiteral("INSERT INTO %1 (BSNR, Fpreis) VALUES (?, ?)").arg(f);
+    for (const auto& [bsnr, price] : rows) {
+        tx.exec(insert, {bsnr, price});
+        for (const QString& sql : {byBsnr, byBsnr2}) {
+            QString part;
+            tx.rows(sql, {bsnr}, [&](const RowReader& r) {
+                part = r.text(0);
+                return false;
+            });
+            if (part.isEmpty()) continue;
+            tx.exec(drop, {part});
+            tx.exec(put, {part, price});
+        }
+    }
+    tx.commit();
 }
 
 bool DiscountOperations::savedDiscount(double rab)

@@ -89,6 +89,7 @@ private:
     void resetTables(); // discounts, fixed prices and K005, in one transaction
     bool loadDiscountWorkbook(const QString& path);
     void loadFixedPrices(const QString& path, SheetWay way);
+    void storeSeatFixedPrices(const QList<QPair<QString, double>>& rows); // K005 and the seat's fixed prices
     void notifySummaries();
 
     DataModule& m_dm;

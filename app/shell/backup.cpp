@@ -5,8 +5,11 @@
 #include "data/datamodule.h"
 #include "data/engine/engine.h"
 #include "data/engine/filereplace.h"
+#include "data/engine/serverconnection.h"
 #include "data/messages.h"
 #include "data/engine/tablefile.h"
+#include "data/tableio.h"
+#include "data/tables.h"
 #include "data/userfolders.h"
 #include "data/engine/view.h"
 #include "data/views.h"
@@ -15,8 +18,12 @@
 #include <QDirIterator>
 #include <QFileInfo>
 #include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTextStream>
 
+#include <csignal>
 #include <cstdio>
+#include <cstdlib>
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -83,6 +90,25 @@ bool moveTree(const QString& from, const QString& to)
     return ok;
 }
 
+// Test hook of the kill tests: with DV_KILL_RESTORING_TABLE=N in the environment, a restore into the server
+// sends itself SIGKILL right after it has reloaded its N-th table, before the unit is committed.
+void killPointRestoringTable(int done)
+{
+    const char* v = std::getenv("DV_KILL_RESTORING_TABLE");
+    if (v && std::strtol(v, nullptr, 10) == done)
+        ::kill(::getpid(), SIGKILL);
+}
+
+// The whole table as the dump writes it.
+QString tableText(Engine& engine, const QString& name)
+{
+    QString text;
+    QTextStream out(&text);
+    tableio::dumpCsv(engine, QStringLiteral("diploma"), name, out);
+    out.flush();
+    return text;
+}
+
 } // namespace
 
 Backup::Backup(Engine& engine, DataModule& dm, const Paths& paths, const QString& backupFolder)
@@ -140,11 +166,6 @@ QString Backup::backupFile(const QString& name) const
 Backup::Result Backup::run(Direction direction)
 {
     const QStringList files = listedFiles();
-    // on a seat of a server the copied tables live there: the seat's files are no backup of them
-    for (const QString& name : files)
-        if (m_engine.isServerTable(QStringLiteral("diploma"), name))
-            throw DataError(QStringLiteral("The shared tables are on the server: back them up and restore them "
-                                           "with the server's own tools (pg_dump, pg_restore)."));
     // every view over a copied table is closed meanwhile: the module's customer, order and stock views,
     // and those a window added
     QStringList paths;
@@ -175,12 +196,19 @@ Backup::Result Backup::copyOut(const QStringList& files)
         const QString found = Engine::findFile(dir, name);
         return found.isEmpty() ? dir + QLatin1Char('/') + name : found;
     };
+    // on a seat of a server the listed tables there are written as table files from one snapshot first
+    QTemporaryDir snapshotFolder;
+    const QHash<QString, QString> fromServer = snapshotOfServer(files, snapshotFolder.path());
+    // (a listed table the server does not hold is skipped, never taken from the seat's own old files)
+    auto sourceOf = [&](const QString& name) {
+        return fromServer.value(name, m_engine.isServerTable(QStringLiteral("diploma"), name) ? QString() : dataFile(name));
+    };
     BackupCopier copier;
     ProgressScope shown(m_progress, QStringLiteral("Biztonsági mentés folyamatban"));
     {
         QStringList sources;
         for (const QString& name : files)
-            sources.append(dataFile(name));
+            sources.append(sourceOf(name));
         watch(copier, sources, m_paths.sub(QStringLiteral("rabat")));
         // Hold the engine's write lock on every listed table while reading them: nobody commits a change
         // to any of them meanwhile, so the copies belong together. At most ten tables share a transaction.
@@ -188,7 +216,8 @@ Backup::Result Backup::copyOut(const QStringList& files)
         QList<QString> tableNames;
         for (const QString& name : files) {
             const QString path = dataFile(name);
-            if (!QFileInfo::exists(path))
+            if (fromServer.contains(name) || m_engine.isServerTable(QStringLiteral("diploma"), name) ||
+                !QFileInfo::exists(path))
                 continue;
             try {
                 tables.append(m_engine.tableAt(path));
@@ -202,9 +231,9 @@ Backup::Result Backup::copyOut(const QStringList& files)
             snapshot = std::make_unique<Transaction>(m_engine, tables);
         for (const QString& name : files) {
             const QString to = fileIn(folder, name);
-            if (copier.stage(dataFile(name), to))
+            if (copier.stage(sourceOf(name), to))
                 result.copied.append(m_backupFolder + QLatin1Char('/') + QFileInfo(to).fileName());
-            else if (QFileInfo::exists(dataFile(name)))
+            else if (QFileInfo::exists(sourceOf(name)))
                 failed.append(name);
             else
                 result.skipped.append(name);
@@ -253,6 +282,15 @@ Backup::Result Backup::copyBack(const QStringList& files)
         else
             result.skipped.append(name);
     }
+    // the tables of the server are reloaded in one server transaction; only the files go on below
+    QStringList toServer;
+    for (const QString& name : std::as_const(present))
+        if (m_engine.isServerTable(QStringLiteral("diploma"), name))
+            toServer.append(name);
+    for (const QString& name : std::as_const(toServer))
+        present.removeAll(name);
+    const QHash<QString, QString> serverRows = readBackupTables(toServer);
+
     // Every table to be replaced must be free: no view of this program holds it, and the exclusive lock
     // keeps other programs from opening it while its file is swapped.
     QList<std::shared_ptr<TableFile>> held;
@@ -313,6 +351,15 @@ Backup::Result Backup::copyBack(const QStringList& files)
         releaseAll();
         throw copyFailed(m_paths.data(), failed);
     }
+    try {
+        restoreServerTables(toServer, serverRows);
+    } catch (...) {
+        copier.discard();
+        releaseAll();
+        throw;
+    }
+    for (const QString& name : std::as_const(toServer))
+        result.copied.append(m_engine.serverSchema(QStringLiteral("diploma"), name) + QLatin1Char('.') + name);
     const QStringList notReplaced = copier.commit();
     for (const QString& f : notReplaced)
         result.copied.removeAll(f);
@@ -323,6 +370,106 @@ Backup::Result Backup::copyBack(const QStringList& files)
     if (!notReplaced.isEmpty())
         throw copyFailed(m_paths.data(), notReplaced);
     return result;
+}
+
+QHash<QString, QString> Backup::snapshotOfServer(const QStringList& files, const QString& folder)
+{
+    QHash<QString, QString> out;
+    QStringList names;
+    QList<std::shared_ptr<TableFile>> open; // opened (their layout read) before the snapshot begins
+    for (const QString& name : files)
+        if (m_engine.isServerTable(QStringLiteral("diploma"), name) &&
+            m_engine.tableExists(QStringLiteral("diploma"), name)) {
+            names.append(name);
+            open.append(m_engine.table(QStringLiteral("diploma"), name));
+        }
+    if (names.isEmpty())
+        return out;
+    if (folder.isEmpty())
+        throw DataError(QStringLiteral("No temporary folder for the backup of the server's tables."));
+    // One read-only transaction that sees the server as it was at its first statement: an order another
+    // seat saves meanwhile is in every table of the backup or in none.
+    ServerConnection* server = m_engine.server();
+    QHash<QString, QString> texts;
+    server->exec(QStringLiteral("BEGIN ISOLATION LEVEL REPEATABLE READ READ ONLY"));
+    try {
+        for (const QString& name : std::as_const(names))
+            texts.insert(name, tableText(m_engine, name));
+        server->exec(QStringLiteral("COMMIT"));
+    } catch (...) {
+        try {
+            server->exec(QStringLiteral("ROLLBACK"));
+        } catch (const DataError&) {
+        }
+        throw;
+    }
+    // written as the table files a backup of a single installation holds, so a restore on either reads them
+    Engine written;
+    written.setLocation(QStringLiteral("diploma"), folder);
+    for (int i = 0; i < names.size(); ++i) {
+        const QString& name = names[i];
+        TableDef def;
+        if (const TableDef* known = tables::find(name))
+            def = *known;
+        else
+            def.fields = open[i]->columns();
+        def.fileName = name;
+        written.createTable(QStringLiteral("diploma"), def, true);
+        tableio::loadCsv(written, QStringLiteral("diploma"), name, texts.value(name));
+        out.insert(name, Engine::findFile(folder, name));
+    }
+    written.releaseUnused();
+    return out;
+}
+
+QHash<QString, QString> Backup::readBackupTables(const QStringList& names)
+{
+    QHash<QString, QString> texts;
+    if (names.isEmpty())
+        return texts;
+    Engine files;
+    files.setLocation(QStringLiteral("diploma"), m_backupFolder);
+    for (const QString& name : names)
+        texts.insert(name, tableText(files, name));
+    files.releaseUnused();
+    return texts;
+}
+
+void Backup::restoreServerTables(const QStringList& names, const QHash<QString, QString>& rows)
+{
+    if (names.isEmpty())
+        return;
+    QList<std::shared_ptr<TableFile>> targets;
+    for (const QString& name : names)
+        targets.append(m_engine.table(QStringLiteral("diploma"), name));
+    ServerConnection* server = m_engine.server();
+    // every table replaced or none: one server transaction, which keeps other seats' writes out of the
+    // tables until it ends (they wait, then see the restored rows)
+    Transaction tx(m_engine, targets);
+    QStringList locked;
+    for (const auto& t : std::as_const(targets))
+        locked.append(tx.name(t));
+    server->exec(QStringLiteral("LOCK TABLE %1 IN EXCLUSIVE MODE").arg(locked.join(QStringLiteral(", "))));
+    for (int i = 0; i < names.size(); ++i) {
+        const auto& t = targets[i];
+        tx.exec(QStringLiteral("DELETE FROM %1").arg(tx.name(t)));
+        tableio::loadCsv(m_engine, QStringLiteral("diploma"), names[i], rows.value(names[i]));
+        // a number the table's counter gave before the restore is never given again
+        const QString table = serverTableName(m_engine.serverSchema(QStringLiteral("diploma"), names[i]), names[i]);
+        for (const FieldDef& f : t->columns())
+            if (f.type == FieldType::AutoInc)
+                server->exec(QStringLiteral("SELECT setval(pg_get_serial_sequence($1, $2), GREATEST((SELECT "
+                                            "coalesce(max(%1), 0) FROM %2), nextval(pg_get_serial_sequence($1, $2))))")
+                                 .arg(quoteIdent(f.name), table),
+                             {table, f.name});
+        killPointRestoringTable(i + 1);
+    }
+    tx.commit();
+    // the views that show them read the restored rows
+    for (const QString& viewName : m_dm.viewNames())
+        if (View* v = m_dm.findView(viewName); v && v->isOpen() && v->table() && v->table()->isServer() &&
+                                               names.contains(v->table()->fileName(), Qt::CaseInsensitive))
+            v->refresh();
 }
 
 namespace {

@@ -3,6 +3,7 @@
 #include "data/paths.h"
 #include "data/progress.h"
 
+#include <QHash>
 #include <QString>
 #include <QStringList>
 
@@ -22,6 +23,11 @@ class Messages;
 // when no view of this program and no other program has the table open; otherwise nothing is restored.
 // Missing sources are skipped without a message; a copy that cannot be written (a full disk, a read-only
 // folder) fails the whole run with a DataError, and nothing is replaced.
+//
+// On a seat of a server the listed tables that live there are read in one read-only snapshot of the server
+// and written into the backup as the same table files a single installation's backup holds; a restore
+// reads those files and replaces the rows of every such table in one server transaction (all or none,
+// other seats' writes waiting meanwhile).
 class Backup {
 public:
     enum class Direction { Out, Back };
@@ -56,6 +62,13 @@ public:
 private:
     Result copyOut(const QStringList& files);
     Result copyBack(const QStringList& files);
+    // On a seat of a server: the listed tables there, read in one snapshot and written as table files into
+    // `folder` (name -> file).
+    QHash<QString, QString> snapshotOfServer(const QStringList& files, const QString& folder);
+    // The rows of backed-up tables (name -> the dump's text); throws when one cannot be read.
+    QHash<QString, QString> readBackupTables(const QStringList& names);
+    // Replaces the rows of the server's tables with those of the backup, all in one server transaction.
+    void restoreServerTables(const QStringList& names, const QHash<QString, QString>& rows);
     QString dataFile(const QString& name) const;
     QString backupFile(const QString& name) const;
     void watch(BackupCopier& copier, const QStringList& sources, const QString& folder);

@@ -5,6 +5,7 @@
 #include "data/engine/serverconnection.h"
 #include "data/engine/view.h"
 #include "data/messages.h"
+#include "data/tables.h"
 
 namespace dv {
 
@@ -28,7 +29,10 @@ void SummaryPricing::install(DataModule& dm)
     View& arlista = dm.view(QStringLiteral("Tblarlista"));
     View& rabat = dm.view(QStringLiteral("Tblrabat"));
     View& tarolo = dm.view(QStringLiteral("Tbltarol"));
-    auto handler = [&arlista, &rabat, &tarolo](View& v) {
+    // a seat of a server has the loaded customer's fixed prices in its own table, seen through the
+    // fixed-price view; a single installation in the price list
+    View& fixed = dm.engine().seat() > 0 ? dm.view(QStringLiteral("Tblfix")) : arlista;
+    auto handler = [&arlista, &rabat, &tarolo, &fixed](View& v) {
         const QVariant part = v.value(QStringLiteral("BSNR"));
         const QVariant price = arlista.lookupValue(QStringLiteral("BSNR"), part, QStringLiteral("PREIS"));
         if (!price.isValid() || price.isNull()) {
@@ -52,7 +56,7 @@ void SummaryPricing::install(DataModule& dm)
         in.kpe = fromList("Kpe").toInt();
         in.price = price.toDouble();
         in.secondPrice = fromList("Epreis").toDouble();
-        in.fixedPrice = fromList("Fpreis").toDouble();
+        in.fixedPrice = fixed.lookupValue(QStringLiteral("BSNR"), part, QStringLiteral("Fpreis")).toDouble();
         in.weight = fromList("Kpreis").toDouble();
         in.discount = discount.toDouble();
         PriceConditions c;
@@ -86,10 +90,15 @@ PriceConditions SummaryPricing::conditions(Engine& engine)
 QList<PricedPosition> SummaryPricing::positions(Engine& engine, SummaryList list)
 {
     const QString file = SummaryListInfo::tableFile(list);
-    Transaction tx(engine, {{kLoc, file},
-                            {kLoc, QStringLiteral("arlista.db")},
-                            {kLoc, QStringLiteral("rabat.db")},
-                            {kLoc, QStringLiteral("tarolo.DB")}});
+    const bool seatFixed = engine.seat() > 0;
+    const QString seatPrices = QString::fromLatin1(tables::kSeatFixedPrices);
+    QList<Transaction::Table> covered{{kLoc, file},
+                                      {kLoc, QStringLiteral("arlista.db")},
+                                      {kLoc, QStringLiteral("rabat.db")},
+                                      {kLoc, QStringLiteral("tarolo.DB")}};
+    if (seatFixed)
+        covered.append({kLoc, seatPrices});
+    Transaction tx(engine, covered);
     PriceConditions c;
     tx.rows(
         QStringLiteral("SELECT Grupp5, Grupp1, Arfolyam FROM %1 LIMIT 1").arg(tx.name(kLoc, "tarolo.DB")), {},
@@ -100,11 +109,15 @@ QList<PricedPosition> SummaryPricing::positions(Engine& engine, SummaryList list
             return false;
         });
     QList<PricedPosition> out;
+    // the fixed price: the price list's, or on a seat of a server the seat's own
+    const QString fixedPrice = seatFixed ? QStringLiteral("COALESCE(f.Fpreis, 0)") : QStringLiteral("a.Fpreis");
+    const QString fixedJoin =
+        seatFixed ? QStringLiteral(" LEFT JOIN %1 f ON f.BSNR = s.BSNR").arg(tx.name(kLoc, seatPrices)) : QString();
     tx.rows(
-        QStringLiteral("SELECT s.BSNR, s.Darab, a.PREIS, a.Epreis, a.Fpreis, a.PE, a.Kpe, a.Kpreis, r.Rab, "
+        QStringLiteral("SELECT s.BSNR, s.Darab, a.PREIS, a.Epreis, %4, a.PE, a.Kpe, a.Kpreis, r.Rab, "
                        "a.rowid IS NULL OR r.rowid IS NULL OR r.Rab IS NULL FROM %1 s LEFT JOIN %2 a ON a.BSNR = s.BSNR "
-                       "LEFT JOIN %3 r ON r.PG = a.Grupp ORDER BY s.BSNR")
-            .arg(tx.name(kLoc, file), tx.name(kLoc, "arlista.db"), tx.name(kLoc, "rabat.db")),
+                       "LEFT JOIN %3 r ON r.PG = a.Grupp%5 ORDER BY s.BSNR")
+            .arg(tx.name(kLoc, file), tx.name(kLoc, "arlista.db"), tx.name(kLoc, "rabat.db"), fixedPrice, fixedJoin),
         {}, [&](const RowReader& r) {
             PricedPosition p;
             p.part = r.text(0);

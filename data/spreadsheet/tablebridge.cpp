@@ -7,6 +7,7 @@
 #include "data/spreadsheet/xlswriter.h"
 #include "data/engine/filereplace.h"
 #include "data/engine/numberrules.h"
+#include "data/engine/serverconnection.h"
 
 #include <QDate>
 #include <QDir>
@@ -378,7 +379,48 @@ int TableBridge::importTable(const QString& workbook, const QString& sheetOrName
 int TableBridge::importTableTo(const QString& workbook, const QString& sheetOrName, const QString& location,
                                const QString& tableFile, const ImportRules& rules)
 {
-    return importTable(workbook, sheetOrName, m_engine.locationFolder(location), tableFile, rules);
+    const QString fileName = tableFileName(tableFile);
+    if (!m_engine.server() || !m_engine.isServerTable(location, fileName))
+        return importTable(workbook, sheetOrName, m_engine.locationFolder(location), tableFile, rules);
+    // a table on the server: replaced and filled in one server transaction (joining a running one), so a
+    // failure leaves the old table whole and no seat ever sees a half-filled one
+    if (!rules.replace && m_engine.tableExists(location, fileName))
+        throw DataError(QStringLiteral("The table %1 already exists on the server.").arg(fileName));
+    const ReadSheet read = readSheet(workbook, sheetOrName, fileName, rules);
+    TableDef def = read.def;
+    def.fileName = fileName;
+    ServerConnection& server = *m_engine.server();
+    const bool own = !server.inTransaction();
+    if (own)
+        server.begin();
+    try {
+        m_engine.createTable(location, def, true);
+        auto table = m_engine.table(location, fileName);
+        QStringList cols, marks;
+        for (const FieldDef& f : def.fields) {
+            cols.append(quoteIdent(f.name));
+            marks.append(QStringLiteral("?"));
+        }
+        const QString sql = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                                .arg(table->qualifiedName(), cols.join(QLatin1Char(',')), marks.join(QLatin1Char(',')));
+        for (qsizetype r = 0; r < read.source.rows.size(); ++r) {
+            const auto& row = read.source.rows[r];
+            QVariantList values;
+            for (int c = 0; c < def.fields.size(); ++c)
+                values.append(read.declared[c] ? declaredValue(row[c], def.fields[c])
+                                               : cellValue(row[c], def.fields[c].type));
+            table->query(sql, values, {});
+            m_progress.step(r + 1, read.source.rows.size());
+        }
+        table.reset();
+        if (own)
+            server.commit();
+    } catch (...) {
+        if (own)
+            server.rollback();
+        throw;
+    }
+    return int(read.source.rows.size());
 }
 
 int TableBridge::importTableTo(const QString& workbook, const QString& sheetOrName, const QString& location,

@@ -1,7 +1,7 @@
 // Seats on one PostgreSQL server through daverev-cli, each seat a process of its own with its own
 // configuration and program folder: the first creates the shared tables, the next joins them, each takes a
 // seat number and keeps its own tables in schemas of its own on the server, a part typed by hand at one seat
-// is seen at the other, a backup of the seat's files is refused, an order saved over the seat's order
+// is seen at the other, a backup holds the server's tables, an order saved over the seat's order
 // summary and the shared orders is one unit, seats saving orders at once never share a number, and a URI
 // that carries a password is refused before anything is written.
 #include "tests/support/cliseat.h"
@@ -67,11 +67,16 @@ TEST_F(ServerSeats, FirstSeatCreatesTheSharedTablesTheNextJoinsThem)
     ASSERT_EQ(after.code, 0) << after.err.toStdString();
     EXPECT_TRUE(after.out.contains(part + ";7;")) << after.out.toStdString();
 
-    // the seat's files of the shared tables are no backup of the server's: refused, not copied
-    const CliRun backup = a.cli({"backup", "--backup-folder", a.folder() + "/../backup"});
-    EXPECT_EQ(backup.code, 1) << backup.out.toStdString();
-    EXPECT_TRUE(backup.err.contains("pg_dump")) << backup.err.toStdString();
-    EXPECT_FALSE(backup.out.contains("copied"));
+    // a backup at seat B holds the customer table the server has, not the seat's own files of it
+    const QString backupFolder = b.folder() + "/../backup";
+    const CliRun backup = b.cli({"backup", "--backup-folder", backupFolder});
+    EXPECT_EQ(backup.code, 0) << backup.err.toStdString();
+    {
+        Seat files;
+        ASSERT_EQ(files.cli({"init", files.folder()}).code, 0);
+        ASSERT_EQ(files.cli({"restore", "--backup-folder", backupFolder}).code, 0);
+        EXPECT_EQ(files.cli({"dump", "vevo"}).out, customersA.out);
+    }
 
     // each seat has a number of its own and its entry record on the server, in its own schema
     EXPECT_TRUE(a.locations().contains("seat=1")) << a.locations().toStdString();
@@ -276,6 +281,43 @@ TEST_F(ServerSeats, TheWindowRoadRunsOnTwoSeatsAndNoBookingIsLost)
     const CliRun priced = b.cli({"order"});
     ASSERT_EQ(priced.code, 0) << priced.err.toStdString();
     EXPECT_EQ(columnOf(priced.out, 1), ordered);
+}
+
+// init run again in a seat's folder: the seat keeps its number and its work in progress, and no number is
+// used up; when the server no longer has the seat's tables, it takes a new number as a new seat does.
+TEST_F(ServerSeats, InitRunAgainKeepsTheSeatsNumberAndItsWork)
+{
+    Seat a, b, c;
+    ASSERT_EQ(a.cli({"init", a.folder(), "--server", db->uri()}).code, 0);
+    ASSERT_EQ(b.cli({"init", b.folder(), "--server", db->uri()}).code, 0);
+    const QStringList window{"--type", "1", "--width", "800", "--height", "1200"};
+    ASSERT_EQ(a.cli(QStringList{"explode"} + window).code, 0);
+    ASSERT_EQ(a.cli(QStringList{"zbir"} + window).code, 0);
+    const CliRun order = a.cli({"order"});
+    ASSERT_GT(order.out.count('\n'), 1) << order.out.toStdString();
+
+    for (const Seat* seat : {&a, &b}) {
+        const CliRun again = seat->cli({"init", seat->folder(), "--server", db->uri()});
+        ASSERT_EQ(again.code, 0) << again.err.toStdString();
+        EXPECT_TRUE(again.out.contains("again, keeping its number")) << again.out.toStdString();
+    }
+    EXPECT_TRUE(a.locations().contains("seat=1")) << a.locations().toStdString();
+    EXPECT_TRUE(b.locations().contains("seat=2")) << b.locations().toStdString();
+    EXPECT_EQ(a.cli({"order"}).out, order.out) << "the seat's order summary was made anew";
+    ASSERT_EQ(c.cli({"init", c.folder(), "--server", db->uri()}).code, 0);
+    EXPECT_TRUE(c.locations().contains("seat=3")) << c.locations().toStdString();
+
+    // the server lost seat A's tables: A becomes a new seat
+    ServerConnection server(db->uri());
+    server.exec("DROP SCHEMA seat1_diploma CASCADE");
+    server.exec("DELETE FROM public.dv_catalog WHERE location = 'seat1_diploma'");
+    const CliRun anew = a.cli({"init", a.folder(), "--server", db->uri()});
+    ASSERT_EQ(anew.code, 0) << anew.err.toStdString();
+    EXPECT_FALSE(anew.out.contains("again")) << anew.out.toStdString();
+    EXPECT_TRUE(a.locations().contains("seat=4")) << a.locations().toStdString();
+    const CliRun entry = a.cli({"dump", "tarolo"});
+    ASSERT_EQ(entry.code, 0) << entry.err.toStdString();
+    EXPECT_EQ(entry.out.count('\n'), 2) << entry.out.toStdString();
 }
 
 TEST_F(ServerSeats, AUriWithAPasswordIsRefusedAndNothingIsRecorded)
