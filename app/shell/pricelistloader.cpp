@@ -218,7 +218,7 @@ PriceListLoader::Result PriceListLoader::load(const RefreshChoices& c)
     // The slices revisit the same pages: keep them in memory for the whole transaction instead of
     // spilling them to the files between slices (the connection is the transaction's own).
     for (const QString& schema : {a.section(QLatin1Char('.'), 0, 0), d.section(QLatin1Char('.'), 0, 0), QStringLiteral("temp")})
-        tx.exec(QStringLiteral("PRAGMA %1.cache_size = -262144").arg(schema));
+        tx.exec(QStringLiteral("PRAGMA %1.cache_size = -16384").arg(schema));
     tx.exec(QStringLiteral("DROP TABLE IF EXISTS temp.dl"));
     tx.exec(QStringLiteral(
         "CREATE TEMP TABLE dl (rn INTEGER PRIMARY KEY, k TEXT, bsnr2 TEXT, artikel TEXT, bezeichn TEXT, nemet TEXT,"
