@@ -8,6 +8,7 @@
 #include <QVariant>
 
 #include <functional>
+#include <vector>
 
 typedef struct pg_conn PGconn;
 typedef struct pg_result PGresult;
@@ -52,6 +53,8 @@ public:
     EngineError error(const PGresult* res, const QString& what) const;
 
 private:
+    PGresult* guardedExec(const QByteArray& sql, const std::vector<const char*>& values);
+
     PGconn* m_conn = nullptr;
     bool m_inTx = false;
 };
