@@ -695,6 +695,7 @@ void View::refresh()
     invalidateRows();
     ensureRows();
     m_current = Record();
+    m_aheadTable = nullptr; // read anew (on a server another seat may have changed the rows)
     if (!m_controlsDisabled) emit rowsChanged();
     if (!m_controlsDisabled) emit currentChanged();
 }
