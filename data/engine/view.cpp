@@ -539,14 +539,23 @@ void View::readAhead(int pos)
         if (i < n)
             at.insert(rowid, i);
     }
+    // rows stored in the view's order (a table read in the order it was filled) are one short range
+    bool ascending = true;
+    for (int i = 1; i < n && ascending; ++i)
+        ascending = m_rows[pos + i] > m_rows[pos + i - 1];
+    const qint64 lo = m_rows[pos], hi = m_rows[pos + n - 1];
+    const bool range = ascending && hi - lo < 2 * qint64(kReadAhead);
+    const QString rangeSql = range ? QStringLiteral("SELECT %1 FROM %2 WHERE rowid BETWEEN ? AND ?").arg(selectColumnsSql(), table)
+                                   : QString();
     m_ahead.clear();
     m_ahead.resize(n);
     m_aheadHeld.fill(false, n);
     m_aheadStart = pos;
     m_aheadTable = nullptr;
     const int ncalc = int(m_def.calcs.size());
-    m_table->readRecords(m_aheadSql, params, [&](qint64 rowid, QVector<QVariant>& values) {
-        const int i = at.value(rowid, -1);
+    m_table->readRecords(range ? rangeSql : m_aheadSql, range ? QVariantList{lo, hi} : params,
+                         [&](qint64 rowid, QVector<QVariant>& values) {
+        const int i = at.value(rowid, -1); // (a range may hold rows the view leaves out)
         if (i < 0)
             return;
         Record& r = m_ahead[i];
