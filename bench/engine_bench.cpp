@@ -1,8 +1,12 @@
 // Inserting and then updating 100,000 price-list rows through the engine's views, beside the sqlite3
 // shell importing the same rows in one transaction into a file of the same layout.
 //   bench_engine [ROWS]
+// With --server URI (a libpq URI of a server where this user may create databases) the cursor walks run
+// on a table of the server, in a database of its own, beside the same walks on a file (wall times).
+//   bench_engine ROWS --server URI
 #include "bench/common/cputime.h"
 #include "data/engine/engine.h"
+#include "data/engine/serverconnection.h"
 #include "data/tables.h"
 #include "data/engine/view.h"
 #include "data/views.h"
@@ -15,6 +19,7 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTextStream>
+#include <QUrl>
 
 #include <cstdio>
 
@@ -72,10 +77,75 @@ static QList<Row> makeRows(int rows)
     tx.commit();
 }
 
+// Reading every row by a cursor walk inside a unit.
+[[gnu::noinline]] static double walkAndRead(Engine& engine, View& v)
+{
+    Transaction tx(engine, QList<Transaction::Table>{{"diploma", "arlista.db"}});
+    double sum = 0;
+    for (v.first(); !v.eof(); v.next())
+        sum += v.field(QStringLiteral("PREIS")).asFloat();
+    tx.commit();
+    return sum;
+}
+
+// Wall milliseconds of the two walks over `rows` rows of a new table of `engine` (files or server).
+static std::pair<double, double> walksOn(Engine& engine, int rows)
+{
+    engine.createTable("diploma", *tables::find("arlista.db"));
+    View v(engine, *views::find("Tblfix"));
+    v.open();
+    insertRows(engine, v, makeRows(rows));
+    QElapsedTimer t;
+    t.start();
+    walkAndRead(engine, v);
+    const double readMs = double(t.nsecsElapsed()) / 1e6;
+    t.restart();
+    walkAndUpdate(engine, v);
+    return {readMs, double(t.nsecsElapsed()) / 1e6};
+}
+
+static int onServer(int rows, const QString& admin)
+{
+    QTemporaryDir dir;
+    std::pair<double, double> files, server{-1, -1};
+    {
+        Engine engine;
+        QDir().mkpath(dir.filePath("files"));
+        engine.setLocation("diploma", dir.filePath("files"));
+        files = walksOn(engine, rows);
+    }
+    const QString db = QStringLiteral("dv_bench_%1").arg(QCoreApplication::applicationPid());
+    ServerConnection(admin).exec(QStringLiteral("CREATE DATABASE %1").arg(db));
+    QUrl url(admin);
+    url.setPath(QLatin1Char('/') + db);
+    try {
+        Engine engine;
+        QDir().mkpath(dir.filePath("server"));
+        engine.setLocation("diploma", dir.filePath("server"));
+        engine.setServer(url.toString());
+        server = walksOn(engine, rows);
+    } catch (const DataError& e) {
+        std::fprintf(stderr, "bench_engine: the server run failed: %s\n", qPrintable(e.text()));
+    }
+    ServerConnection(admin).exec(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(db));
+    std::printf("cursor walks over %d rows in a unit: reading %.0f ms on the server, %.0f ms on a file; "
+                "updating %.0f ms on the server, %.0f ms on a file\n",
+                rows, server.first, files.first, server.second, files.second);
+    const QByteArray n = QLocale(QLocale::English).toString(rows).toUtf8();
+    const auto shown = [](double ms) { return ms < 0 ? QByteArray("-") : QByteArray::number(ms, 'f', 1); };
+    std::printf("BENCH\tread %s rows by a cursor walk on the server (wall time)\t%s\t%.1f\tms\tthe same on a SQLite file\n",
+                n.constData(), shown(server.first).constData(), files.first);
+    std::printf("BENCH\tupdate %s rows by a cursor walk on the server (wall time)\t%s\t%.1f\tms\tthe same on a SQLite file\n",
+                n.constData(), shown(server.second).constData(), files.second);
+    return server.first < 0 ? 1 : 0;
+}
+
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
     const int rows = argc > 1 ? std::atoi(argv[1]) : 100000;
+    if (argc > 3 && QByteArray(argv[2]) == "--server")
+        return onServer(rows, QString::fromLocal8Bit(argv[3]));
     QTemporaryDir dir;
     Engine engine;
     engine.setLocation("diploma", dir.path());

@@ -347,10 +347,11 @@ PriceListLoader::Result PriceListLoader::load(const RefreshChoices& c)
     const QString a = tx.name(target);
     const QString d = tx.name(delivery);
 
-    // The slices revisit the same pages: keep them in memory for the whole transaction instead of
-    // spilling them to the files between slices (the connection is the transaction's own).
+    // The slices revisit the same pages: a page cache larger than SQLite's default keeps most of them in
+    // memory for the whole transaction (the connection is the transaction's own), held to 16 MiB per
+    // database so that the memory stays the same whatever the size of the delivery.
     for (const QString& schema : {a.section(QLatin1Char('.'), 0, 0), d.section(QLatin1Char('.'), 0, 0), QStringLiteral("temp")})
-        tx.exec(QStringLiteral("PRAGMA %1.cache_size = -262144").arg(schema));
+        tx.exec(QStringLiteral("PRAGMA %1.cache_size = -16384").arg(schema));
     prepareDelivery(tx, d, target);
 
     r.delivered = int(countRows(tx, QStringLiteral("temp.dl")));

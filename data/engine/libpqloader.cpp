@@ -65,6 +65,14 @@ DV_PQ_FORWARD(PGresult*, PQexecParams,
               (PGconn* conn, const char* command, int nParams, const Oid* paramTypes, const char* const* paramValues,
                const int* paramLengths, const int* paramFormats, int resultFormat),
               (conn, command, nParams, paramTypes, paramValues, paramLengths, paramFormats, resultFormat), nullptr)
+DV_PQ_FORWARD(int, PQsendQueryParams,
+              (PGconn* conn, const char* command, int nParams, const Oid* paramTypes, const char* const* paramValues,
+               const int* paramLengths, const int* paramFormats, int resultFormat),
+              (conn, command, nParams, paramTypes, paramValues, paramLengths, paramFormats, resultFormat), 0)
+DV_PQ_FORWARD(PGresult*, PQgetResult, (PGconn* conn), (conn), nullptr)
+DV_PQ_FORWARD(int, PQenterPipelineMode, (PGconn* conn), (conn), 0)
+DV_PQ_FORWARD(int, PQexitPipelineMode, (PGconn* conn), (conn), 0)
+DV_PQ_FORWARD(int, PQpipelineSync, (PGconn* conn), (conn), 0)
 DV_PQ_FORWARD(ExecStatusType, PQresultStatus, (const PGresult* res), (res), PGRES_FATAL_ERROR)
 DV_PQ_FORWARD(char*, PQresultErrorMessage, (const PGresult* res), (res), const_cast<char*>(library().error.c_str()))
 DV_PQ_FORWARD(char*, PQresultErrorField, (const PGresult* res, int fieldcode), (res, fieldcode), nullptr)

@@ -123,6 +123,40 @@ EngineError ServerConnection::error(const PGresult* res, const QString& what) co
     return EngineError(EngineError::General, QStringLiteral("%1: %2").arg(what.isEmpty() ? QStringLiteral("Server") : what, msg));
 }
 
+// The savepoint, the statement and the savepoint's release sent together and answered in one round trip
+// (libpq's pipeline): the statement's result, or null when it could not be sent. After a failed
+// statement the release is skipped by the server, so the savepoint is still there to roll back to.
+PGresult* ServerConnection::guardedExec(const QByteArray& sql, const std::vector<const char*>& values)
+{
+    if (!PQenterPipelineMode(m_conn))
+        return nullptr;
+    const bool sent =
+        PQsendQueryParams(m_conn, "SAVEPOINT dv_statement", 0, nullptr, nullptr, nullptr, nullptr, 0) &&
+        PQsendQueryParams(m_conn, sql.constData(), int(values.size()), nullptr, values.data(), nullptr, nullptr, 0) &&
+        PQsendQueryParams(m_conn, "RELEASE SAVEPOINT dv_statement", 0, nullptr, nullptr, nullptr, nullptr, 0) &&
+        PQpipelineSync(m_conn);
+    Result statement;
+    if (sent) {
+        // each statement's results end with a null; the sync's own result ends the pipeline
+        for (int query = 0; query < 4;) {
+            PGresult* r = PQgetResult(m_conn);
+            if (!r) {
+                ++query;
+                continue;
+            }
+            const bool sync = PQresultStatus(r) == PGRES_PIPELINE_SYNC;
+            if (query == 1 && !statement)
+                statement.reset(r);
+            else
+                PQclear(r);
+            if (sync)
+                break;
+        }
+    }
+    PQexitPipelineMode(m_conn);
+    return statement.release();
+}
+
 int ServerConnection::exec(const QString& sql, const QVariantList& params,
                            const std::function<bool(const RowReader&)>& row, const QString& what)
 {
@@ -139,9 +173,9 @@ int ServerConnection::exec(const QString& sql, const QVariantList& params,
     // inside a transaction a failed write must not spoil the whole unit (the files' engine goes on
     // after a refused row too): it runs under a savepoint
     const bool guarded = m_inTx && !sql.startsWith(QLatin1String("SELECT"), Qt::CaseInsensitive);
-    if (guarded)
-        Result(PQexec(m_conn, "SAVEPOINT dv_statement"));
-    Result res(PQexecParams(m_conn, q.constData(), int(params.size()), nullptr, values.data(), nullptr, nullptr, 0));
+    Result res(guarded ? guardedExec(q, values)
+                       : PQexecParams(m_conn, q.constData(), int(params.size()), nullptr, values.data(),
+                                      nullptr, nullptr, 0));
     const ExecStatusType st = res ? PQresultStatus(res.get()) : PGRES_FATAL_ERROR;
     if (st != PGRES_COMMAND_OK && st != PGRES_TUPLES_OK) {
         EngineError e = error(res.get(), what);
@@ -149,8 +183,6 @@ int ServerConnection::exec(const QString& sql, const QVariantList& params,
             Result(PQexec(m_conn, "ROLLBACK TO SAVEPOINT dv_statement"));
         throw e;
     }
-    if (guarded)
-        Result(PQexec(m_conn, "RELEASE SAVEPOINT dv_statement"));
     if (row) {
         const int n = PQntuples(res.get());
         for (int i = 0; i < n; ++i)

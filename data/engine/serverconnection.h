@@ -61,6 +61,8 @@ public:
     EngineError error(const PGresult* res, const QString& what) const;
 
 private:
+    PGresult* guardedExec(const QByteArray& sql, const std::vector<const char*>& values);
+
     PGconn* m_conn = nullptr;
     bool m_inTx = false;
 };

@@ -240,6 +240,31 @@ void TableFile::query(const QString& sql, const QVariantList& params,
     m_changes = m_server->exec(q, params, row, fileName());
 }
 
+void TableFile::readRecords(const QString& sql, const QVariantList& params,
+                            const std::function<void(qint64 rowid, QVector<QVariant>& values)>& row)
+{
+    const int ncols = int(m_columns.size());
+    QVector<QVariant> values; // the callback may take the values away
+    if (!m_server) {
+        exec(sql, params, [&](sqlite3_stmt* st) {
+            values.resize(ncols);
+            for (int c = 0; c < ncols; ++c)
+                values[c] = columnVariant(st, c + 1, m_columns[c].type);
+            row(sqlite3_column_int64(st, 0), values);
+            return true;
+        });
+        m_changes = sqlite3_changes(connection());
+        return;
+    }
+    query(sql, params, [&](const RowReader& r) {
+        values.resize(ncols);
+        for (int c = 0; c < ncols; ++c)
+            values[c] = r.value(c + 1, m_columns[c].type);
+        row(r.int64(0), values);
+        return true;
+    });
+}
+
 int TableFile::changes() const
 {
     return m_changes;

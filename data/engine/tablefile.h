@@ -56,8 +56,14 @@ public:
     qint64 lastInsertRowId() const;
     // Runs one statement on either back end; the callback reads each result row.
     void query(const QString& sql, const QVariantList& params, const std::function<bool(const RowReader&)>& row);
+    // Reads whole rows of a statement that selects `rowid` and then every column of the table in order:
+    // each row's rowid and its values as the column types read them (no call per value).
+    void readRecords(const QString& sql, const QVariantList& params,
+                     const std::function<void(qint64 rowid, QVector<QVariant>& values)>& row);
     // Rows changed by the last statement of query() or exec().
     int changes() const;
+    // Whether a unit covers the table now, so that no other program can change its rows meanwhile.
+    bool inTransaction() const { return m_server ? m_server->inTransaction() : m_txDb != nullptr; }
     bool isServer() const { return m_server != nullptr; }
     const QString& location() const { return m_location; }
 

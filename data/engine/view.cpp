@@ -236,6 +236,8 @@ void View::close()
     m_rowPos.clear();
     m_rowsValid = false;
     m_readCache.clear();
+    m_ahead.clear();
+    m_aheadTable = nullptr;
     m_lookupCache.clear();
     m_current = Record();
     if (!m_controlsDisabled) emit rowsChanged();
@@ -469,22 +471,101 @@ bool View::loadRecord(qint64 rowid, Record& rec)
 {
     rec = Record();
     rec.rowid = rowid;
-    const auto& cols = m_table->columns();
-    rec.data.resize(cols.size());
     bool found = false;
     const QString table = m_table->qualifiedName();
     if (m_loadSqlTable != table) {
         m_loadSql = QStringLiteral("SELECT %1 FROM %2 WHERE rowid = ?").arg(selectColumnsSql(), table);
         m_loadSqlTable = table;
     }
-    m_table->query(m_loadSql, {rowid}, [&](const RowReader& st) {
-                      for (int c = 0; c < cols.size(); ++c)
-                          rec.data[c] = st.value(c + 1, cols[c].type);
-                      found = true;
-                      return false;
-                  });
+    m_table->readRecords(m_loadSql, {rowid}, [&](qint64, QVector<QVariant>& values) {
+        rec.data = std::move(values);
+        found = true;
+    });
+    if (!found)
+        rec.data.resize(m_table->columns().size());
     rec.calc.resize(m_def.calcs.size());
     return found;
+}
+
+// How many rows a forward walk reads at once.
+static constexpr int kReadAhead = 128;
+
+// The record at `pos` from the rows read ahead, reading the next batch when the cursor walks forward
+// inside a unit (where no other program can change the rows); false when it must be read alone.
+bool View::takeReadAhead(int pos, Record& rec)
+{
+    const qint64 rowid = m_rows[pos];
+    const bool sequential = pos == m_lastLoadPos + 1;
+    m_lastLoadPos = pos;
+    const auto held = [&] {
+        const int i = pos - m_aheadStart;
+        return m_aheadTable == m_table.get() && m_aheadGeneration == m_table->generation() && i >= 0 &&
+               i < m_ahead.size() && m_aheadHeld[i] && m_ahead[i].rowid == rowid;
+    };
+    if (!held()) {
+        if (!sequential || pos + 1 >= m_rows.size() || !m_table->inTransaction())
+            return false;
+        readAhead(pos);
+        if (!held())
+            return false;
+    }
+    const int i = pos - m_aheadStart;
+    rec = std::move(m_ahead[i]);
+    m_aheadHeld[i] = false;
+    return true;
+}
+
+void View::readAhead(int pos)
+{
+    const int n = std::min(kReadAhead, int(m_rows.size()) - pos);
+    const QString table = m_table->qualifiedName();
+    if (m_aheadSqlTable != table) {
+        QStringList marks;
+        for (int i = 0; i < kReadAhead; ++i)
+            marks.append(QStringLiteral("?"));
+        m_aheadSql = QStringLiteral("SELECT %1 FROM %2 WHERE rowid IN (%3)")
+                         .arg(selectColumnsSql(), table, marks.join(QLatin1Char(',')));
+        m_aheadSqlTable = table;
+    }
+    // one statement of a fixed shape: a short last batch repeats its first row
+    QVariantList params;
+    params.reserve(kReadAhead);
+    QHash<qint64, int>& at = m_aheadAt;
+    at.clear();
+    at.reserve(n);
+    for (int i = 0; i < kReadAhead; ++i) {
+        const qint64 rowid = m_rows[pos + (i < n ? i : 0)];
+        params.append(rowid);
+        if (i < n)
+            at.insert(rowid, i);
+    }
+    // rows stored in the view's order (a table read in the order it was filled) are one short range
+    bool ascending = true;
+    for (int i = 1; i < n && ascending; ++i)
+        ascending = m_rows[pos + i] > m_rows[pos + i - 1];
+    const qint64 lo = m_rows[pos], hi = m_rows[pos + n - 1];
+    const bool range = ascending && hi - lo < 2 * qint64(kReadAhead);
+    const QString rangeSql = range ? QStringLiteral("SELECT %1 FROM %2 WHERE rowid BETWEEN ? AND ?").arg(selectColumnsSql(), table)
+                                   : QString();
+    m_ahead.clear();
+    m_ahead.resize(n);
+    m_aheadHeld.fill(false, n);
+    m_aheadStart = pos;
+    m_aheadTable = nullptr;
+    const int ncalc = int(m_def.calcs.size());
+    m_table->readRecords(range ? rangeSql : m_aheadSql, range ? QVariantList{lo, hi} : params,
+                         [&](qint64 rowid, QVector<QVariant>& values) {
+        const int i = at.value(rowid, -1); // (a range may hold rows the view leaves out)
+        if (i < 0)
+            return;
+        Record& r = m_ahead[i];
+        r.rowid = rowid;
+        r.data = std::move(values);
+        r.calc.resize(ncalc);
+        m_aheadHeld[i] = true;
+    });
+    m_aheadTable = m_table.get();
+    m_aheadGeneration = m_table->generation();
 }
 
 View::Record View::newRecord() const
@@ -511,7 +592,8 @@ const View::Record& View::current()
     }
     const qint64 rowid = m_rows[m_pos];
     if (m_current.rowid != rowid || m_currentGeneration != m_table->generation()) {
-        loadRecord(rowid, m_current);
+        if (!takeReadAhead(m_pos, m_current))
+            loadRecord(rowid, m_current);
         m_currentGeneration = m_table->generation();
     }
     return m_current;
@@ -622,6 +704,7 @@ void View::refresh()
     invalidateRows();
     ensureRows();
     m_current = Record();
+    m_aheadTable = nullptr; // read anew (on a server another seat may have changed the rows)
     if (!m_controlsDisabled) emit rowsChanged();
     if (!m_controlsDisabled) emit currentChanged();
 }
@@ -631,6 +714,8 @@ void View::invalidateCalculated()
     m_current.calcDone = false;
     m_current.lookups.clear();
     m_readCache.clear();
+    m_ahead.clear();
+    m_aheadTable = nullptr;
     m_lookupCache.clear();
     if (isOpen() && !m_controlsDisabled)
         emit rowsChanged();
@@ -810,8 +895,15 @@ void View::post()
                     keepRows = false;
             }
         }
+        // rows read ahead stay true through this view's own write of one row, which they no longer hold
+        const bool keepAhead = m_aheadTable == m_table.get() && m_aheadGeneration == m_table->generation();
         writeRecord();
         m_table->touch();
+        if (keepAhead) {
+            if (const int i = m_aheadAt.value(m_buffer.rowid, -1); i >= 0)
+                m_aheadHeld[i] = false;
+            m_aheadGeneration = m_table->generation();
+        }
         m_state = State::Browse;
         if (!m_controlsDisabled) emit stateChanged();
         m_buffer.lookups.clear();

@@ -187,6 +187,8 @@ private:
     void ensureRows();
     void invalidateRows();
     bool loadRecord(qint64 rowid, Record& rec);
+    bool takeReadAhead(int pos, Record& rec);
+    void readAhead(int pos);
     Record newRecord() const;
     const Record& current();
     Record* activeRecord();
@@ -253,6 +255,18 @@ private:
 
     QHash<qint64, Record> m_readCache;
     quint64 m_readCacheGeneration = 0;
+
+    // Rows read ahead of a forward walk inside a unit, by position from m_aheadStart; valid while the
+    // table's generation is the one they were read at (the view's own post moves it on, see post()).
+    QVector<Record> m_ahead;
+    QVector<bool> m_aheadHeld;
+    QHash<qint64, int> m_aheadAt; // rowid -> index in m_ahead
+    int m_aheadStart = 0;
+    quint64 m_aheadGeneration = 0;
+    const TableFile* m_aheadTable = nullptr;
+    int m_lastLoadPos = -2;
+    QString m_aheadSql;
+    QString m_aheadSqlTable;
 
     struct LookupCacheEntry {
         quint64 generation = 0;

@@ -489,6 +489,73 @@ XlsWriter::NumberShape XlsWriter::shapeOf(const QString& f)
     return shape;
 }
 
+const XlsWriter::NumberShape& XlsWriter::shapeFor(int format, WidthCache& cache) const
+{
+    // the format's shape is read once per format
+    if (cache.shapes.size() <= size_t(format))
+        cache.shapes.resize(size_t(format) + 1);
+    std::optional<NumberShape>& known = cache.shapes[size_t(format)];
+    if (!known)
+        known = shapeOf(m_formats[format].numberFormat);
+    return *known;
+}
+
+bool XlsWriter::numberUnits(double v, const NumberShape& shape, double& units)
+{
+    // the text displayText() gives, counted character by character in the same order as textUnits()
+    // does: a sign, the integer digits, a point and the decimals, the grouping spaces
+    const double a = std::fabs(v);
+    if (!(a < 1e15))
+        return false;
+    int decimals = 0;
+    bool point = false;
+    switch (shape.kind) {
+    case NumberShape::Pattern:
+        return false;
+    case NumberShape::General:
+        // whole numbers below ten digits show all their digits; anything else is written out
+        if (a >= 1e10 || a != std::floor(a) || (v == 0 && std::signbit(v))) // ("-0")
+            return false;
+        break;
+    case NumberShape::Fixed:
+        decimals = shape.decimals;
+        point = shape.point;
+        break;
+    }
+    const auto whole = quint64(a);
+    int digits = 1;
+    for (quint64 p = 10; digits < 16 && whole >= p; p *= 10)
+        ++digits;
+    // rounding to the decimals may carry into one more digit (9.996 as 10.00): written out then
+    double next = 1;
+    for (int i = 0; i < digits; ++i)
+        next *= 10;
+    double half = 0.5;
+    for (int i = 0; i < decimals; ++i)
+        half /= 10;
+    if (a + 2 * half >= next || decimals > 15) // (a margin: the point is not known exactly)
+        return false;
+    double w = 0;
+    if (v < 0)
+        w += 1.0;
+    for (int i = 0; i < digits; ++i)
+        w += 1.0;
+    if (decimals > 0) {
+        w += 0.55;
+        for (int i = 0; i < decimals; ++i)
+            w += 1.0;
+    }
+    if (shape.kind == NumberShape::Fixed && shape.grouped) {
+        // the spaces follow the integer digits found before the point (none when the format has a point
+        // and no decimals, since the text then has no point to find)
+        const int intDigits = point && decimals == 0 ? -1 : digits;
+        for (int i = 0; i < (intDigits - 1) / 3; ++i)
+            w += 0.55;
+    }
+    units = w;
+    return true;
+}
+
 QString XlsWriter::displayText(const Cell& cell, const Sheet& sheet, WidthCache& cache) const
 {
     double v = 0;
@@ -506,13 +573,7 @@ QString XlsWriter::displayText(const Cell& cell, const Sheet& sheet, WidthCache&
     default:
         return {};
     }
-    // the format's shape is read once per format
-    if (cache.shapes.size() <= size_t(cell.format))
-        cache.shapes.resize(size_t(cell.format) + 1);
-    std::optional<NumberShape>& known = cache.shapes[size_t(cell.format)];
-    if (!known)
-        known = shapeOf(m_formats[cell.format].numberFormat);
-    const NumberShape& shape = *known;
+    const NumberShape& shape = shapeFor(cell.format, cache);
     switch (shape.kind) {
     case NumberShape::General:
         return QString::number(v, 'g', 10);
@@ -543,6 +604,8 @@ double XlsWriter::fittedWidth(const Sheet& sheet, int column, WidthCache& cache)
             if (units < 0)
                 units = textUnits(m_strings[cell.ref]);
             w = units;
+        } else if (cell.kind == Kind::Number && numberUnits(cell.number, shapeFor(cell.format, cache), w)) {
+            // measured without writing the text out
         } else if (cell.kind == Kind::Number) {
             quint64 bits;
             std::memcpy(&bits, &cell.number, sizeof bits);

@@ -112,6 +112,10 @@ private:
         QHash<QPair<quint64, int>, double> numbers;
         std::vector<std::optional<NumberShape>> shapes; // by format
     };
+    const NumberShape& shapeFor(int format, WidthCache& cache) const;
+    // The width of a number as displayText() shows it, in textUnits(), when it can be counted without
+    // writing the text out.
+    static bool numberUnits(double v, const NumberShape& shape, double& units);
     double fittedWidth(const Sheet& sheet, int column, WidthCache& cache) const;
     QString displayText(const Cell& cell, const Sheet& sheet, WidthCache& cache) const;
     QByteArray buildSheet(const Sheet& sheet, int index, qsizetype base) const;

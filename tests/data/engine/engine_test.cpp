@@ -7,6 +7,7 @@
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QMap>
 #include <QProcess>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
@@ -645,6 +646,90 @@ TEST_P(EngineBothTest, AutoIncrementKeysAndBlockedDeletion)
     tx.commit();
     ASSERT_TRUE(o.locate("Id", 1));
     EXPECT_EQ(o.value("Who").toString(), "changed");
+}
+
+// A cursor walk inside a unit reads rows ahead in batches; a row changed after it was read ahead (by
+// another view of the table, by a statement of the unit, by the walking view itself) or deleted is seen
+// as it is now, both while the walk goes on and when it comes back.
+TEST_P(EngineBothTest, CursorWalkInAUnitSeesEveryChangeMadeAfterItsReadAhead)
+{
+    // filled in key order (the rows read ahead are one range of the file) and interleaved (they are not)
+    for (const bool interleaved : {false, true}) {
+        SCOPED_TRACE(interleaved ? "filled interleaved" : "filled in key order");
+        const QString file = interleaved ? "walk2.db" : "walk1.db";
+        TableDef t;
+        t.fileName = file;
+        t.fields = {intField("K").req(), intField("V")};
+        t.indexes = {IndexDef{{}, {"K"}, true, false}};
+        engine.createTable("diploma", t);
+        constexpr int rows = 300; // more than one batch read ahead
+        View w(engine, def("Walk", file));
+        View other(engine, def("Other", file));
+        w.open();
+        other.open();
+        {
+            Transaction fill(engine, QList<Transaction::Table>{{"diploma", file}});
+            for (int i = 0; i < rows; ++i) {
+                const int k = interleaved ? (i < rows / 2 ? 2 * i + 1 : 2 * (i - rows / 2) + 2) : i + 1;
+                w.append();
+                w.setValue("K", k);
+                w.setValue("V", k);
+                w.post();
+            }
+            fill.commit();
+        }
+        Transaction tx(engine, QList<Transaction::Table>{{"diploma", file}});
+        const QString name = tx.name("diploma", file);
+        QMap<int, int> seen; // K -> V as the walk found it
+        w.first();
+        seen[w.field("K").asInteger()] = w.field("V").asInteger();
+        w.next();
+        seen[w.field("K").asInteger()] = w.field("V").asInteger(); // the rows after it are read ahead now
+        ASSERT_TRUE(other.findKey({5}));
+        other.edit();
+        other.setValue("V", 5000);
+        other.post();
+        tx.exec(QString("UPDATE %1 SET \"V\" = 6000 WHERE \"K\" = 6").arg(name));
+        tx.exec(QString("DELETE FROM %1 WHERE \"K\" = 10").arg(name));
+        tx.exec(QString("UPDATE %1 SET \"V\" = 200000 WHERE \"K\" = 200").arg(name)); // in a later batch
+        for (w.next(); !w.eof(); w.next()) {
+            const int k = w.field("K").asInteger();
+            seen[k] = w.field("V").asInteger();
+            w.edit();
+            w.setValue("V", seen[k] + 1000000);
+            w.post();
+            if (k == 150) { // back over rows the walk itself changed, then on
+                w.prior();
+                EXPECT_EQ(w.field("V").asInteger(), 149 + 1000000);
+                w.next();
+                EXPECT_EQ(w.field("V").asInteger(), 150 + 1000000);
+            }
+            if (k == 100) { // another view changes a row read ahead and not reached yet
+                ASSERT_TRUE(other.findKey({120}));
+                other.edit();
+                other.setValue("V", 120000);
+                other.post();
+            }
+        }
+        QMap<int, int> expected;
+        for (int k = 1; k <= rows; ++k)
+            if (k != 10)
+                expected[k] = k == 5 ? 5000 : k == 6 ? 6000 : k == 120 ? 120000 : k == 200 ? 200000 : k;
+        EXPECT_EQ(seen, expected);
+        // walked again in the unit and after it, every row shows the walk's own change
+        for (int pass = 0; pass < 2; ++pass) {
+            QMap<int, int> now;
+            for (w.first(); !w.eof(); w.next())
+                now[w.field("K").asInteger()] = w.field("V").asInteger();
+            QMap<int, int> want = expected;
+            for (auto it = want.begin(); it != want.end(); ++it)
+                if (it.key() > 2)
+                    it.value() += 1000000;
+            EXPECT_EQ(now, want) << "pass " << pass;
+            if (pass == 0)
+                tx.commit();
+        }
+    }
 }
 
 // A number taken ahead for a row (an order's number) follows the table's own numbering: one above the
