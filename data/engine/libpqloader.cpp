@@ -84,7 +84,6 @@ DV_PQ_FORWARD(int, PQgetisnull, (const PGresult* res, int tup_num, int field_num
 DV_PQ_FORWARD(char*, PQcmdTuples, (PGresult* res), (res), const_cast<char*>(""))
 DV_PQ_FORWARD(int, PQputCopyData, (PGconn* conn, const char* buffer, int nbytes), (conn, buffer, nbytes), -1)
 DV_PQ_FORWARD(int, PQputCopyEnd, (PGconn* conn, const char* errormsg), (conn, errormsg), -1)
-DV_PQ_FORWARD(PGresult*, PQgetResult, (PGconn* conn), (conn), nullptr)
 
 // Without the library there is no connection: the message says why.
 char* PQerrorMessage(const PGconn* conn)
