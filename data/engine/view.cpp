@@ -1226,7 +1226,8 @@ QVariant View::valueAt(int row, int fieldIdx)
     auto it = m_readCache.find(rowid);
     if (it == m_readCache.end()) {
         Record rec;
-        loadRecord(rowid, rec);
+        if (!loadRecord(rowid, rec))
+            m_rowGone = true;
         it = m_readCache.insert(rowid, rec);
     }
     Record* saved = m_filterRecord;
@@ -1318,13 +1319,24 @@ bool View::locate(const QString& fieldName, const QVariant& value)
     const int idx = fieldIndex(fieldName);
     if (idx < 0)
         throw DataError(QStringLiteral("%1: Field '%2' not found").arg(m_def.name, fieldName));
-    for (int r = 0; r < m_rows.size(); ++r) {
-        const QVariant v = valueAt(r, idx);
-        if (!isBlank(v) && v.toString() == value.toString()) {
-            doScroll(r);
-            m_eof = m_bof = false;
-            return true;
+    // Another seat or program may have deleted rows since the row list was read (a restore on a server
+    // replaces whole tables): a search that met a row gone and found nothing reads the list anew and
+    // searches once more.
+    for (int pass = 0; pass < 2; ++pass) {
+        m_rowGone = false;
+        for (int r = 0; r < m_rows.size(); ++r) {
+            const QVariant v = valueAt(r, idx);
+            if (!isBlank(v) && v.toString() == value.toString()) {
+                doScroll(r);
+                m_eof = m_bof = false;
+                return true;
+            }
         }
+        if (!m_rowGone)
+            break;
+        m_readCache.clear();
+        invalidateRows();
+        ensureRows();
     }
     return false;
 }

@@ -254,6 +254,7 @@ private:
     QHash<QString, QHash<quint64, QString>> m_updateSql; // by table name and changed columns
 
     QHash<qint64, Record> m_readCache;
+    bool m_rowGone = false; // a row of the list was found deleted while it was read
     quint64 m_readCacheGeneration = 0;
 
     // Rows read ahead of a forward walk inside a unit, by position from m_aheadStart; valid while the

@@ -562,6 +562,30 @@ TEST_P(EngineBothTest, ExclusiveViewRefusesAnotherSeatWithTheSameMessage)
     EXPECT_EQ(exclusive.recordCount(), 5);
 }
 
+// A row list read before another seat deleted rows and wrote them again (as a restore replaces a table):
+// a search still finds the row written again, with its new values.
+TEST_P(EngineBothTest, SearchFindsARowAnotherSeatWroteAgainSinceTheListWasRead)
+{
+    createParts();
+    auto seat = otherSeat();
+    View mine(engine, def("Parts", "parts.db"));
+    mine.open();
+    mine.first(); // the row list is read here
+    View theirs(*seat, def("Parts", "parts.db"));
+    theirs.open();
+    for (const QString key : {"ca", "cc"}) {
+        ASSERT_TRUE(theirs.findKey({key}));
+        theirs.deleteRecord();
+        theirs.append();
+        theirs.setValue("K", key);
+        theirs.setValue("V", 7);
+        theirs.post();
+    }
+    ASSERT_TRUE(mine.locate("K", "cc"));
+    EXPECT_EQ(mine.value("V").toInt(), 7);
+    EXPECT_FALSE(mine.locate("K", "zz"));
+}
+
 TEST_P(EngineBothTest, StaleEditOfAnotherSeatsRowIsRefused)
 {
     if (GetParam() == Backend::Files)
