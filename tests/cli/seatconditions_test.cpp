@@ -19,15 +19,7 @@ namespace {
 using Seat = test::CliSeat;
 using test::CliRun;
 
-int count(ServerConnection& server, const QString& sql)
-{
-    int n = -1;
-    server.exec(sql, {}, [&](const RowReader& r) {
-        n = int(r.int64(0));
-        return false;
-    });
-    return n;
-}
+using test::count;
 
 // Lines of a CSV print without its header, as "first column" -> "column `col`".
 QMap<QString, QString> columnOf(const QString& csv, int col)

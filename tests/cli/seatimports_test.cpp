@@ -18,15 +18,7 @@ namespace {
 using Seat = test::CliSeat;
 using test::CliRun;
 
-int count(ServerConnection& server, const QString& sql)
-{
-    int n = -1;
-    server.exec(sql, {}, [&](const RowReader& r) {
-        n = int(r.int64(0));
-        return false;
-    });
-    return n;
-}
+using test::count;
 
 // A workbook in the seat's folder `text` with one sheet "import": a header row, then the rows.
 void writeImportSheet(const Seat& seat, const QString& file, const QStringList& header,

@@ -68,4 +68,15 @@ protected:
     std::unique_ptr<ServerDatabase> db;
 };
 
+// The first column of the first row of a counting statement on the server; -1 when it gave no row.
+inline int count(ServerConnection& server, const QString& sql)
+{
+    int n = -1;
+    server.exec(sql, {}, [&](const RowReader& r) {
+        n = int(r.int64(0));
+        return false;
+    });
+    return n;
+}
+
 } // namespace dv::test
