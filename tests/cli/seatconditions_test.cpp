@@ -21,17 +21,7 @@ using test::CliRun;
 
 using test::count;
 
-// Lines of a CSV print without its header, as "first column" -> "column `col`".
-QMap<QString, QString> columnOf(const QString& csv, int col)
-{
-    QMap<QString, QString> out;
-    QStringList lines = csv.split('\n', Qt::SkipEmptyParts);
-    if (!lines.isEmpty())
-        lines.removeFirst();
-    for (const QString& l : lines)
-        out.insert(l.section(';', 0, 0), l.section(';', col, col));
-    return out;
-}
+using test::columnOf;
 
 // A customer's fixed-price workbook as the office keeps it: part number in column A, price in column B.
 void writeFixedPrices(const Seat& seat, const QString& code, const QList<QPair<QString, double>>& rows)

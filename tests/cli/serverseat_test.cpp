@@ -213,17 +213,7 @@ TEST_F(ServerSeats, SeatsSavingOrdersAtOnceNeverShareANumber)
     EXPECT_EQ(count(server, "SELECT count(DISTINCT \"Rszam\") FROM diploma.\"rkapcs.db\""), 2 * kOrders);
 }
 
-// Lines of a CSV print without its header, as "first column" -> "column `col`".
-QMap<QString, QString> columnOf(const QString& csv, int col)
-{
-    QMap<QString, QString> out;
-    QStringList lines = csv.split('\n', Qt::SkipEmptyParts);
-    if (!lines.isEmpty())
-        lines.removeFirst();
-    for (const QString& l : lines)
-        out.insert(l.section(';', 0, 0), l.section(';', col, col));
-    return out;
-}
+using test::columnOf;
 
 // The road a dealer takes every day, on two seats of one server: a window entered, added to the order,
 // priced, saved under an order number of its own, stock booked by both seats at once.

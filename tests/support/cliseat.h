@@ -5,6 +5,7 @@
 // installation itself shares.
 #include <QDir>
 #include <QFile>
+#include <QMap>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QStringList>
@@ -59,5 +60,17 @@ public:
 private:
     QTemporaryDir home;
 };
+
+// Lines of a CSV print without its header, as "first column" -> "column `col`".
+inline QMap<QString, QString> columnOf(const QString& csv, int col)
+{
+    QMap<QString, QString> out;
+    QStringList lines = csv.split('\n', Qt::SkipEmptyParts);
+    if (!lines.isEmpty())
+        lines.removeFirst();
+    for (const QString& l : lines)
+        out.insert(l.section(';', 0, 0), l.section(';', col, col));
+    return out;
+}
 
 } // namespace dv::test
