@@ -23,6 +23,8 @@
 
 #include <cstdio>
 
+#include <sqlite3.h>
+
 using namespace dv;
 
 static QString partNo(int i) { return QString::number(1000000 + i); }
@@ -102,6 +104,54 @@ static std::pair<double, double> walksOn(Engine& engine, int rows)
     t.restart();
     walkAndUpdate(engine, v);
     return {readMs, double(t.nsecsElapsed()) / 1e6};
+}
+
+// The floor of any row-at-a-time walk: the same walk's statements through SQLite's own interface, with no
+// engine around them (rows read 128 at a time by a range of row ids, every column of a row taken, each
+// changed row written by one prepared UPDATE by row id, all in one transaction). Processor milliseconds.
+[[gnu::noinline]] static double walkFloor(const QString& path)
+{
+    sqlite3* db = nullptr;
+    if (sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
+        std::fprintf(stderr, "bench_engine: cannot open %s\n", qPrintable(path));
+        return -1;
+    }
+    const double cpu = bench::selfCpuMs();
+    sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
+    sqlite3_stmt* read = nullptr;
+    sqlite3_stmt* write = nullptr;
+    sqlite3_prepare_v2(db, "SELECT rowid, PREIS, * FROM arlista WHERE rowid BETWEEN ? AND ?", -1, &read, nullptr);
+    sqlite3_prepare_v2(db, "UPDATE arlista SET PREIS = ? WHERE rowid = ?", -1, &write, nullptr);
+    sqlite3_int64 from = 1;
+    double sum = 0;
+    for (bool more = true; more; from += 128) {
+        sqlite3_bind_int64(read, 1, from);
+        sqlite3_bind_int64(read, 2, from + 127);
+        struct Change { sqlite3_int64 rowid; double preis; };
+        Change changes[128];
+        int n = 0;
+        while (sqlite3_step(read) == SQLITE_ROW) {
+            // every column taken, as a row shown or edited is
+            for (int c = 2; c < sqlite3_column_count(read); ++c)
+                if (sqlite3_column_type(read, c) == SQLITE_TEXT)
+                    sum += sqlite3_column_bytes(read, c);
+            changes[n++] = {sqlite3_column_int64(read, 0), sqlite3_column_double(read, 1) * 1.05};
+        }
+        sqlite3_reset(read);
+        for (int i = 0; i < n; ++i) {
+            sqlite3_bind_double(write, 1, changes[i].preis);
+            sqlite3_bind_int64(write, 2, changes[i].rowid);
+            sqlite3_step(write);
+            sqlite3_reset(write);
+        }
+        more = n > 0;
+    }
+    sqlite3_finalize(read);
+    sqlite3_finalize(write);
+    sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+    const double ms = bench::selfCpuMs() - cpu;
+    sqlite3_close(db);
+    return sum < 0 ? -1 : ms;
 }
 
 static int onServer(int rows, const QString& admin)
@@ -201,6 +251,7 @@ int main(int argc, char** argv)
     };
     const auto [shellInsertMs, shellInsertCpu] = runShell(QString(".mode csv\nBEGIN;\n.import %1 arlista\nCOMMIT;\n").arg(csvPath));
     const auto [shellUpdateMs, shellUpdateCpu] = runShell("BEGIN; UPDATE arlista SET PREIS = PREIS * 1.05; COMMIT;\n");
+    const double floorCpu = walkFloor(db);
 
     std::printf("%-34s %10s %10s %10s %10s %7s\n", "operation (rows)", "engine ms", "sqlite3 ms", "engine cpu",
                 "sqlite3 cpu", "ratio");
@@ -211,6 +262,8 @@ int main(int argc, char** argv)
     line(QString("insert %1 arlista rows").arg(rows), insertMs, shellInsertMs, insertCpu, shellInsertCpu);
     line(QString("update %1 rows, cursor walk").arg(rows), updateMs, shellUpdateMs, updateCpu, shellUpdateCpu);
     line(QString("update %1 rows, one statement").arg(rows), setUpdateMs, shellUpdateMs, setUpdateCpu, shellUpdateCpu);
+    std::printf("%-34s %10s %10s %10.0f %10.0f %7.2f\n", "update, the walk's statements alone", "-", "-", floorCpu,
+                shellUpdateCpu, floorCpu / shellUpdateCpu);
     std::printf("(ratio: processor time, engine / sqlite3)\n");
     // machine-readable lines for bench/run: BENCH, what, ours, baseline, unit, the baseline's name
     const QByteArray n = QLocale(QLocale::English).toString(rows).toUtf8();
@@ -218,6 +271,8 @@ int main(int argc, char** argv)
                 n.constData(), insertCpu, shellInsertCpu);
     std::printf("BENCH\tupdate %s rows by a cursor walk\t%.1f\t%.1f\tms\tone `UPDATE` in the shell\n", n.constData(),
                 updateCpu, shellUpdateCpu);
+    std::printf("BENCH\tfloor: the walk's statements alone through SQLite's interface, no engine\t%.1f\t%.1f\tms\tone `UPDATE` in the shell\n",
+                floorCpu, shellUpdateCpu);
     std::printf("BENCH\tthe same update as one statement through the engine\t%.1f\t%.1f\tms\tone `UPDATE` in the shell\n",
                 setUpdateCpu, shellUpdateCpu);
     return 0;
