@@ -385,11 +385,13 @@ void Engine::closeConnection(sqlite3* db)
     sqlite3_close_v2(db);
 }
 
-sqlite3_stmt* Engine::prepare(sqlite3* db, const QString& sql)
+sqlite3_stmt* Engine::prepare(sqlite3* db, const QString& sql, bool* fresh)
 {
     auto& cache = m_statements[db];
     if (auto it = cache.constFind(sql); it != cache.constEnd())
         return it.value();
+    if (fresh)
+        *fresh = true;
     sqlite3_stmt* st = nullptr;
     const QByteArray u = sql.toUtf8();
     const int rc = sqlite3_prepare_v3(db, u.constData(), int(u.size()), SQLITE_PREPARE_PERSISTENT, &st, nullptr);
@@ -837,11 +839,29 @@ void Engine::setForeignTableConverter(std::function<void(const QString&)> conver
 
 // ---------------------------------------------------------------------------------------------------
 
+static bool sameTable(const Transaction::Table& a, const Transaction::Table& b)
+{
+    return a.fileName.compare(b.fileName, Qt::CaseInsensitive) == 0 &&
+           a.location.compare(b.location, Qt::CaseInsensitive) == 0;
+}
+
 Transaction::Transaction(Engine& engine, const QList<Table>& tables) : m_engine(engine)
 {
     QList<std::shared_ptr<TableFile>> files;
-    for (const Table& t : tables)
-        files.append(engine.table(t.location, t.fileName));
+    for (const Table& t : tables) {
+        std::shared_ptr<TableFile> file;
+        // a unit joining a running one finds its tables among those the running one was asked for
+        if (const Transaction* outer = engine.m_tx)
+            for (const auto& [asked, found] : outer->m_asked)
+                if (sameTable(asked, t)) {
+                    file = found;
+                    break;
+                }
+        if (!file)
+            file = engine.table(t.location, t.fileName);
+        files.append(file);
+        m_asked.append({t, file});
+    }
     begin(files);
 }
 
@@ -1030,6 +1050,9 @@ QString Transaction::name(const std::shared_ptr<TableFile>& table) const
 
 QString Transaction::name(const QString& location, const QString& fileName) const
 {
+    for (const auto& [asked, found] : m_asked)
+        if (sameTable(asked, {location, fileName}))
+            return name(found);
     return name(m_engine.table(location, fileName));
 }
 
@@ -1078,11 +1101,13 @@ void Transaction::query(const QString& sql, const QVariantList& params,
         rows(sql, params, {});
         return;
     }
-    // pragmas and temporary objects change the connection itself: it is not kept for reuse
-    if (sql.trimmed().startsWith(QLatin1String("PRAGMA"), Qt::CaseInsensitive) ||
-        sql.contains(QLatin1String("TEMP"), Qt::CaseInsensitive))
+    bool fresh = false;
+    sqlite3_stmt* st = m_engine.prepare(m_db, sql, &fresh);
+    // pragmas and temporary objects change the connection itself: it is not kept for reuse (a statement
+    // prepared before on this connection was looked at then: a connection it spoiled is not kept)
+    if (fresh && (sql.trimmed().startsWith(QLatin1String("PRAGMA"), Qt::CaseInsensitive) ||
+                  sql.contains(QLatin1String("TEMP"), Qt::CaseInsensitive)))
         engineCaches()[&m_engine].spoiled.insert(m_db);
-    sqlite3_stmt* st = m_engine.prepare(m_db, sql);
     for (int i = 0; i < params.size(); ++i)
         bindVariant(st, i + 1, params[i]);
     int rc;

@@ -87,7 +87,8 @@ public:
     Transaction* activeTransaction() const { return m_tx; }
 
     // Statement cache shared by every table file, keyed by connection and SQL text.
-    sqlite3_stmt* prepare(sqlite3* db, const QString& sql);
+    // The connection's prepared statement of `sql`, prepared on first use; `fresh` tells whether it was.
+    sqlite3_stmt* prepare(sqlite3* db, const QString& sql, bool* fresh = nullptr);
     void forgetConnection(sqlite3* db);
     static sqlite3* openConnection(const QString& path);
     static void closeConnection(sqlite3* db);
@@ -153,6 +154,9 @@ private:
 
     Engine& m_engine;
     QList<std::shared_ptr<TableFile>> m_tables;
+    // the tables as the unit was asked for them, each with the file it found: a name asked again (each
+    // statement asks for its tables' names) is answered without looking for the file anew
+    QList<std::pair<Table, std::shared_ptr<TableFile>>> m_asked;
     QStringList m_schemas;
     sqlite3* m_db = nullptr;
     bool m_joined = false;
