@@ -2,6 +2,7 @@
 
 #include <QBuffer>
 #include <QFile>
+#include <QFileInfo>
 #include <QImageReader>
 #include <QPainter>
 
@@ -9,12 +10,14 @@ namespace dv {
 
 namespace {
 
-QImage decode(const QByteArray& bytes)
+// the format named by the file's suffix is tried first (the content decides where they differ): a
+// reader left to guess asks every picture plug-in, and loads each
+QImage decode(const QByteArray& bytes, const QByteArray& format)
 {
     QBuffer buffer;
     buffer.setData(bytes);
     buffer.open(QIODevice::ReadOnly);
-    QImageReader reader(&buffer);
+    QImageReader reader(&buffer, format);
     return reader.read();
 }
 
@@ -36,11 +39,16 @@ bool PictureLabel::setPictureFile(const QString& path)
     // the header says whether the file is a picture; the pixels are read when the label paints
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::ReadOnly);
-    QImageReader reader(&buffer);
+    const QByteArray format = QFileInfo(path).suffix().toLower().toLatin1();
+    QImageReader reader(&buffer, format);
     if (!reader.canRead() || reader.size().isEmpty())
         return false;
+    const QSize size = reader.size();
     buffer.close();
     m_bytes = std::move(bytes);
+    m_format = format;
+    m_size = size;
+    updateGeometry();
     update();
     return true;
 }
@@ -50,14 +58,26 @@ void PictureLabel::clearPicture()
     m_release.stop();
     m_bytes.clear();
     m_decoded = QImage();
+    m_size = QSize();
+    updateGeometry();
     update();
+}
+
+QSize PictureLabel::sizeHint() const
+{
+    return m_size.isValid() ? m_size.grownBy(contentsMargins()) : QLabel::sizeHint();
+}
+
+QSize PictureLabel::minimumSizeHint() const
+{
+    return m_size.isValid() ? m_size.grownBy(contentsMargins()) : QLabel::minimumSizeHint();
 }
 
 QImage PictureLabel::picture() const
 {
     if (!m_decoded.isNull())
         return m_decoded;
-    return m_bytes.isEmpty() ? QImage() : decode(m_bytes);
+    return m_bytes.isEmpty() ? QImage() : decode(m_bytes, m_format);
 }
 
 void PictureLabel::paintEvent(QPaintEvent* event)
@@ -66,7 +86,7 @@ void PictureLabel::paintEvent(QPaintEvent* event)
     if (m_bytes.isEmpty())
         return;
     if (m_decoded.isNull())
-        m_decoded = decode(m_bytes);
+        m_decoded = decode(m_bytes, m_format);
     if (!m_decoded.isNull()) {
         QPainter painter(this);
         painter.setRenderHint(QPainter::SmoothPixmapTransform);

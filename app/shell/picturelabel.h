@@ -26,11 +26,18 @@ public:
     QImage picture() const;
     bool decodedHeld() const { return !m_decoded.isNull(); }
 
+    // As a label showing the picture as a pixmap: the picture's size (it keeps the window from shrinking
+    // below it).
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
 protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
     QByteArray m_bytes;
+    QByteArray m_format;
+    QSize m_size;
     QImage m_decoded;
     QTimer m_release;
     int m_keepDecodedMs;

@@ -138,6 +138,12 @@ private slots:
         QVERIFY(app.start(false));
         auto* label = app.mainWindow()->findChild<PictureLabel*>("Image1");
         QVERIFY(label && label->hasPicture());
+        // it takes the room a label showing the picture as a pixmap takes
+        QLabel asPixmap;
+        asPixmap.setScaledContents(true);
+        asPixmap.setPixmap(QPixmap(m_programFolder + "/icon/hatter.jpg"));
+        QCOMPARE(label->sizeHint(), asPixmap.sizeHint());
+        QCOMPARE(label->minimumSizeHint(), asPixmap.minimumSizeHint());
         const QImage painted = label->grab().toImage();
         QVERIFY(label->decodedHeld());
         const QImage file = QImage(m_programFolder + "/icon/hatter.jpg")
