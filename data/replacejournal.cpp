@@ -201,8 +201,12 @@ void ReplaceJournal::finish()
 QStringList ReplaceJournal::recover(const QString& folder)
 {
     QStringList report;
-    const QStringList names = QDir(folder).entryList({Prefix + QLatin1Char('*')}, QDir::Files | QDir::Hidden, QDir::Name);
+    // the prefix is compared by hand, as a name filter would (without case): a filter is a pattern the
+    // pattern library compiles, and the start has no other use for that library
+    const QStringList names = QDir(folder).entryList(QDir::Files | QDir::Hidden, QDir::Name);
     for (const QString& name : names) {
+        if (!name.startsWith(Prefix, Qt::CaseInsensitive))
+            continue;
         const QString path = QDir(folder).filePath(name);
         const QByteArray encoded = QFile::encodeName(path);
         const int fd = ::open(encoded.constData(), O_RDONLY | O_CLOEXEC);

@@ -49,19 +49,23 @@ bool BackupCopier::stage(const QString& from, const QString& to)
         return false;
     if (m_journal && !m_journal->add(temp, to))
         return false;
+    // unbuffered: each piece goes from the one buffer to the file, not into a second buffer of the file
     QFile out(temp);
-    if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+    if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered)) {
         return false;
     }
     bool ok = true;
+    QByteArray chunk(256 * 1024, Qt::Uninitialized);
     while (ok && !in->atEnd()) {
-        const QByteArray chunk = in->read(1 << 20);
-        if (chunk.isEmpty() && in->error() != QFileDevice::NoError)
+        const qint64 got = in->read(chunk.data(), chunk.size());
+        if (got < 0 || (got == 0 && in->error() != QFileDevice::NoError))
             ok = false;
-        else if (out.write(chunk) != chunk.size())
+        else if (got == 0)
+            break;
+        else if (out.write(chunk.constData(), got) != got)
             ok = false;
         else if (m_copied)
-            m_copied(chunk.size());
+            m_copied(got);
     }
     ok = ok && syncFile(out);
     out.close();

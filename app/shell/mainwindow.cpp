@@ -3,6 +3,7 @@
 #include "common/appcontext.h"
 #include "data/engine/engine.h"
 #include "shell/installfiles.h"
+#include "shell/picturelabel.h"
 #include "common/settingsstore.h"
 #include "shell/startup.h"
 #include "data/startuprepairs.h"
@@ -33,10 +34,10 @@ MainWindow::MainWindow(AppContext& ctx, QWidget* parent)
     buildToolBar();
     buildStatusBar();
 
-    m_background = new QLabel(this);
+    // the picture is decoded when the window paints and let go two seconds after the last paint (the
+    // progress bar over it repaints it often while it runs)
+    m_background = new PictureLabel(2000, this);
     m_background->setObjectName(QStringLiteral("Image1"));
-    m_background->setScaledContents(true);
-    m_background->setAlignment(Qt::AlignCenter);
     m_background->installEventFilter(this);
     setCentralWidget(m_background);
     m_progress = new QProgressBar(m_background);
@@ -212,22 +213,20 @@ void MainWindow::loadBackground()
     auto sizeOk = [&] { return expected > 0 && QFileInfo(picture).exists() && QFileInfo(picture).size() == expected; };
     if (!sizeOk() && QFileInfo::exists(backup))
         copyFileSilently(backup, picture);
-    if (sizeOk())
-        m_background->setPixmap(QPixmap(picture));
-    else
-        m_background->clear();
+    if (!sizeOk() || !m_background->setPictureFile(picture))
+        m_background->clearPicture();
 }
 
 bool MainWindow::backgroundShown() const
 {
-    return !m_background->pixmap().isNull();
+    return m_background->hasPicture();
 }
 
 void MainWindow::showWorkingBackground()
 {
     if (m_workingBackground)
         return;
-    m_background->setPixmap(QPixmap(m_ctx.paths.file(QStringLiteral("icon"), QStringLiteral("hatterDS.jpg"))));
+    m_background->setPictureFile(m_ctx.paths.file(QStringLiteral("icon"), QStringLiteral("hatterDS.jpg")));
     m_workingBackground = true;
 }
 

@@ -11,6 +11,7 @@ class QProgressBar;
 namespace dv {
 
 struct AppContext;
+class PictureLabel;
 struct FirstActivationHooks;
 
 // The main window "Tv-rozor": the main menu and toolbar from which every other window is opened, the
@@ -72,7 +73,7 @@ private:
     QHash<QString, std::function<void()>> m_commands;
     std::function<void()> m_backup;
     std::unique_ptr<FirstActivationHooks> m_hooks;
-    QLabel* m_background = nullptr;
+    PictureLabel* m_background = nullptr;
     QProgressBar* m_progress = nullptr;
     QList<QLabel*> m_panels;
     bool m_firstActivationPending = true;

@@ -8,6 +8,7 @@ target_link_libraries(dv_shellcore PUBLIC dv_appcontext dv_data dv_settings dv_e
 
 add_library(dv_shell_ui STATIC
   ${CMAKE_CURRENT_LIST_DIR}/installfiles.h ${CMAKE_CURRENT_LIST_DIR}/installfiles.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/picturelabel.h ${CMAKE_CURRENT_LIST_DIR}/picturelabel.cpp
   ${CMAKE_CURRENT_LIST_DIR}/splashwindow.h ${CMAKE_CURRENT_LIST_DIR}/splashwindow.cpp
   ${CMAKE_CURRENT_LIST_DIR}/mainwindow.h ${CMAKE_CURRENT_LIST_DIR}/mainwindow.cpp
   ${CMAKE_CURRENT_LIST_DIR}/settingsprinterchoices.h ${CMAKE_CURRENT_LIST_DIR}/settingsprinterchoices.cpp

@@ -1,5 +1,7 @@
 #include "shell/splashwindow.h"
 
+#include "shell/picturelabel.h"
+
 #include <QGuiApplication>
 #include <QLabel>
 #include <QProgressBar>
@@ -16,10 +18,10 @@ SplashWindow::SplashWindow(const QString& programFolder, QWidget* parent)
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
-    m_picture = new QLabel(this);
+    // the picture is painted once; the window's buffer keeps it, so its pixels are let go at once
+    m_picture = new PictureLabel(0, this);
     m_picture->setObjectName(QStringLiteral("Image1"));
-    m_picture->setScaledContents(true);
-    m_picture->setPixmap(QPixmap(programFolder + QStringLiteral("icon/nyitokeps.jpg")));
+    m_picture->setPictureFile(programFolder + QStringLiteral("icon/nyitokeps.jpg"));
     m_picture->setMinimumSize(560, 300);
     layout->addWidget(m_picture, 1);
     auto* row = new QHBoxLayout;

@@ -2,10 +2,11 @@
 
 #include <QWidget>
 
-class QLabel;
 class QProgressBar;
 
 namespace dv {
+
+class PictureLabel;
 
 // The splash window shown while the program creates its windows: a picture, the version and a progress bar.
 // Old form name: Tfrmnyito
@@ -19,7 +20,7 @@ public:
     int position() const;
 
 private:
-    QLabel* m_picture;
+    PictureLabel* m_picture;
     QProgressBar* m_progress;
 };
 

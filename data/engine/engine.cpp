@@ -243,7 +243,15 @@ QString heldTableOf(sqlite3* db, const QString& fallback, bool readersToo)
 
 } // namespace
 
-Engine::Engine() = default;
+Engine::Engine()
+{
+    // Each connection's page cache otherwise takes twenty pages in one block the moment it reads its first
+    // page, however small its table: the start opens a dozen tables of a few pages each. Pages are taken
+    // one by one as they are read; the caches' limits stay as each connection sets them. The library
+    // takes this only before its first use, so it is said once, as early as an engine is made.
+    static const bool pagesOneByOne = [] { return sqlite3_config(SQLITE_CONFIG_PAGECACHE, nullptr, 0, 0) == SQLITE_OK; }();
+    (void)pagesOneByOne;
+}
 
 Engine::~Engine()
 {

@@ -48,7 +48,14 @@ StagingLock::~StagingLock()
 QStringList removeLeftStagings(const QString& folder)
 {
     QDir dir(folder);
-    const QStringList left = dir.entryList({QStringLiteral("~*")}, QDir::Files | QDir::Hidden);
+    // the '~' files, picked by hand rather than by a name filter, which the pattern library would compile
+    // (the start has no other use for that library)
+    auto staged = [&dir] {
+        QStringList names = dir.entryList(QDir::Files | QDir::Hidden);
+        names.removeIf([](const QString& name) { return !name.startsWith(QLatin1Char('~')); });
+        return names;
+    };
+    const QStringList left = staged();
     if (left.isEmpty())
         return {};
     const int fd = ::open(stagingLockPath(folder).constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
@@ -57,7 +64,7 @@ QStringList removeLeftStagings(const QString& folder)
     QStringList removed;
     // nobody builds a copy here now: every '~' file is a dead process's
     if (::flock(fd, LOCK_EX | LOCK_NB) == 0) {
-        for (const QString& name : dir.entryList({QStringLiteral("~*")}, QDir::Files | QDir::Hidden))
+        for (const QString& name : staged())
             if (QFile::remove(dir.filePath(name)) && !name.endsWith(QLatin1String("-journal"))
                 && !name.endsWith(QLatin1String(".lck")))
                 removed.append(name);

@@ -5,7 +5,6 @@
 
 #include <QDate>
 #include <QFileInfo>
-#include <QRegularExpression>
 
 #include <sqlite3.h>
 
@@ -158,7 +157,6 @@ QString fieldTypeSqlName(FieldType t)
 
 static FieldDef columnFromDecl(const QString& name, const QString& declType)
 {
-    static const QRegularExpression widthRe(QStringLiteral("\\((\\d+)\\)"));
     const QString t = declType.trimmed().toUpper();
     FieldDef f(name, FieldType::Text);
     if (t.startsWith(QLatin1String("SMALLINT")))
@@ -173,9 +171,19 @@ static FieldDef columnFromDecl(const QString& name, const QString& declType)
         f.type = FieldType::Logical;
     else if (t.startsWith(QLatin1String("DATE")))
         f.type = FieldType::Date;
-    const auto m = widthRe.match(t);
-    if (f.type == FieldType::Text && m.hasMatch())
-        f.width = m.captured(1).toInt();
+    // the width: the first "(digits)" of the declared type (read by hand: the start needs no pattern
+    // library for the dozen tables it opens)
+    if (f.type == FieldType::Text) {
+        for (qsizetype open = t.indexOf(QLatin1Char('(')); open >= 0; open = t.indexOf(QLatin1Char('('), open + 1)) {
+            qsizetype end = open + 1;
+            while (end < t.size() && t.at(end).isDigit())
+                ++end;
+            if (end > open + 1 && end < t.size() && t.at(end) == QLatin1Char(')')) {
+                f.width = t.mid(open + 1, end - open - 1).toInt();
+                break;
+            }
+        }
+    }
     return f;
 }
 

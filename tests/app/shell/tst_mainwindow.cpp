@@ -11,6 +11,7 @@
 #include "shell/startup.h"
 #include "summary/summaryreportwindows.h"
 #include "shell/mainwindow.h"
+#include "shell/picturelabel.h"
 #include "summary/summarywindow.h"
 #include "entry/entrydialog.h"
 #include "shell/updateservice.h"
@@ -126,6 +127,45 @@ private slots:
         w->setCommand("Paraf", [] {});
         w->action("Paraf")->trigger();
         QVERIFY(w->workingBackgroundShown());
+    }
+
+    // The background picture is painted from its file over the whole label; its decoded pixels are not
+    // held once the window has stopped painting, and a file that is no picture shows nothing.
+    void backgroundPictureIsPaintedAndItsPixelsLetGo()
+    {
+        freshInstallation();
+        Application app(Locations::forProgramFolder(m_programFolder));
+        QVERIFY(app.start(false));
+        auto* label = app.mainWindow()->findChild<PictureLabel*>("Image1");
+        QVERIFY(label && label->hasPicture());
+        // it takes the room a label showing the picture as a pixmap takes
+        QLabel asPixmap;
+        asPixmap.setScaledContents(true);
+        asPixmap.setPixmap(QPixmap(m_programFolder + "/icon/hatter.jpg"));
+        QCOMPARE(label->sizeHint(), asPixmap.sizeHint());
+        QCOMPARE(label->minimumSizeHint(), asPixmap.minimumSizeHint());
+        const QImage painted = label->grab().toImage();
+        QVERIFY(label->decodedHeld());
+        const QImage file = QImage(m_programFolder + "/icon/hatter.jpg")
+                                .scaled(painted.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        QVERIFY(!file.isNull());
+        for (const QPoint p : {QPoint(painted.width() / 4, painted.height() / 4),
+                               QPoint(painted.width() / 2, painted.height() / 2),
+                               QPoint(painted.width() * 3 / 4, painted.height() * 3 / 4)}) {
+            const QColor a = painted.pixelColor(p), b = file.pixelColor(p);
+            QVERIFY2(qAbs(a.red() - b.red()) + qAbs(a.green() - b.green()) + qAbs(a.blue() - b.blue()) < 24,
+                     qPrintable(QString("%1,%2: %3 painted, %4 in the file").arg(p.x()).arg(p.y()).arg(a.name(), b.name())));
+        }
+        QTRY_VERIFY_WITH_TIMEOUT(!label->decodedHeld(), 10000);
+        QVERIFY(app.mainWindow()->backgroundShown());
+
+        QFile notAPicture(m_programFolder + "/icon/hatter.jpg");
+        QVERIFY(notAPicture.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        notAPicture.write(QByteArray(36000, 'x'));
+        notAPicture.close();
+        QVERIFY(!label->setPictureFile(notAPicture.fileName()));
+        QVERIFY(!label->hasPicture());
+        QVERIFY(!app.mainWindow()->backgroundShown());
     }
 
     // The object name of the modal window a command opens; that window is closed again.
