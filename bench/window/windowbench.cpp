@@ -5,9 +5,9 @@
 //  - printing the order of POSITIONS positions to a PDF file, beside Qt's own rich-text engine printing
 //    the same rows as one HTML table into a PDF;
 //  - opening the maintenance dialog on a price list of PARTS parts, until it has painted.
-//   window_bench [POSITIONS] [PARTS] [maintenance [TIMES]]
+//   window_bench [POSITIONS] [PARTS] [maintenance [TIMES [opening]]]
 // With "maintenance" only the last is measured, TIMES openings (5), each one's wall and processor time,
-// for profiling it alone.
+// for profiling it alone; with "opening" the parts tab is not shown.
 #include "common/appcontext.h"
 #include "conditions/basicsettings.h"
 #include "data/datamodule.h"
@@ -245,7 +245,7 @@ double maintenanceOpen(Installation& inst, double* cpu = nullptr, double* partsT
     dialog.refreshProfile = [] {};
     FirstPaint paint(&dialog, t);
     dialog.show();
-    while (paint.m_ms < 0 && t.elapsed() < 60000)
+    while (paint.m_ms < 0 && t.elapsed() < 600000)
         QApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
     const double took = paint.m_ms;
     if (cpu)
@@ -295,7 +295,8 @@ int main(int argc, char** argv)
         const int times = argc > 4 ? std::atoi(argv[4]) : 5;
         for (int i = 0; i < times; ++i) {
             double cpu = 0, tab = 0;
-            const double wall = maintenanceOpen(inst, &cpu, &tab);
+            const bool openingOnly = argc > 5 && QByteArray(argv[5]) == "opening";
+            const double wall = maintenanceOpen(inst, &cpu, openingOnly ? nullptr : &tab);
             std::printf("maintenance dialog on %d parts: shown and painted in %.1f ms, processor %.1f ms; parts tab %.1f ms\n",
                         parts, wall, cpu, tab);
         }
