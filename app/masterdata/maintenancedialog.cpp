@@ -108,11 +108,12 @@ QTableView* MaintenanceDialog::makeGrid(View& view, const QStringList& fields, b
         model->setColumnCaption(field, caption);
     connect(model, &ViewModel::errorOccurred, this, [this](const QString& t) { m_ctx.messages.error(t); });
     auto* grid = new QTableView(this);
+    // the row height before the model: set afterwards it resizes every row one by one
+    grid->verticalHeader()->setDefaultSectionSize(20);
     grid->setModel(model);
     grid->setToolTip(hint);
     grid->setSelectionBehavior(QAbstractItemView::SelectRows);
     grid->setSelectionMode(QAbstractItemView::SingleSelection);
-    grid->verticalHeader()->setDefaultSectionSize(20);
     if (!editable)
         grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
     for (int c = 0; c < fields.size(); ++c) {

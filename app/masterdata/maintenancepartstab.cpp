@@ -35,6 +35,8 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
+#include <memory>
+
 // The "&Törzsadat" tab of the maintenance dialog: the parts master, its filters and the spreadsheet
 // buttons.
 
@@ -60,21 +62,42 @@ QWidget* MaintenanceDialog::makePartsTab()
     auto* grid = new QTableView(page);
     grid->setObjectName(QStringLiteral("DBGridArlista"));
     grid->setToolTip(QStringLiteral("Adatbázis módosítása"));
-    grid->setModel(new PartGridModel(model, this));
-    grid->setSelectionBehavior(QAbstractItemView::SelectRows);
+    // the row height before the model: set afterwards it resizes each of the list's rows one by one
     grid->verticalHeader()->setDefaultSectionSize(20);
-    connect(grid->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
-            [this, &parts](const QModelIndex& current) {
-                if (current.isValid() && parts.recNo() != current.row() + 1)
-                    run([&] { parts.setRecNo(current.row() + 1); });
-            });
-    connect(&parts, &View::currentChanged, grid, [grid, &parts] {
+    grid->setSelectionBehavior(QAbstractItemView::SelectRows);
+    // The grid takes its model when its tab is first shown: a header for every row of the whole price
+    // list (100,000 parts and more) is built there, not while the dialog opens on its first tab. Until
+    // then the cursor moves are remembered and the grid starts on the view's row as it would have.
+    auto cursorMoved = std::make_shared<bool>(false);
+    auto showCursor = [grid, &parts] {
         const int row = parts.recNo() - 1;
         if (row >= 0 && grid->currentIndex().row() != row)
             grid->setCurrentIndex(grid->model()->index(row, std::max(0, grid->currentIndex().column())));
+    };
+    connect(&parts, &View::currentChanged, grid, [grid, cursorMoved, showCursor] {
+        if (grid->model())
+            showCursor();
+        else
+            *cursorMoved = true;
     });
-    for (int c : {3, 12, 13, 14})
-        grid->setColumnWidth(c, 200);
+    auto attach = [this, grid, model, &parts, cursorMoved, showCursor] {
+        if (grid->model())
+            return;
+        grid->setModel(new PartGridModel(model, this));
+        connect(grid->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+                [this, &parts](const QModelIndex& current) {
+                    if (current.isValid() && parts.recNo() != current.row() + 1)
+                        run([&] { parts.setRecNo(current.row() + 1); });
+                });
+        for (int c : {3, 12, 13, 14})
+            grid->setColumnWidth(c, 200);
+        if (*cursorMoved && parts.isOpen())
+            run(showCursor);
+    };
+    connect(m_tabs, &QTabWidget::currentChanged, grid, [this, page, attach](int index) {
+        if (m_tabs->widget(index) == page)
+            attach();
+    });
     lay->addWidget(grid, 1);
     auto* nav = new ViewNavigator(parts,
                                   ViewNavigator::First | ViewNavigator::Prior | ViewNavigator::Next |

@@ -125,11 +125,12 @@ PartPicker::PartPicker(AppContext& ctx, QWidget* parent)
         m_model->setColumnReadOnly(f, true);
         if (f == nameField()) m_model->setColumnCaption(f, QStringLiteral("Naziv"));
     }
+    // the row height before the model: set afterwards it resizes each of the list's rows one by one
+    m_grid->verticalHeader()->setDefaultSectionSize(20);
     m_grid->setModel(m_model);
     m_grid->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_grid->setSelectionMode(QAbstractItemView::SingleSelection);
     m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    m_grid->verticalHeader()->setDefaultSectionSize(20);
     m_grid->setColumnWidth(2, 240);
 
     auto* details = new QWidget(this);

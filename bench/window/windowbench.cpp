@@ -5,7 +5,9 @@
 //  - printing the order of POSITIONS positions to a PDF file, beside Qt's own rich-text engine printing
 //    the same rows as one HTML table into a PDF;
 //  - opening the maintenance dialog on a price list of PARTS parts, until it has painted.
-//   window_bench [POSITIONS] [PARTS]
+//   window_bench [POSITIONS] [PARTS] [maintenance [TIMES [opening]]]
+// With "maintenance" only the last is measured, TIMES openings (5), each one's wall and processor time,
+// for profiling it alone; with "opening" the parts tab is not shown.
 #include "common/appcontext.h"
 #include "conditions/basicsettings.h"
 #include "data/datamodule.h"
@@ -33,6 +35,7 @@
 #include <QLocale>
 #include <QPageSize>
 #include <QPdfWriter>
+#include <QTabWidget>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTextDocument>
@@ -40,6 +43,7 @@
 #include <QtTest>
 
 #include <algorithm>
+#include <ctime>
 #include <cstdio>
 #include <memory>
 
@@ -48,6 +52,14 @@ using namespace dv;
 namespace {
 
 double ms(const QElapsedTimer& t) { return double(t.nsecsElapsed()) / 1e6; }
+
+// processor time of this process so far
+double cpuMs()
+{
+    timespec ts{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
+    return double(ts.tv_sec) * 1e3 + double(ts.tv_nsec) / 1e6;
+}
 
 struct Installation {
     explicit Installation(const QString& folder)
@@ -222,17 +234,34 @@ double printBaseline(Installation& inst, const QString& pdf)
     return ms(t);
 }
 
-double maintenanceOpen(Installation& inst)
+// Opening the maintenance dialog until it has painted; then, as `partsTab`, showing its parts tab until the
+// price-list grid has painted.
+double maintenanceOpen(Installation& inst, double* cpu = nullptr, double* partsTab = nullptr)
 {
+    const double cpu0 = cpuMs();
     QElapsedTimer t;
     t.start();
     MaintenanceDialog dialog(*inst.ctx);
     dialog.refreshProfile = [] {};
     FirstPaint paint(&dialog, t);
     dialog.show();
-    while (paint.m_ms < 0 && t.elapsed() < 60000)
+    while (paint.m_ms < 0 && t.elapsed() < 600000)
         QApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
     const double took = paint.m_ms;
+    if (cpu)
+        *cpu = cpuMs() - cpu0;
+    auto* tabs = dialog.findChild<QTabWidget*>(QStringLiteral("PageControl1"));
+    auto* page = dialog.findChild<QWidget*>(QStringLiteral("tsTorzsadat"));
+    auto* grid = dialog.findChild<QTableView*>(QStringLiteral("DBGridArlista"));
+    if (partsTab && tabs && page && grid) {
+        QElapsedTimer tab;
+        FirstPaint gridPaint(grid->viewport(), tab);
+        tab.start();
+        tabs->setCurrentWidget(page);
+        while (gridPaint.m_ms < 0 && tab.elapsed() < 60000)
+            QApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+        *partsTab = gridPaint.m_ms;
+    }
     dialog.reject();
     return took;
 }
@@ -262,11 +291,24 @@ int main(int argc, char** argv)
     inst.grow(std::max(parts, positions), positions);
     inst.openViews();
 
+    if (argc > 3 && QByteArray(argv[3]) == "maintenance") {
+        const int times = argc > 4 ? std::atoi(argv[4]) : 5;
+        for (int i = 0; i < times; ++i) {
+            double cpu = 0, tab = 0;
+            const bool openingOnly = argc > 5 && QByteArray(argv[5]) == "opening";
+            const double wall = maintenanceOpen(inst, &cpu, openingOnly ? nullptr : &tab);
+            std::printf("maintenance dialog on %d parts: shown and painted in %.1f ms, processor %.1f ms; parts tab %.1f ms\n",
+                        parts, wall, cpu, tab);
+        }
+        return 0;
+    }
+
     const double summaryMs = summaryWindowOpen(inst);
     const QList<double> presses = entryKeyPresses(inst);
     const double printMs = printOrder(inst, dir.filePath("order.pdf"));
     const double baselineMs = printBaseline(inst, dir.filePath("baseline.pdf"));
-    const double maintenanceMs = maintenanceOpen(inst);
+    double maintenanceCpu = 0, partsTabMs = 0;
+    const double maintenanceMs = maintenanceOpen(inst, &maintenanceCpu, &partsTabMs);
 
     const double p99 = percentile(presses, 0.99), p50 = percentile(presses, 0.5);
     std::printf("summary window on %d positions: shown and painted in %.1f ms (limit 100 ms)\n", positions, summaryMs);
@@ -274,7 +316,9 @@ int main(int argc, char** argv)
                 static_cast<long long>(presses.size()), p50, p99, presses.isEmpty() ? 0.0 : *std::max_element(presses.begin(), presses.end()));
     std::printf("printing the order of %d positions to PDF: %.0f ms (%lld bytes); QTextDocument HTML table: %.0f ms\n",
                 positions, printMs, static_cast<long long>(QFileInfo(dir.filePath("order.pdf")).size()), baselineMs);
-    std::printf("maintenance dialog on %d parts: shown and painted in %.1f ms (limit 100 ms)\n", parts, maintenanceMs);
+    std::printf("maintenance dialog on %d parts: shown and painted in %.1f ms, processor %.1f ms (limit 100 ms); its parts tab"
+                " shown and painted in %.1f ms\n",
+                parts, maintenanceMs, maintenanceCpu, partsTabMs);
     // machine-readable lines for bench/run: BENCH, what, ours, baseline, unit, the baseline's name
     std::printf("BENCH\topening the summary window on %s positions (wall time)\t%.1f\t100\tms\tlimit\n", thousands(positions).constData(),
                 summaryMs);
@@ -284,5 +328,7 @@ int main(int argc, char** argv)
                 thousands(positions).constData(), printMs, baselineMs);
     std::printf("BENCH\topening the maintenance dialog on %s parts (wall time)\t%.1f\t100\tms\tlimit\n", thousands(parts).constData(),
                 maintenanceMs);
+    std::printf("BENCH\tshowing the parts tab of the maintenance dialog on %s parts (wall time)\t%.1f\t100\tms\tlimit\n",
+                thousands(parts).constData(), partsTabMs);
     return 0;
 }

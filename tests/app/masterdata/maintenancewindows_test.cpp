@@ -190,6 +190,28 @@ TEST_F(MasterDataWindows, ModuleRowBoxesShowTheCurrentRowWhenOpened)
     dlg.reject();
 }
 
+// The parts grid and the price list's cursor follow each other from the first showing of the parts tab on,
+// also when the cursor moved while another tab was shown: the grid starts on that row.
+TEST_F(MasterDataWindows, PartsGridStartsOnTheCursorMovedBeforeItsTabWasShown)
+{
+    MaintenanceDialog dlg(*ctx);
+    dlg.refreshProfile = [] {};
+    dlg.show();
+    View& parts = open("Tblarlista");
+    ASSERT_GT(parts.recordCount(), 2);
+    parts.last();
+    child<QTabWidget>(dlg, "PageControl1")->setCurrentWidget(child<QWidget>(dlg, "tsTorzsadat"));
+    auto* grid = child<QTableView>(dlg, "DBGridArlista");
+    ASSERT_NE(grid->model(), nullptr);
+    EXPECT_EQ(grid->model()->rowCount(), parts.recordCount());
+    EXPECT_EQ(grid->currentIndex().row(), parts.recordCount() - 1);
+    grid->setCurrentIndex(grid->model()->index(1, 0));
+    EXPECT_EQ(parts.recNo(), 2);
+    parts.first();
+    EXPECT_EQ(grid->currentIndex().row(), 0);
+    dlg.reject();
+}
+
 // At the dialog's fixed size every label, entry box, check box and button of every tab gets at least the room
 // its text needs: nothing is drawn over a neighbour or cut.
 TEST_F(MasterDataWindows, MaintenanceControlsShowTheirTextWhole)
