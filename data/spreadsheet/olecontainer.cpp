@@ -94,7 +94,10 @@ QByteArray OleContainer::readStream(const QByteArray& file, const QStringList& n
     throw XlsError(QStringLiteral("Not an Excel 97-2003 workbook (no %1 stream)").arg(names.join('/')));
 }
 
-QByteArray OleContainer::build(const QString& name, const QByteArray& data)
+namespace {
+
+// The compound file in libgsf's memory output.
+GPtr<GsfOutput> buildInMemory(const QString& name, const QByteArray& data)
 {
     initGsf();
     GPtr<GsfOutput> memory(gsf_output_memory_new());
@@ -110,9 +113,26 @@ QByteArray OleContainer::build(const QString& name, const QByteArray& data)
         if (!ok || !gsf_output_close(GSF_OUTPUT(ole.get())))
             throw XlsError(QStringLiteral("Cannot create the workbook container"));
     }
+    return memory;
+}
+
+} // namespace
+
+QByteArray OleContainer::build(const QString& name, const QByteArray& data)
+{
+    const GPtr<GsfOutput> memory = buildInMemory(name, data);
     const gsf_off_t size = gsf_output_size(memory.get());
     const guint8* bytes = gsf_output_memory_get_bytes(GSF_OUTPUT_MEMORY(memory.get()));
     return QByteArray(reinterpret_cast<const char*>(bytes), qsizetype(size));
+}
+
+bool OleContainer::write(const QString& name, const QByteArray& data, QIODevice& device)
+{
+    // written from libgsf's buffer, without a copy of the whole file
+    const GPtr<GsfOutput> memory = buildInMemory(name, data);
+    const auto size = qint64(gsf_output_size(memory.get()));
+    const guint8* bytes = gsf_output_memory_get_bytes(GSF_OUTPUT_MEMORY(memory.get()));
+    return device.write(reinterpret_cast<const char*>(bytes), size) == size;
 }
 
 } // namespace dv

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QIODevice>
 #include <QString>
 #include <QStringList>
 
@@ -17,6 +18,8 @@ public:
 
     // A complete compound file holding one stream `name` with `data`.
     static QByteArray build(const QString& name, const QByteArray& data);
+    // The same file written to `device`; false when the device does not take it all.
+    static bool write(const QString& name, const QByteArray& data, QIODevice& device);
 };
 
 } // namespace dv

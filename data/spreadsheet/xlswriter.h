@@ -15,6 +15,7 @@
 
 namespace dv {
 
+class BiffBuffer;
 class XlsReader;
 
 // Builds an Excel 97-2003 workbook (BIFF8 in a compound file) in memory and saves it whole.
@@ -116,14 +117,22 @@ private:
     // The width of a number as displayText() shows it, in textUnits(), when it can be counted without
     // writing the text out.
     static bool numberUnits(double v, const NumberShape& shape, double& units);
-    double fittedWidth(const Sheet& sheet, int column, WidthCache& cache) const;
+    // The fitted columns' widths (characters) by column, measured in one pass over the rows.
+    std::vector<double> fittedWidths(const Sheet& sheet, WidthCache& cache) const;
     QString displayText(const Cell& cell, const Sheet& sheet, WidthCache& cache) const;
-    QByteArray buildSheet(const Sheet& sheet, int index, qsizetype base) const;
+    // Appends the sheet's substream to `out`, the Workbook stream written so far.
+    void buildSheet(const Sheet& sheet, int index, BiffBuffer& out) const;
+    // The index of `text` in the shared strings, added when new.
+    int internString(const QString& text);
 
     std::vector<Sheet> m_sheets;
     QList<XlsFormat> m_formats;
     QStringList m_strings;
-    QHash<QString, int> m_stringIndex;
+    // The shared strings' own hash table: open addressing, a power of two slots holding an index into
+    // m_strings or -1, at most half of them used; each string's hash kept beside it for the probes and
+    // for growing the table without hashing again.
+    std::vector<qint32> m_stringSlots;
+    std::vector<quint32> m_stringHashes;
     quint32 m_stringRefs = 0;
     QList<Name> m_names;
 };
