@@ -12,6 +12,7 @@
 #include <QTime>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstring>
 #include <map>
@@ -182,9 +183,27 @@ quint32 textHash(QStringView s)
 // Characters of a cell's shown text weighed against the width of a digit, Excel's width unit.
 double textUnits(const QString& s)
 {
+    // ASCII characters weighed from a table, the others as below
+    static const auto ascii = [] {
+        std::array<double, 128> t{};
+        for (int i = 0; i < 128; ++i) {
+            const QChar c(i);
+            if (c.isDigit())
+                t[size_t(i)] = 1.0;
+            else if (c.isUpper() || c == QLatin1Char('W') || c == QLatin1Char('m') || c == QLatin1Char('w'))
+                t[size_t(i)] = 1.25;
+            else if (c.isSpace() || QStringLiteral(".,;:'!|iljtf()").contains(c))
+                t[size_t(i)] = 0.55;
+            else
+                t[size_t(i)] = 1.0;
+        }
+        return t;
+    }();
     double w = 0;
     for (QChar c : s) {
-        if (c.isDigit())
+        if (c.unicode() < 128)
+            w += ascii[c.unicode()];
+        else if (c.isDigit())
             w += 1.0;
         else if (c.isUpper() || c == QLatin1Char('W') || c == QLatin1Char('m') || c == QLatin1Char('w'))
             w += 1.25;
@@ -317,8 +336,12 @@ int XlsWriter::internString(const QString& text)
     const size_t mask = m_stringSlots.size() - 1;
     size_t at = hash & mask;
     for (qint32 i; (i = m_stringSlots[at]) >= 0; at = (at + 1) & mask) {
-        if (m_stringHashes[size_t(i)] == hash && m_strings[i] == text)
-            return i;
+        if (m_stringHashes[size_t(i)] == hash) {
+            const QString& known = m_strings[i];
+            if (known.size() == text.size()
+                && std::memcmp(known.constData(), text.constData(), size_t(text.size()) * sizeof(QChar)) == 0)
+                return i;
+        }
     }
     const int index = int(m_strings.size());
     m_strings.append(text);
@@ -511,8 +534,10 @@ double XlsWriter::sumOf(const Sheet& sheet, const XlsRange& range, int depth) co
 XlsWriter::NumberShape XlsWriter::shapeOf(const QString& f)
 {
     NumberShape shape;
-    if (f.isEmpty() || f == QLatin1String("General"))
+    if (f.isEmpty() || f == QLatin1String("General")) {
+        fillUnits(shape);
         return shape;
+    }
     if (f.contains(QLatin1Char('Y'), Qt::CaseInsensitive) || f.contains(QLatin1Char('D'), Qt::CaseInsensitive)
         || f.contains(QLatin1Char('H'), Qt::CaseInsensitive)) {
         shape.kind = NumberShape::Pattern; // dates and times are shown as wide as their pattern
@@ -525,7 +550,41 @@ XlsWriter::NumberShape XlsWriter::shapeOf(const QString& f)
     for (qsizetype i = point + 1; point >= 0 && i < f.size() && f[i] == QLatin1Char('0'); ++i)
         ++shape.decimals;
     shape.grouped = f.contains(QLatin1Char(',')) || f.contains(QLatin1Char(' '));
+    fillUnits(shape);
     return shape;
+}
+
+void XlsWriter::fillUnits(NumberShape& shape)
+{
+    // the text displayText() gives, counted character by character in the same order as textUnits()
+    // does: a sign, the integer digits, a point and the decimals, the grouping spaces
+    const int decimals = shape.kind == NumberShape::Fixed ? shape.decimals : 0;
+    const bool point = shape.kind == NumberShape::Fixed && shape.point;
+    shape.half = 0.5;
+    for (int i = 0; i < decimals; ++i)
+        shape.half /= 10;
+    for (int negative = 0; negative < 2; ++negative) {
+        for (int digits = 1; digits <= 16; ++digits) {
+            double w = 0;
+            if (negative)
+                w += 1.0;
+            for (int i = 0; i < digits; ++i)
+                w += 1.0;
+            if (decimals > 0) {
+                w += 0.55;
+                for (int i = 0; i < decimals; ++i)
+                    w += 1.0;
+            }
+            if (shape.kind == NumberShape::Fixed && shape.grouped) {
+                // the spaces follow the integer digits found before the point (none when the format has a
+                // point and no decimals, since the text then has no point to find)
+                const int intDigits = point && decimals == 0 ? -1 : digits;
+                for (int i = 0; i < (intDigits - 1) / 3; ++i)
+                    w += 0.55;
+            }
+            shape.units[negative][digits] = w;
+        }
+    }
 }
 
 const XlsWriter::NumberShape& XlsWriter::shapeFor(int format, WidthCache& cache) const
@@ -541,13 +600,14 @@ const XlsWriter::NumberShape& XlsWriter::shapeFor(int format, WidthCache& cache)
 
 bool XlsWriter::numberUnits(double v, const NumberShape& shape, double& units)
 {
-    // the text displayText() gives, counted character by character in the same order as textUnits()
-    // does: a sign, the integer digits, a point and the decimals, the grouping spaces
+    // 10^n for n = 0..16, as whole numbers and as doubles (exact: below 10^22)
+    static constexpr quint64 wholePowers[] = {1ULL, 10ULL, 100ULL, 1000ULL, 10000ULL, 100000ULL, 1000000ULL,
+                                              10000000ULL, 100000000ULL, 1000000000ULL, 10000000000ULL,
+                                              100000000000ULL, 1000000000000ULL, 10000000000000ULL,
+                                              100000000000000ULL, 1000000000000000ULL, 10000000000000000ULL};
     const double a = std::fabs(v);
     if (!(a < 1e15))
         return false;
-    int decimals = 0;
-    bool point = false;
     switch (shape.kind) {
     case NumberShape::Pattern:
         return false;
@@ -557,41 +617,18 @@ bool XlsWriter::numberUnits(double v, const NumberShape& shape, double& units)
             return false;
         break;
     case NumberShape::Fixed:
-        decimals = shape.decimals;
-        point = shape.point;
+        if (shape.decimals > 15)
+            return false;
         break;
     }
     const auto whole = quint64(a);
     int digits = 1;
-    for (quint64 p = 10; digits < 16 && whole >= p; p *= 10)
+    while (digits < 16 && whole >= wholePowers[digits])
         ++digits;
     // rounding to the decimals may carry into one more digit (9.996 as 10.00): written out then
-    double next = 1;
-    for (int i = 0; i < digits; ++i)
-        next *= 10;
-    double half = 0.5;
-    for (int i = 0; i < decimals; ++i)
-        half /= 10;
-    if (a + 2 * half >= next || decimals > 15) // (a margin: the point is not known exactly)
+    if (a + 2 * shape.half >= double(wholePowers[digits])) // (a margin: the point is not known exactly)
         return false;
-    double w = 0;
-    if (v < 0)
-        w += 1.0;
-    for (int i = 0; i < digits; ++i)
-        w += 1.0;
-    if (decimals > 0) {
-        w += 0.55;
-        for (int i = 0; i < decimals; ++i)
-            w += 1.0;
-    }
-    if (shape.kind == NumberShape::Fixed && shape.grouped) {
-        // the spaces follow the integer digits found before the point (none when the format has a point
-        // and no decimals, since the text then has no point to find)
-        const int intDigits = point && decimals == 0 ? -1 : digits;
-        for (int i = 0; i < (intDigits - 1) / 3; ++i)
-            w += 0.55;
-    }
-    units = w;
+    units = shape.units[v < 0 ? 1 : 0][digits];
     return true;
 }
 
@@ -638,8 +675,12 @@ std::vector<double> XlsWriter::fittedWidths(const Sheet& sheet, WidthCache& cach
         end = std::max(end, size_t(c) + 1);
     }
     std::vector<char> bold(size_t(m_formats.size()));
-    for (qsizetype f = 0; f < m_formats.size(); ++f)
+    std::vector<const NumberShape*> shapes(size_t(m_formats.size()));
+    cache.shapes.resize(size_t(m_formats.size())); // (no growing below: the pointers stay valid)
+    for (qsizetype f = 0; f < m_formats.size(); ++f) {
         bold[size_t(f)] = m_formats[f].bold;
+        shapes[size_t(f)] = &shapeFor(int(f), cache);
+    }
     cache.strings.assign(size_t(m_strings.size()), -1.0);
     for (const auto& cells : sheet.rows) {
         const size_t n = std::min(cells.size(), end);
@@ -655,7 +696,7 @@ std::vector<double> XlsWriter::fittedWidths(const Sheet& sheet, WidthCache& cach
                 if (units < 0)
                     units = textUnits(m_strings[cell.ref]);
                 w = units;
-            } else if (cell.kind == Kind::Number && numberUnits(cell.number, shapeFor(cell.format, cache), w)) {
+            } else if (cell.kind == Kind::Number && numberUnits(cell.number, *shapes[cell.format], w)) {
                 // measured without writing the text out
             } else if (cell.kind == Kind::Number) {
                 quint64 bits;

@@ -106,8 +106,13 @@ private:
         int decimals = 0;
         bool point = false;
         bool grouped = false;
+        // Worked out once per format for numberUnits(): half of the last decimal's unit, and the width
+        // by sign (positive, negative) and count of integer digits (1..16).
+        double half = 0.5;
+        double units[2][17] = {};
     };
     static NumberShape shapeOf(const QString& numberFormat);
+    static void fillUnits(NumberShape& shape);
     struct WidthCache {
         std::vector<double> strings;
         QHash<QPair<quint64, int>, double> numbers;
