@@ -181,7 +181,7 @@ quint32 textHash(QStringView s)
 }
 
 // Characters of a cell's shown text weighed against the width of a digit, Excel's width unit.
-double textUnits(const QString& s)
+double textUnits(QStringView s)
 {
     // ASCII characters weighed from a table, the others as below
     static const auto ascii = [] {
@@ -286,14 +286,19 @@ XlsWriter::Cell& XlsWriter::cellAt(int sheet, int row, int column)
 {
     checkCell(sheet, row, column);
     auto& rows = m_sheets[size_t(sheet)].rows;
-    if (rows.size() <= size_t(row))
+    if (rows.size() == size_t(row))
+        rows.emplace_back(); // (sheets are mostly filled row after row, cell after cell)
+    else if (rows.size() < size_t(row))
         rows.resize(size_t(row) + 1);
     auto& cells = rows[size_t(row)];
     if (cells.size() <= size_t(column)) {
         // rows are mostly as wide as the one before: room for that many cells at once
         if (cells.empty() && row > 0)
             cells.reserve(std::max(size_t(column) + 1, rows[size_t(row) - 1].size()));
-        cells.resize(size_t(column) + 1);
+        if (cells.size() == size_t(column))
+            cells.emplace_back();
+        else
+            cells.resize(size_t(column) + 1);
     }
     Cell& c = cells[size_t(column)];
     if (c.kind == Kind::Text)
@@ -320,33 +325,35 @@ void XlsWriter::setText(int sheet, int row, int column, const QString& text, int
     ++m_stringRefs;
 }
 
-int XlsWriter::internString(const QString& text)
+int XlsWriter::internString(QStringView text)
 {
-    if (size_t(m_strings.size()) * 2 + 2 > m_stringSlots.size()) {
+    if (m_strings.size() * 2 + 2 > m_stringSlots.size()) {
         const size_t size = std::max<size_t>(1024, m_stringSlots.size() * 2);
-        m_stringSlots.assign(size, -1);
-        for (size_t i = 0; i < m_stringHashes.size(); ++i) {
-            size_t at = m_stringHashes[i] & (size - 1);
-            while (m_stringSlots[at] >= 0)
+        m_stringSlots.assign(size, StringSlot{-1, 0});
+        for (size_t i = 0; i < m_strings.size(); ++i) {
+            size_t at = m_strings[i].hash & (size - 1);
+            while (m_stringSlots[at].index >= 0)
                 at = (at + 1) & (size - 1);
-            m_stringSlots[at] = qint32(i);
+            m_stringSlots[at] = {qint32(i), m_strings[i].hash};
         }
     }
     const quint32 hash = textHash(text);
     const size_t mask = m_stringSlots.size() - 1;
     size_t at = hash & mask;
-    for (qint32 i; (i = m_stringSlots[at]) >= 0; at = (at + 1) & mask) {
-        if (m_stringHashes[size_t(i)] == hash) {
-            const QString& known = m_strings[i];
-            if (known.size() == text.size()
-                && std::memcmp(known.constData(), text.constData(), size_t(text.size()) * sizeof(QChar)) == 0)
-                return i;
+    for (; m_stringSlots[at].index >= 0; at = (at + 1) & mask) {
+        const StringSlot slot = m_stringSlots[at];
+        if (slot.hash == hash) {
+            const SharedString& known = m_strings[size_t(slot.index)];
+            if (known.length == size_t(text.size())
+                && std::memcmp(m_stringChars.data() + known.at, text.utf16(), size_t(text.size()) * 2) == 0)
+                return slot.index;
         }
     }
     const int index = int(m_strings.size());
-    m_strings.append(text);
-    m_stringHashes.push_back(hash);
-    m_stringSlots[at] = index;
+    const size_t from = m_stringChars.size();
+    m_stringChars.insert(m_stringChars.end(), text.utf16(), text.utf16() + text.size());
+    m_strings.push_back({quint32(from), quint32(text.size()), hash});
+    m_stringSlots[at] = {index, hash};
     return index;
 }
 
@@ -637,7 +644,7 @@ QString XlsWriter::displayText(const Cell& cell, const Sheet& sheet, WidthCache&
     double v = 0;
     switch (cell.kind) {
     case Kind::Text:
-        return m_strings[cell.ref];
+        return sharedString(cell.ref).toString();
     case Kind::Boolean:
         return cell.number != 0 ? QStringLiteral("TRUE") : QStringLiteral("FALSE");
     case Kind::Number:
@@ -694,7 +701,7 @@ std::vector<double> XlsWriter::fittedWidths(const Sheet& sheet, WidthCache& cach
             } else if (cell.kind == Kind::Text) {
                 double& units = cache.strings[size_t(cell.ref)];
                 if (units < 0)
-                    units = textUnits(m_strings[cell.ref]);
+                    units = textUnits(sharedString(cell.ref));
                 w = units;
             } else if (cell.kind == Kind::Number && numberUnits(cell.number, *shapes[cell.format], w)) {
                 // measured without writing the text out
@@ -864,8 +871,8 @@ QByteArray XlsWriter::workbookStream() const
             g.u16(RecContinue);
             g.u16(0);
         };
-        for (int i = 0; i < m_strings.size(); ++i) {
-            const QString& s = m_strings[i];
+        for (int i = 0; i < int(m_strings.size()); ++i) {
+            const QStringView s = sharedString(i);
             // Very long texts go as UTF-16 even when Latin-1 would do: FreeXL cannot open a
             // workbook with a one-byte string spread over three records.
             const bool wide = !BiffBuffer::fitsLatin1(s) || s.size() > 4000;
@@ -888,7 +895,7 @@ QByteArray XlsWriter::workbookStream() const
                     continue;
                 }
                 const qsizetype n = std::min(room, s.size() - done);
-                g.chars(QStringView(s).mid(done, n), wide);
+                g.chars(s.mid(done, n), wide);
                 done += n;
             }
         }

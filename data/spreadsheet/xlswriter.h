@@ -128,16 +128,31 @@ private:
     // Appends the sheet's substream to `out`, the Workbook stream written so far.
     void buildSheet(const Sheet& sheet, int index, BiffBuffer& out) const;
     // The index of `text` in the shared strings, added when new.
-    int internString(const QString& text);
+    int internString(QStringView text);
+    QStringView sharedString(int index) const
+    {
+        const SharedString& s = m_strings[size_t(index)];
+        return QStringView(m_stringChars.data() + s.at, qsizetype(s.length));
+    }
 
     std::vector<Sheet> m_sheets;
     QList<XlsFormat> m_formats;
-    QStringList m_strings;
-    // The shared strings' own hash table: open addressing, a power of two slots holding an index into
-    // m_strings or -1, at most half of them used; each string's hash kept beside it for the probes and
-    // for growing the table without hashing again.
-    std::vector<qint32> m_stringSlots;
-    std::vector<quint32> m_stringHashes;
+    // The shared strings: their characters one after another (read in order when the workbook is
+    // written, and compact for the look-ups), and where each one lies.
+    struct SharedString {
+        quint32 at;
+        quint32 length;
+        quint32 hash;
+    };
+    std::vector<char16_t> m_stringChars;
+    std::vector<SharedString> m_strings;
+    // Their own hash table: open addressing, a power of two slots holding an index into m_strings or -1
+    // with that string's hash, at most half of them used.
+    struct StringSlot {
+        qint32 index;
+        quint32 hash;
+    };
+    std::vector<StringSlot> m_stringSlots;
     quint32 m_stringRefs = 0;
     QList<Name> m_names;
 };
