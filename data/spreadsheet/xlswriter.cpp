@@ -1161,8 +1161,16 @@ void XlsWriter::save(const QString& path) const
         throw XlsError(QStringLiteral("A workbook needs at least one sheet"));
     const QByteArray stream = workbookStream();
     QSaveFile f(path);
-    if (!f.open(QIODevice::WriteOnly) || !OleContainer::write(QStringLiteral("Workbook"), stream, f) || !f.commit())
-        throw XlsError(QStringLiteral("Cannot write the workbook \"%1\": %2").arg(path, f.errorString()));
+    QString error;
+    bool ok = f.open(QIODevice::WriteOnly);
+    if (!ok)
+        error = f.errorString();
+    else if (!OleContainer::write(QStringLiteral("Workbook"), stream, f, error))
+        ok = false; // the unfinished file is removed, an old one stays
+    else if (!(ok = f.commit()))
+        error = f.errorString();
+    if (!ok)
+        throw XlsError(QStringLiteral("Cannot write the workbook \"%1\": %2").arg(path, error));
 }
 
 } // namespace dv
