@@ -22,43 +22,33 @@ void BiffBuffer::zeros(int n)
     m_size += n;
 }
 
-void BiffBuffer::u16(quint16 v)
+bool BiffBuffer::fitsLatin1(QStringView s)
 {
-    const char b[2] = {char(v & 0xFF), char(v >> 8)};
-    put(b, 2);
+    const char16_t* p = s.utf16();
+    char16_t high = 0;
+    for (qsizetype i = 0, n = s.size(); i < n; ++i)
+        high |= p[i];
+    return high <= 0xFF;
 }
 
-void BiffBuffer::u32(quint32 v)
+void BiffBuffer::chars(QStringView s, bool wide)
 {
-    char b[4];
-    qToLittleEndian(v, b);
-    put(b, 4);
-}
-
-void BiffBuffer::f64(double v)
-{
-    char b[8];
-    qToLittleEndian(v, b);
-    put(b, 8);
-}
-
-bool BiffBuffer::fitsLatin1(const QString& s)
-{
-    for (QChar c : s) {
-        if (c.unicode() > 0xFF)
-            return false;
-    }
-    return true;
-}
-
-void BiffBuffer::chars(const QString& s, bool wide)
-{
+    const char16_t* from = s.utf16();
+    const qsizetype n = s.size();
+    char* to = room(wide ? 2 * n : n);
     if (wide) {
-        for (QChar c : s)
-            u16(c.unicode());
+        if constexpr (Q_BYTE_ORDER == Q_LITTLE_ENDIAN) {
+            std::memcpy(to, from, size_t(2 * n));
+            to += 2 * n;
+        } else {
+            for (qsizetype i = 0; i < n; ++i)
+                to = putU16(to, from[i]);
+        }
     } else {
-        bytes(s.toLatin1());
+        for (qsizetype i = 0; i < n; ++i)
+            *to++ = char(from[i]); // fits Latin-1: checked by the caller
     }
+    advance(to);
 }
 
 void BiffBuffer::unicodeString(const QString& s)

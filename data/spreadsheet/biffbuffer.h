@@ -2,8 +2,10 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QtEndian>
 
 #include <cstring>
+#include <utility>
 
 namespace dv {
 
@@ -27,16 +29,39 @@ public:
         m_size = 0;
     }
 
+    // The bytes written so far, taken out; the buffer is empty afterwards.
+    QByteArray take()
+    {
+        m_data.truncate(m_size);
+        m_size = 0;
+        return std::exchange(m_data, QByteArray());
+    }
+
     void u8(quint8 v) { put(&v, 1); }
-    void u16(quint16 v);
-    void u32(quint32 v);
-    void f64(double v);
+    void u16(quint16 v)
+    {
+        char b[2];
+        qToLittleEndian(v, b);
+        put(b, 2);
+    }
+    void u32(quint32 v)
+    {
+        char b[4];
+        qToLittleEndian(v, b);
+        put(b, 4);
+    }
+    void f64(double v)
+    {
+        char b[8];
+        qToLittleEndian(v, b);
+        put(b, 8);
+    }
     void bytes(const QByteArray& b) { put(b.constData(), b.size()); }
     void zeros(int n);
     // Characters only: one byte each when every one fits Latin-1, else UTF-16LE. Returns the
     // option byte that goes with them (0x00 or 0x01).
-    static bool fitsLatin1(const QString& s);
-    void chars(const QString& s, bool wide);
+    static bool fitsLatin1(QStringView s);
+    void chars(QStringView s, bool wide);
     // An XLUnicodeString: 16-bit count, option byte, characters.
     void unicodeString(const QString& s);
     // A ShortXLUnicodeString: 8-bit count, option byte, characters (at most 255).
@@ -44,6 +69,31 @@ public:
 
     void patchU16(qsizetype at, quint16 v);
     void patchU32(qsizetype at, quint32 v);
+
+    // Writing many small pieces at once: room(n) makes room for n more bytes and gives where they go;
+    // the pieces are put there with the put* helpers, and advance() counts the bytes written.
+    char* room(qsizetype n)
+    {
+        if (m_data.size() - m_size < n)
+            grow(n);
+        return m_data.data() + m_size;
+    }
+    void advance(const char* end) { m_size = end - m_data.constData(); }
+    static char* putU16(char* at, quint16 v)
+    {
+        qToLittleEndian(v, at);
+        return at + 2;
+    }
+    static char* putU32(char* at, quint32 v)
+    {
+        qToLittleEndian(v, at);
+        return at + 4;
+    }
+    static char* putF64(char* at, double v)
+    {
+        qToLittleEndian(v, at);
+        return at + 8;
+    }
 
     // A whole record: header and payload (which must not exceed MaxRecordData).
     void record(quint16 id, const BiffBuffer& payload) { record(id, payload.data()); }

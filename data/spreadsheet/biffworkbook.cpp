@@ -321,9 +321,12 @@ XlsCell BiffWorkbook::cell(int sheet, int row, int col) const
         return {};
     const Cells& cells = m_cells[sheet];
     const quint32 key = (quint32(row) << 16) | quint32(col);
-    auto it = std::upper_bound(cells.entries.begin(), cells.entries.end(), key,
-                               [](quint32 k, const Entry& e) { return k < e.key; });
-    if (it == cells.entries.begin() || (it - 1)->key != key)
+    if (size_t(row) + 1 >= cells.rowStarts.size())
+        return {};
+    const auto rowBegin = cells.entries.begin() + cells.rowStarts[size_t(row)];
+    const auto rowEnd = cells.entries.begin() + cells.rowStarts[size_t(row) + 1];
+    auto it = std::upper_bound(rowBegin, rowEnd, key, [](quint32 k, const Entry& e) { return k < e.key; });
+    if (it == rowBegin || (it - 1)->key != key)
         return {};
     const Entry& e = *(it - 1);
     XlsCell c;
@@ -672,6 +675,14 @@ qsizetype BiffWorkbook::parseSheet(const QByteArray& s, int index)
                         [](const Entry& a, const Entry& b) { return a.key < b.key; }))
         std::stable_sort(cells.entries.begin(), cells.entries.end(),
                          [](const Entry& a, const Entry& b) { return a.key < b.key; });
+    // a cell is looked up among its row's entries only
+    const size_t rowCount = cells.entries.empty() ? 0 : size_t(cells.entries.back().key >> 16) + 1;
+    cells.rowStarts.resize(rowCount + 1);
+    for (size_t r = 0, i = 0; r <= rowCount; ++r) {
+        while (i < cells.entries.size() && (cells.entries[i].key >> 16) < r)
+            ++i;
+        cells.rowStarts[r] = quint32(i);
+    }
     return cur.position() - qsizetype(m_sheets[index].offset);
 }
 

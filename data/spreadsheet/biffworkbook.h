@@ -51,6 +51,7 @@ private:
     };
     struct Cells {
         std::vector<Entry> entries; // sorted by key; of equal keys the last one counts
+        std::vector<quint32> rowStarts; // by row: the first entry of that row or a later one (one more at the end)
         QStringList texts;
         int rows = 0;
         int columns = 0;

@@ -8,9 +8,14 @@
 #include <gsf/gsf-outfile-msole.h>
 #include <gsf/gsf-outfile.h>
 #include <gsf/gsf-output-memory.h>
+#include <gsf/gsf-output-stdio.h>
 #include <gsf/gsf-utils.h>
 
 #include <QFile>
+
+#include <cerrno>
+#include <cstdio>
+#include <unistd.h>
 
 #include <memory>
 #include <mutex>
@@ -94,25 +99,66 @@ QByteArray OleContainer::readStream(const QByteArray& file, const QStringList& n
     throw XlsError(QStringLiteral("Not an Excel 97-2003 workbook (no %1 stream)").arg(names.join('/')));
 }
 
+namespace {
+
+// Writes the compound file to `sink`; false when the sink does not take it.
+bool buildInto(GsfOutput* sink, const QString& name, const QByteArray& data)
+{
+    GPtr<GsfOutfile> ole(gsf_outfile_msole_new(sink));
+    if (!ole)
+        return false;
+    GPtr<GsfOutput> stream(gsf_outfile_new_child(GSF_OUTFILE(ole.get()), name.toUtf8().constData(), FALSE));
+    const bool ok = stream
+        && gsf_output_write(stream.get(), data.size(), reinterpret_cast<const guint8*>(data.constData()))
+        && gsf_output_close(stream.get());
+    stream.reset();
+    return gsf_output_close(GSF_OUTPUT(ole.get())) && ok;
+}
+
+} // namespace
+
 QByteArray OleContainer::build(const QString& name, const QByteArray& data)
 {
     initGsf();
     GPtr<GsfOutput> memory(gsf_output_memory_new());
-    {
-        GPtr<GsfOutfile> ole(gsf_outfile_msole_new(memory.get()));
-        if (!ole)
-            throw XlsError(QStringLiteral("Cannot create the workbook container"));
-        GPtr<GsfOutput> stream(gsf_outfile_new_child(GSF_OUTFILE(ole.get()), name.toUtf8().constData(), FALSE));
-        const bool ok = stream
-            && gsf_output_write(stream.get(), data.size(), reinterpret_cast<const guint8*>(data.constData()))
-            && gsf_output_close(stream.get());
-        stream.reset();
-        if (!ok || !gsf_output_close(GSF_OUTPUT(ole.get())))
-            throw XlsError(QStringLiteral("Cannot create the workbook container"));
-    }
+    if (!buildInto(memory.get(), name, data))
+        throw XlsError(QStringLiteral("Cannot create the workbook container"));
     const gsf_off_t size = gsf_output_size(memory.get());
     const guint8* bytes = gsf_output_memory_get_bytes(GSF_OUTPUT_MEMORY(memory.get()));
     return QByteArray(reinterpret_cast<const char*>(bytes), qsizetype(size));
+}
+
+bool OleContainer::write(const QString& name, const QByteArray& data, QFileDevice& file, QString& error)
+{
+    initGsf();
+    // Written by libgsf straight into the file (a second copy of a large file in memory costs more than
+    // building it): through a stdio stream on a duplicate of the file's descriptor, which libgsf closes.
+    if (!file.flush()) {
+        error = file.errorString();
+        return false;
+    }
+    const int fd = file.handle() >= 0 ? ::dup(file.handle()) : -1;
+    FILE* stream = fd >= 0 ? ::fdopen(fd, "wb") : nullptr;
+    if (!stream) {
+        error = qt_error_string(errno);
+        if (fd >= 0)
+            ::close(fd);
+        return false;
+    }
+    GPtr<GsfOutput> sink(gsf_output_stdio_new_FILE(QFile::encodeName(file.fileName()).constData(), stream, FALSE));
+    if (!sink) {
+        error = QStringLiteral("cannot write the file");
+        ::fclose(stream);
+        return false;
+    }
+    errno = 0;
+    const bool built = buildInto(sink.get(), name, data);
+    const int builtErrno = errno;
+    const bool closed = gsf_output_is_closed(sink.get()) || gsf_output_close(sink.get());
+    if (built && closed)
+        return true;
+    error = builtErrno ? qt_error_string(builtErrno) : QStringLiteral("cannot write the file");
+    return false;
 }
 
 } // namespace dv

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QFileDevice>
 #include <QString>
 #include <QStringList>
 
@@ -17,6 +18,9 @@ public:
 
     // A complete compound file holding one stream `name` with `data`.
     static QByteArray build(const QString& name, const QByteArray& data);
+    // The same file written into `file`, just opened for writing and empty; false, with the reason in
+    // `error`, when it cannot be written whole.
+    static bool write(const QString& name, const QByteArray& data, QFileDevice& file, QString& error);
 };
 
 } // namespace dv

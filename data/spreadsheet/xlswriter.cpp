@@ -12,6 +12,7 @@
 #include <QTime>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstring>
 #include <map>
@@ -157,12 +158,52 @@ QByteArray xf(int fontIndex, int formatIndex, bool style, const XlsFormat& f, qu
     return b.data();
 }
 
-// Characters of a cell's shown text weighed against the width of a digit, Excel's width unit.
-double textUnits(const QString& s)
+// A hash of a text's characters for the shared strings' table: eight bytes at a time, mixed so that
+// the low bits (the table's slot) depend on every character.
+quint32 textHash(QStringView s)
 {
+    const char* p = reinterpret_cast<const char*>(s.utf16());
+    size_t n = size_t(s.size()) * 2;
+    quint64 h = 0x9E3779B97F4A7C15ULL ^ n;
+    for (; n >= 8; n -= 8, p += 8) {
+        quint64 w;
+        std::memcpy(&w, p, 8);
+        h = (h ^ w) * 0xFF51AFD7ED558CCDULL;
+        h ^= h >> 32;
+    }
+    quint64 w = 0;
+    std::memcpy(&w, p, n);
+    h = (h ^ w) * 0xC4CEB9FE1A85EC53ULL;
+    h ^= h >> 29;
+    h *= 0xFF51AFD7ED558CCDULL;
+    h ^= h >> 32;
+    return quint32(h);
+}
+
+// Characters of a cell's shown text weighed against the width of a digit, Excel's width unit.
+double textUnits(QStringView s)
+{
+    // ASCII characters weighed from a table, the others as below
+    static const auto ascii = [] {
+        std::array<double, 128> t{};
+        for (int i = 0; i < 128; ++i) {
+            const QChar c(i);
+            if (c.isDigit())
+                t[size_t(i)] = 1.0;
+            else if (c.isUpper() || c == QLatin1Char('W') || c == QLatin1Char('m') || c == QLatin1Char('w'))
+                t[size_t(i)] = 1.25;
+            else if (c.isSpace() || QStringLiteral(".,;:'!|iljtf()").contains(c))
+                t[size_t(i)] = 0.55;
+            else
+                t[size_t(i)] = 1.0;
+        }
+        return t;
+    }();
     double w = 0;
     for (QChar c : s) {
-        if (c.isDigit())
+        if (c.unicode() < 128)
+            w += ascii[c.unicode()];
+        else if (c.isDigit())
             w += 1.0;
         else if (c.isUpper() || c == QLatin1Char('W') || c == QLatin1Char('m') || c == QLatin1Char('w'))
             w += 1.25;
@@ -245,14 +286,19 @@ XlsWriter::Cell& XlsWriter::cellAt(int sheet, int row, int column)
 {
     checkCell(sheet, row, column);
     auto& rows = m_sheets[size_t(sheet)].rows;
-    if (rows.size() <= size_t(row))
+    if (rows.size() == size_t(row))
+        rows.emplace_back(); // (sheets are mostly filled row after row, cell after cell)
+    else if (rows.size() < size_t(row))
         rows.resize(size_t(row) + 1);
     auto& cells = rows[size_t(row)];
     if (cells.size() <= size_t(column)) {
         // rows are mostly as wide as the one before: room for that many cells at once
         if (cells.empty() && row > 0)
             cells.reserve(std::max(size_t(column) + 1, rows[size_t(row) - 1].size()));
-        cells.resize(size_t(column) + 1);
+        if (cells.size() == size_t(column))
+            cells.emplace_back();
+        else
+            cells.resize(size_t(column) + 1);
     }
     Cell& c = cells[size_t(column)];
     if (c.kind == Kind::Text)
@@ -275,17 +321,40 @@ void XlsWriter::setText(int sheet, int row, int column, const QString& text, int
         return;
     }
     Cell& c = cellAt(sheet, row, column);
-    auto it = m_stringIndex.constFind(text);
-    int index;
-    if (it == m_stringIndex.constEnd()) {
-        index = int(m_strings.size());
-        m_strings.append(text);
-        m_stringIndex.insert(text, index);
-    } else {
-        index = it.value();
-    }
-    c = Cell{Kind::Text, quint16(fmt), index, 0};
+    c = Cell{Kind::Text, quint16(fmt), internString(text), 0};
     ++m_stringRefs;
+}
+
+int XlsWriter::internString(QStringView text)
+{
+    if (m_strings.size() * 2 + 2 > m_stringSlots.size()) {
+        const size_t size = std::max<size_t>(1024, m_stringSlots.size() * 2);
+        m_stringSlots.assign(size, StringSlot{-1, 0});
+        for (size_t i = 0; i < m_strings.size(); ++i) {
+            size_t at = m_strings[i].hash & (size - 1);
+            while (m_stringSlots[at].index >= 0)
+                at = (at + 1) & (size - 1);
+            m_stringSlots[at] = {qint32(i), m_strings[i].hash};
+        }
+    }
+    const quint32 hash = textHash(text);
+    const size_t mask = m_stringSlots.size() - 1;
+    size_t at = hash & mask;
+    for (; m_stringSlots[at].index >= 0; at = (at + 1) & mask) {
+        const StringSlot slot = m_stringSlots[at];
+        if (slot.hash == hash) {
+            const SharedString& known = m_strings[size_t(slot.index)];
+            if (known.length == size_t(text.size())
+                && std::memcmp(m_stringChars.data() + known.at, text.utf16(), size_t(text.size()) * 2) == 0)
+                return slot.index;
+        }
+    }
+    const int index = int(m_strings.size());
+    const size_t from = m_stringChars.size();
+    m_stringChars.insert(m_stringChars.end(), text.utf16(), text.utf16() + text.size());
+    m_strings.push_back({quint32(from), quint32(text.size()), hash});
+    m_stringSlots[at] = {index, hash};
+    return index;
 }
 
 void XlsWriter::setNumber(int sheet, int row, int column, double value, int fmt)
@@ -472,8 +541,10 @@ double XlsWriter::sumOf(const Sheet& sheet, const XlsRange& range, int depth) co
 XlsWriter::NumberShape XlsWriter::shapeOf(const QString& f)
 {
     NumberShape shape;
-    if (f.isEmpty() || f == QLatin1String("General"))
+    if (f.isEmpty() || f == QLatin1String("General")) {
+        fillUnits(shape);
         return shape;
+    }
     if (f.contains(QLatin1Char('Y'), Qt::CaseInsensitive) || f.contains(QLatin1Char('D'), Qt::CaseInsensitive)
         || f.contains(QLatin1Char('H'), Qt::CaseInsensitive)) {
         shape.kind = NumberShape::Pattern; // dates and times are shown as wide as their pattern
@@ -486,7 +557,41 @@ XlsWriter::NumberShape XlsWriter::shapeOf(const QString& f)
     for (qsizetype i = point + 1; point >= 0 && i < f.size() && f[i] == QLatin1Char('0'); ++i)
         ++shape.decimals;
     shape.grouped = f.contains(QLatin1Char(',')) || f.contains(QLatin1Char(' '));
+    fillUnits(shape);
     return shape;
+}
+
+void XlsWriter::fillUnits(NumberShape& shape)
+{
+    // the text displayText() gives, counted character by character in the same order as textUnits()
+    // does: a sign, the integer digits, a point and the decimals, the grouping spaces
+    const int decimals = shape.kind == NumberShape::Fixed ? shape.decimals : 0;
+    const bool point = shape.kind == NumberShape::Fixed && shape.point;
+    shape.half = 0.5;
+    for (int i = 0; i < decimals; ++i)
+        shape.half /= 10;
+    for (int negative = 0; negative < 2; ++negative) {
+        for (int digits = 1; digits <= 16; ++digits) {
+            double w = 0;
+            if (negative)
+                w += 1.0;
+            for (int i = 0; i < digits; ++i)
+                w += 1.0;
+            if (decimals > 0) {
+                w += 0.55;
+                for (int i = 0; i < decimals; ++i)
+                    w += 1.0;
+            }
+            if (shape.kind == NumberShape::Fixed && shape.grouped) {
+                // the spaces follow the integer digits found before the point (none when the format has a
+                // point and no decimals, since the text then has no point to find)
+                const int intDigits = point && decimals == 0 ? -1 : digits;
+                for (int i = 0; i < (intDigits - 1) / 3; ++i)
+                    w += 0.55;
+            }
+            shape.units[negative][digits] = w;
+        }
+    }
 }
 
 const XlsWriter::NumberShape& XlsWriter::shapeFor(int format, WidthCache& cache) const
@@ -502,13 +607,14 @@ const XlsWriter::NumberShape& XlsWriter::shapeFor(int format, WidthCache& cache)
 
 bool XlsWriter::numberUnits(double v, const NumberShape& shape, double& units)
 {
-    // the text displayText() gives, counted character by character in the same order as textUnits()
-    // does: a sign, the integer digits, a point and the decimals, the grouping spaces
+    // 10^n for n = 0..16, as whole numbers and as doubles (exact: below 10^22)
+    static constexpr quint64 wholePowers[] = {1ULL, 10ULL, 100ULL, 1000ULL, 10000ULL, 100000ULL, 1000000ULL,
+                                              10000000ULL, 100000000ULL, 1000000000ULL, 10000000000ULL,
+                                              100000000000ULL, 1000000000000ULL, 10000000000000ULL,
+                                              100000000000000ULL, 1000000000000000ULL, 10000000000000000ULL};
     const double a = std::fabs(v);
     if (!(a < 1e15))
         return false;
-    int decimals = 0;
-    bool point = false;
     switch (shape.kind) {
     case NumberShape::Pattern:
         return false;
@@ -518,41 +624,18 @@ bool XlsWriter::numberUnits(double v, const NumberShape& shape, double& units)
             return false;
         break;
     case NumberShape::Fixed:
-        decimals = shape.decimals;
-        point = shape.point;
+        if (shape.decimals > 15)
+            return false;
         break;
     }
     const auto whole = quint64(a);
     int digits = 1;
-    for (quint64 p = 10; digits < 16 && whole >= p; p *= 10)
+    while (digits < 16 && whole >= wholePowers[digits])
         ++digits;
     // rounding to the decimals may carry into one more digit (9.996 as 10.00): written out then
-    double next = 1;
-    for (int i = 0; i < digits; ++i)
-        next *= 10;
-    double half = 0.5;
-    for (int i = 0; i < decimals; ++i)
-        half /= 10;
-    if (a + 2 * half >= next || decimals > 15) // (a margin: the point is not known exactly)
+    if (a + 2 * shape.half >= double(wholePowers[digits])) // (a margin: the point is not known exactly)
         return false;
-    double w = 0;
-    if (v < 0)
-        w += 1.0;
-    for (int i = 0; i < digits; ++i)
-        w += 1.0;
-    if (decimals > 0) {
-        w += 0.55;
-        for (int i = 0; i < decimals; ++i)
-            w += 1.0;
-    }
-    if (shape.kind == NumberShape::Fixed && shape.grouped) {
-        // the spaces follow the integer digits found before the point (none when the format has a point
-        // and no decimals, since the text then has no point to find)
-        const int intDigits = point && decimals == 0 ? -1 : digits;
-        for (int i = 0; i < (intDigits - 1) / 3; ++i)
-            w += 0.55;
-    }
-    units = w;
+    units = shape.units[v < 0 ? 1 : 0][digits];
     return true;
 }
 
@@ -561,7 +644,7 @@ QString XlsWriter::displayText(const Cell& cell, const Sheet& sheet, WidthCache&
     double v = 0;
     switch (cell.kind) {
     case Kind::Text:
-        return m_strings[cell.ref];
+        return sharedString(cell.ref).toString();
     case Kind::Boolean:
         return cell.number != 0 ? QStringLiteral("TRUE") : QStringLiteral("FALSE");
     case Kind::Number:
@@ -589,39 +672,58 @@ QString XlsWriter::displayText(const Cell& cell, const Sheet& sheet, WidthCache&
     return (v < 0 ? QStringLiteral("-") : QString()) + s;
 }
 
-double XlsWriter::fittedWidth(const Sheet& sheet, int column, WidthCache& cache) const
+std::vector<double> XlsWriter::fittedWidths(const Sheet& sheet, WidthCache& cache) const
 {
-    if (cache.strings.size() != size_t(m_strings.size()))
-        cache.strings.assign(size_t(m_strings.size()), -1.0);
-    double widest = 0;
-    for (const auto& cells : sheet.rows) {
-        if (size_t(column) >= cells.size())
-            continue;
-        const Cell& cell = cells[size_t(column)];
-        double w = 0;
-        if (cell.kind == Kind::Text) {
-            double& units = cache.strings[size_t(cell.ref)];
-            if (units < 0)
-                units = textUnits(m_strings[cell.ref]);
-            w = units;
-        } else if (cell.kind == Kind::Number && numberUnits(cell.number, shapeFor(cell.format, cache), w)) {
-            // measured without writing the text out
-        } else if (cell.kind == Kind::Number) {
-            quint64 bits;
-            std::memcpy(&bits, &cell.number, sizeof bits);
-            const QPair<quint64, int> key{bits, int(cell.format)};
-            auto it = cache.numbers.constFind(key);
-            if (it == cache.numbers.constEnd())
-                it = cache.numbers.insert(key, textUnits(displayText(cell, sheet, cache)));
-            w = it.value();
-        } else {
-            w = textUnits(displayText(cell, sheet, cache));
-        }
-        if (m_formats[cell.format].bold)
-            w *= 1.1;
-        widest = std::max(widest, w);
+    std::vector<double> widest(MaxColumns, 0.0);
+    std::vector<char> fitted(MaxColumns, 0);
+    size_t end = 0;
+    for (int c : sheet.fitted) {
+        fitted[size_t(c)] = 1;
+        end = std::max(end, size_t(c) + 1);
     }
-    return widest == 0 ? 8.43 : std::min(255.0, widest + 1.0);
+    std::vector<char> bold(size_t(m_formats.size()));
+    std::vector<const NumberShape*> shapes(size_t(m_formats.size()));
+    cache.shapes.resize(size_t(m_formats.size())); // (no growing below: the pointers stay valid)
+    for (qsizetype f = 0; f < m_formats.size(); ++f) {
+        bold[size_t(f)] = m_formats[f].bold;
+        shapes[size_t(f)] = &shapeFor(int(f), cache);
+    }
+    cache.strings.assign(size_t(m_strings.size()), -1.0);
+    for (const auto& cells : sheet.rows) {
+        const size_t n = std::min(cells.size(), end);
+        for (size_t column = 0; column < n; ++column) {
+            if (!fitted[column])
+                continue;
+            const Cell& cell = cells[column];
+            double w = 0;
+            if (cell.kind == Kind::None) {
+                // nothing shown
+            } else if (cell.kind == Kind::Text) {
+                double& units = cache.strings[size_t(cell.ref)];
+                if (units < 0)
+                    units = textUnits(sharedString(cell.ref));
+                w = units;
+            } else if (cell.kind == Kind::Number && numberUnits(cell.number, *shapes[cell.format], w)) {
+                // measured without writing the text out
+            } else if (cell.kind == Kind::Number) {
+                quint64 bits;
+                std::memcpy(&bits, &cell.number, sizeof bits);
+                const QPair<quint64, int> key{bits, int(cell.format)};
+                auto it = cache.numbers.constFind(key);
+                if (it == cache.numbers.constEnd())
+                    it = cache.numbers.insert(key, textUnits(displayText(cell, sheet, cache)));
+                w = it.value();
+            } else {
+                w = textUnits(displayText(cell, sheet, cache));
+            }
+            if (bold[cell.format])
+                w *= 1.1;
+            widest[column] = std::max(widest[column], w);
+        }
+    }
+    for (double& w : widest)
+        w = w == 0 ? 8.43 : std::min(255.0, w + 1.0);
+    return widest;
 }
 
 QByteArray XlsWriter::workbookStream() const
@@ -756,99 +858,121 @@ QByteArray XlsWriter::workbookStream() const
     BiffBuffer extsst;
     extsst.u16(quint16(bucket));
     {
-        BiffBuffer rec;
-        rec.u32(m_stringRefs);
-        rec.u32(quint32(m_strings.size()));
-        quint16 id = RecSst;
+        // written in place: the record's length is set when it is full
+        qsizetype recordAt = g.size();
+        g.u16(RecSst);
+        g.u16(0);
+        g.u32(m_stringRefs);
+        g.u32(quint32(m_strings.size()));
+        auto length = [&] { return g.size() - recordAt - 4; };
         auto flush = [&] {
-            g.record(id, rec);
-            rec.clear();
-            id = RecContinue;
+            g.patchU16(recordAt + 2, quint16(length()));
+            recordAt = g.size();
+            g.u16(RecContinue);
+            g.u16(0);
         };
-        for (int i = 0; i < m_strings.size(); ++i) {
-            const QString& s = m_strings[i];
+        for (int i = 0; i < int(m_strings.size()); ++i) {
+            const QStringView s = sharedString(i);
             // Very long texts go as UTF-16 even when Latin-1 would do: FreeXL cannot open a
             // workbook with a one-byte string spread over three records.
             const bool wide = !BiffBuffer::fitsLatin1(s) || s.size() > 4000;
             const int charBytes = wide ? 2 : 1;
-            if (rec.size() + 3 + (s.isEmpty() ? 0 : charBytes) > BiffBuffer::MaxRecordData)
+            if (length() + 3 + (s.isEmpty() ? 0 : charBytes) > BiffBuffer::MaxRecordData)
                 flush();
             if (i % bucket == 0) {
-                extsst.u32(quint32(g.size() + 4 + rec.size()));
-                extsst.u16(quint16(4 + rec.size()));
+                extsst.u32(quint32(g.size()));
+                extsst.u16(quint16(g.size() - recordAt));
                 extsst.u16(0);
             }
-            rec.u16(quint16(s.size()));
-            rec.u8(wide ? 1 : 0);
+            g.u16(quint16(s.size()));
+            g.u8(wide ? 1 : 0);
             qsizetype done = 0;
             while (done < s.size()) {
-                const qsizetype room = (BiffBuffer::MaxRecordData - rec.size()) / charBytes;
+                const qsizetype room = (BiffBuffer::MaxRecordData - length()) / charBytes;
                 if (room == 0) {
                     flush();
-                    rec.u8(wide ? 1 : 0);
+                    g.u8(wide ? 1 : 0);
                     continue;
                 }
                 const qsizetype n = std::min(room, s.size() - done);
-                rec.chars(s.mid(done, n), wide);
+                g.chars(s.mid(done, n), wide);
                 done += n;
             }
         }
-        flush();
+        g.patchU16(recordAt + 2, quint16(length()));
     }
     g.record(RecExtSst, extsst);
     g.record(RecEof, QByteArray());
 
-    QByteArray stream = g.data();
     for (int i = 0; i < sheetCount(); ++i) {
-        const qsizetype base = stream.size();
-        BiffBuffer patch;
-        patch.u32(quint32(base));
-        stream.replace(sheetPositionAt[i], 4, patch.data());
-        stream += buildSheet(m_sheets[size_t(i)], i, base);
+        g.patchU32(sheetPositionAt[i], quint32(g.size()));
+        buildSheet(m_sheets[size_t(i)], i, g);
     }
+    QByteArray stream = g.take();
     // Excel does not read a Workbook stream kept in the container's small-block area.
     if (stream.size() < 4096)
         stream.append(4096 - stream.size(), '\0');
     return stream;
 }
 
-QByteArray XlsWriter::buildSheet(const Sheet& sheet, int index, qsizetype base) const
+void XlsWriter::buildSheet(const Sheet& sheet, int index, BiffBuffer& out) const
 {
     // Rows that need a ROW record: those with cells and those with their own height.
-    std::map<int, std::pair<int, int>> rowSpan; // row -> first column, last column + 1
+    struct RowSpan {
+        int row;
+        int first; // first column with a cell
+        int end;   // last column with a cell + 1
+    };
+    // the bytes of a cell's record by kind (None, Blank, Number, Text, Boolean, Sum)
+    static constexpr int recordBytes[] = {0, 10, 18, 14, 12, 39};
+    std::vector<RowSpan> spans;
+    spans.reserve(sheet.rows.size());
     int colMin = MaxColumns, colMax = 0, lastCellRow = -1;
+    qsizetype cellBytes = 0;
     for (size_t r = 0; r < sheet.rows.size(); ++r) {
         const auto& cells = sheet.rows[r];
         int first = -1, last = -1;
         for (size_t c = 0; c < cells.size(); ++c) {
             if (cells[c].kind == Kind::None)
                 continue;
+            cellBytes += recordBytes[int(cells[c].kind)];
             if (first < 0)
                 first = int(c);
             last = int(c);
         }
         if (first >= 0) {
-            rowSpan[int(r)] = {first, last + 1};
+            spans.push_back({int(r), first, last + 1});
             colMin = std::min(colMin, first);
             colMax = std::max(colMax, last + 1);
             lastCellRow = int(r);
         }
     }
-    const bool hasCells = !rowSpan.empty();
-    for (auto it = sheet.heights.cbegin(); it != sheet.heights.cend(); ++it)
-        rowSpan.try_emplace(it.key(), std::pair<int, int>{0, 0});
-    QList<int> blocks; // first row of each 32-row block that has rows
-    for (const auto& [row, span] : rowSpan) {
-        if (blocks.isEmpty() || blocks.last() != row / 32 * 32)
-            blocks.append(row / 32 * 32);
+    const bool hasCells = !spans.empty();
+    if (!sheet.heights.isEmpty()) {
+        const auto withCells = spans.cbegin() + qsizetype(spans.size());
+        std::vector<RowSpan> heightOnly;
+        for (auto it = sheet.heights.cbegin(); it != sheet.heights.cend(); ++it) {
+            const auto at = std::lower_bound(spans.cbegin(), withCells, it.key(),
+                                             [](const RowSpan& span, int row) { return span.row < row; });
+            if (at == withCells || at->row != it.key())
+                heightOnly.push_back({it.key(), 0, 0});
+        }
+        spans.insert(spans.end(), heightOnly.cbegin(), heightOnly.cend());
+        std::sort(spans.begin(), spans.end(), [](const RowSpan& a, const RowSpan& b) { return a.row < b.row; });
     }
+    std::vector<int> blocks; // first row of each 32-row block that has rows
+    for (const RowSpan& span : spans) {
+        if (blocks.empty() || blocks.back() != span.row / 32 * 32)
+            blocks.push_back(span.row / 32 * 32);
+    }
+    // room for the whole substream at once: rows and their DBCELL entries, cells, the records around them
+    out.room(qsizetype(spans.size()) * 22 + cellBytes + qsizetype(blocks.size()) * 12
+             + qsizetype(sheet.widths.size() + sheet.fitted.size()) * 16 + 1024);
 
-    BiffBuffer out;
-    out.reserve(qsizetype(rowSpan.size()) * 160 + 1024);
     out.record(RecBof, bof(0x0010));
     // DIMENSIONS counts cells only; FreeXL takes its row and column counts from it.
-    const int rowFirst = rowSpan.empty() ? 0 : rowSpan.begin()->first;
-    const int rowLast = rowSpan.empty() ? 0 : rowSpan.rbegin()->first + 1;
+    const int rowFirst = spans.empty() ? 0 : spans.front().row;
+    const int rowLast = spans.empty() ? 0 : spans.back().row + 1;
     const qsizetype indexAt = out.size() + 4;
     {
         BiffBuffer idx;
@@ -856,7 +980,7 @@ QByteArray XlsWriter::buildSheet(const Sheet& sheet, int index, qsizetype base) 
         idx.u32(quint32(rowFirst));
         idx.u32(quint32(rowLast));
         idx.u32(0); // DEFCOLWIDTH position, patched
-        for (int i = 0; i < blocks.size(); ++i)
+        for (size_t i = 0; i < blocks.size(); ++i)
             idx.u32(0); // DBCELL positions, patched
         out.record(RecIndex, idx);
     }
@@ -881,15 +1005,18 @@ QByteArray XlsWriter::buildSheet(const Sheet& sheet, int index, qsizetype base) 
         out.record(RecDefaultRowHeight, h);
     }
     out.record(RecWsBool, u16Payload(0x04C1));
-    out.patchU32(indexAt + 12, quint32(base + out.size()));
+    out.patchU32(indexAt + 12, quint32(out.size()));
     out.record(RecDefColWidth, u16Payload(8));
 
     std::map<int, double> widths;
     for (auto it = sheet.widths.cbegin(); it != sheet.widths.cend(); ++it)
         widths[it.key()] = it.value();
-    WidthCache widthCache;
-    for (int c : sheet.fitted)
-        widths[c] = fittedWidth(sheet, c, widthCache);
+    if (!sheet.fitted.isEmpty()) {
+        WidthCache widthCache;
+        const std::vector<double> fitted = fittedWidths(sheet, widthCache);
+        for (int c : sheet.fitted)
+            widths[c] = fitted[size_t(c)];
+    }
     for (const auto& [column, chars] : widths) {
         BiffBuffer ci;
         ci.u16(quint16(column));
@@ -910,43 +1037,50 @@ QByteArray XlsWriter::buildSheet(const Sheet& sheet, int index, qsizetype base) 
         out.record(RecDimensions, d);
     }
 
-    auto it = rowSpan.cbegin();
-    for (int b = 0; b < blocks.size(); ++b) {
-        const auto blockBegin = it;
-        auto blockEnd = it;
-        while (blockEnd != rowSpan.cend() && blockEnd->first < blocks[b] + 32)
+    // The rows, cells and DBCELL records are most of a large file: written in place.
+    using P = BiffBuffer;
+    std::vector<qsizetype> cellStarts;
+    size_t next = 0;
+    for (size_t b = 0; b < blocks.size(); ++b) {
+        const size_t blockBegin = next;
+        size_t blockEnd = next;
+        while (blockEnd < spans.size() && spans[blockEnd].row < blocks[b] + 32)
             ++blockEnd;
         const qsizetype firstRowAt = out.size();
-        for (auto r = blockBegin; r != blockEnd; ++r) {
-            const auto h = sheet.heights.constFind(r->first);
-            BiffBuffer rr;
-            rr.u16(quint16(r->first));
-            rr.u16(quint16(r->second.first));
-            rr.u16(quint16(r->second.second));
-            rr.u16(quint16(h == sheet.heights.cend() ? DefaultRowTwips : h.value()));
-            rr.u16(0);
-            rr.u16(0);
-            rr.u16(h == sheet.heights.cend() ? 0x0100 : 0x0140); // 0x40: height set by the user
-            rr.u16(FirstCellXf);
-            out.record(RecRow, rr);
+        char* p = out.room(qsizetype(blockEnd - blockBegin) * 20);
+        for (size_t r = blockBegin; r < blockEnd; ++r) {
+            const RowSpan& span = spans[r];
+            const auto h = sheet.heights.constFind(span.row);
+            const bool ownHeight = h != sheet.heights.cend();
+            p = P::putU16(p, RecRow);
+            p = P::putU16(p, 16);
+            p = P::putU16(p, quint16(span.row));
+            p = P::putU16(p, quint16(span.first));
+            p = P::putU16(p, quint16(span.end));
+            p = P::putU16(p, quint16(ownHeight ? h.value() : DefaultRowTwips));
+            p = P::putU32(p, 0);
+            p = P::putU16(p, ownHeight ? 0x0140 : 0x0100); // 0x40: height set by the user
+            p = P::putU16(p, FirstCellXf);
         }
-        QList<qsizetype> cellStarts;
-        for (auto r = blockBegin; r != blockEnd; ++r) {
-            cellStarts.append(out.size());
-            if (size_t(r->first) >= sheet.rows.size())
+        out.advance(p);
+        cellStarts.clear();
+        for (size_t r = blockBegin; r < blockEnd; ++r) {
+            cellStarts.push_back(out.size());
+            const int row = spans[r].row;
+            if (size_t(row) >= sheet.rows.size())
                 continue;
-            const auto& cells = sheet.rows[size_t(r->first)];
+            const auto& cells = sheet.rows[size_t(row)];
+            p = out.room(qsizetype(cells.size()) * 39);
             for (size_t c = 0; c < cells.size(); ++c) {
                 const Cell& cell = cells[c];
                 if (cell.kind == Kind::None)
                     continue;
-                // Written in place: these records are most of a large file.
                 auto head = [&](quint16 id, quint16 length) {
-                    out.u16(id);
-                    out.u16(length);
-                    out.u16(quint16(r->first));
-                    out.u16(quint16(c));
-                    out.u16(quint16(FirstCellXf + cell.format));
+                    p = P::putU16(p, id);
+                    p = P::putU16(p, length);
+                    p = P::putU16(p, quint16(row));
+                    p = P::putU16(p, quint16(c));
+                    p = P::putU16(p, quint16(FirstCellXf + cell.format));
                 };
                 switch (cell.kind) {
                 case Kind::Blank:
@@ -954,47 +1088,50 @@ QByteArray XlsWriter::buildSheet(const Sheet& sheet, int index, qsizetype base) 
                     break;
                 case Kind::Number:
                     head(RecNumber, 14);
-                    out.f64(cell.number);
+                    p = P::putF64(p, cell.number);
                     break;
                 case Kind::Text:
                     head(RecLabelSst, 10);
-                    out.u32(quint32(cell.ref));
+                    p = P::putU32(p, quint32(cell.ref));
                     break;
                 case Kind::Boolean:
                     head(RecBoolErr, 8);
-                    out.u8(cell.number != 0 ? 1 : 0);
-                    out.u8(0);
+                    *p++ = char(cell.number != 0 ? 1 : 0);
+                    *p++ = 0;
                     break;
                 case Kind::Sum: {
                     const XlsRange& rg = sheet.sums[size_t(cell.ref)];
                     head(RecFormula, 22 + 13);
-                    out.f64(sumOf(sheet, rg, 0));
-                    out.u16(0); // options
-                    out.u32(0);
-                    out.u16(13); // formula size
-                    out.u8(0x25); // tArea, relative rows and columns
-                    out.u16(quint16(rg.firstRow));
-                    out.u16(quint16(rg.lastRow));
-                    out.u16(quint16(0xC000 | rg.firstColumn));
-                    out.u16(quint16(0xC000 | rg.lastColumn));
-                    out.u8(0x42); // tFuncVar: SUM with one argument
-                    out.u8(1);
-                    out.u16(4);
+                    p = P::putF64(p, sumOf(sheet, rg, 0));
+                    p = P::putU16(p, 0); // options
+                    p = P::putU32(p, 0);
+                    p = P::putU16(p, 13); // formula size
+                    *p++ = 0x25;          // tArea, relative rows and columns
+                    p = P::putU16(p, quint16(rg.firstRow));
+                    p = P::putU16(p, quint16(rg.lastRow));
+                    p = P::putU16(p, quint16(0xC000 | rg.firstColumn));
+                    p = P::putU16(p, quint16(0xC000 | rg.lastColumn));
+                    *p++ = 0x42; // tFuncVar: SUM with one argument
+                    *p++ = 1;
+                    p = P::putU16(p, 4);
                     break;
                 }
                 case Kind::None:
                     break;
                 }
             }
+            out.advance(p);
         }
         const qsizetype dbAt = out.size();
-        BiffBuffer db;
-        db.u32(quint32(dbAt - firstRowAt));
-        for (int i = 0; i < cellStarts.size(); ++i)
-            db.u16(quint16(i == 0 ? cellStarts[0] - (firstRowAt + 20) : cellStarts[i] - cellStarts[i - 1]));
-        out.record(RecDbCell, db);
-        out.patchU32(indexAt + 16 + 4 * b, quint32(base + dbAt));
-        it = blockEnd;
+        p = out.room(8 + 2 * qsizetype(cellStarts.size()));
+        p = P::putU16(p, RecDbCell);
+        p = P::putU16(p, quint16(4 + 2 * cellStarts.size()));
+        p = P::putU32(p, quint32(dbAt - firstRowAt));
+        for (size_t i = 0; i < cellStarts.size(); ++i)
+            p = P::putU16(p, quint16(i == 0 ? cellStarts[0] - (firstRowAt + 20) : cellStarts[i] - cellStarts[i - 1]));
+        out.advance(p);
+        out.patchU32(indexAt + 16 + 4 * qsizetype(b), quint32(dbAt));
+        next = blockEnd;
     }
 
     {
@@ -1009,7 +1146,6 @@ QByteArray XlsWriter::buildSheet(const Sheet& sheet, int index, qsizetype base) 
         out.record(RecWindow2, w);
     }
     out.record(RecEof, QByteArray());
-    return out.data();
 }
 
 QByteArray XlsWriter::toFile() const
@@ -1021,10 +1157,20 @@ QByteArray XlsWriter::toFile() const
 
 void XlsWriter::save(const QString& path) const
 {
-    const QByteArray bytes = toFile();
+    if (m_sheets.empty())
+        throw XlsError(QStringLiteral("A workbook needs at least one sheet"));
+    const QByteArray stream = workbookStream();
     QSaveFile f(path);
-    if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size() || !f.commit())
-        throw XlsError(QStringLiteral("Cannot write the workbook \"%1\": %2").arg(path, f.errorString()));
+    QString error;
+    bool ok = f.open(QIODevice::WriteOnly);
+    if (!ok)
+        error = f.errorString();
+    else if (!OleContainer::write(QStringLiteral("Workbook"), stream, f, error))
+        ok = false; // the unfinished file is removed, an old one stays
+    else if (!(ok = f.commit()))
+        error = f.errorString();
+    if (!ok)
+        throw XlsError(QStringLiteral("Cannot write the workbook \"%1\": %2").arg(path, error));
 }
 
 } // namespace dv

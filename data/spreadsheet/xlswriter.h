@@ -15,6 +15,7 @@
 
 namespace dv {
 
+class BiffBuffer;
 class XlsReader;
 
 // Builds an Excel 97-2003 workbook (BIFF8 in a compound file) in memory and saves it whole.
@@ -105,8 +106,13 @@ private:
         int decimals = 0;
         bool point = false;
         bool grouped = false;
+        // Worked out once per format for numberUnits(): half of the last decimal's unit, and the width
+        // by sign (positive, negative) and count of integer digits (1..16).
+        double half = 0.5;
+        double units[2][17] = {};
     };
     static NumberShape shapeOf(const QString& numberFormat);
+    static void fillUnits(NumberShape& shape);
     struct WidthCache {
         std::vector<double> strings;
         QHash<QPair<quint64, int>, double> numbers;
@@ -116,14 +122,37 @@ private:
     // The width of a number as displayText() shows it, in textUnits(), when it can be counted without
     // writing the text out.
     static bool numberUnits(double v, const NumberShape& shape, double& units);
-    double fittedWidth(const Sheet& sheet, int column, WidthCache& cache) const;
+    // The fitted columns' widths (characters) by column, measured in one pass over the rows.
+    std::vector<double> fittedWidths(const Sheet& sheet, WidthCache& cache) const;
     QString displayText(const Cell& cell, const Sheet& sheet, WidthCache& cache) const;
-    QByteArray buildSheet(const Sheet& sheet, int index, qsizetype base) const;
+    // Appends the sheet's substream to `out`, the Workbook stream written so far.
+    void buildSheet(const Sheet& sheet, int index, BiffBuffer& out) const;
+    // The index of `text` in the shared strings, added when new.
+    int internString(QStringView text);
+    QStringView sharedString(int index) const
+    {
+        const SharedString& s = m_strings[size_t(index)];
+        return QStringView(m_stringChars.data() + s.at, qsizetype(s.length));
+    }
 
     std::vector<Sheet> m_sheets;
     QList<XlsFormat> m_formats;
-    QStringList m_strings;
-    QHash<QString, int> m_stringIndex;
+    // The shared strings: their characters one after another (read in order when the workbook is
+    // written, and compact for the look-ups), and where each one lies.
+    struct SharedString {
+        quint32 at;
+        quint32 length;
+        quint32 hash;
+    };
+    std::vector<char16_t> m_stringChars;
+    std::vector<SharedString> m_strings;
+    // Their own hash table: open addressing, a power of two slots holding an index into m_strings or -1
+    // with that string's hash, at most half of them used.
+    struct StringSlot {
+        qint32 index;
+        quint32 hash;
+    };
+    std::vector<StringSlot> m_stringSlots;
     quint32 m_stringRefs = 0;
     QList<Name> m_names;
 };
