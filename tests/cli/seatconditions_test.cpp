@@ -4,7 +4,7 @@
 #include "tests/support/cliseat.h"
 #include "tests/support/serverdatabase.h"
 
-#include "data/spreadsheet/xlswriter.h"
+#include "tests/support/fixedpricebook.h"
 
 #include <QDir>
 #include <QMap>
@@ -23,21 +23,14 @@ using test::count;
 
 using test::columnOf;
 
-// A customer's fixed-price workbook as the office keeps it: part number in column A, price in column B.
+// A customer's fixed-price workbook in the seat's rabat folder.
 void writeFixedPrices(const Seat& seat, const QString& code, const QList<QPair<QString, double>>& rows)
 {
     QDir().mkpath(seat.folder() + "/rabat");
-    XlsWriter w;
-    const int s = w.addSheet("Munka1");
-    w.setText(s, 0, 0, "Cikkszám");
-    w.setText(s, 0, 1, "Ár");
-    int r = 1;
-    for (const auto& [bsnr, price] : rows) {
-        w.setText(s, r, 0, bsnr);
-        w.setValue(s, r, 1, price);
-        ++r;
-    }
-    w.save(seat.folder() + "/rabat/" + code + "f.xls");
+    QList<QPair<QString, QVariant>> values;
+    for (const auto& [bsnr, price] : rows)
+        values.append({bsnr, price});
+    test::writeFixedPriceBook(seat.folder() + "/rabat/" + code + "f.xls", values);
 }
 
 // The text of a seat's printed order summary (the summary window's grid priced through its views).

@@ -128,6 +128,40 @@ struct BackedUpOrders {
     QHash<qint64, int> lines;
 };
 
+// Two seats joined to the server; the second has `lines` parts in its order summary, ready to be saved for
+// `customer`, the first customer.
+void twoSeatsWithAnOrderSummary(Seat& a, Seat& b, const QString& uri, int lines, QString& customer)
+{
+    ASSERT_EQ(a.cli({"init", a.folder(), "--server", uri}).code, 0);
+    ASSERT_EQ(b.cli({"init", b.folder(), "--server", uri}).code, 0);
+    customer = firstField(a, "vevo");
+    const QStringList parts = b.cli({"dump", "arlista"}).out.split('\n', Qt::SkipEmptyParts).mid(1, lines);
+    ASSERT_EQ(parts.size(), lines);
+    ServerConnection server(uri);
+    for (const QString& line : parts)
+        putIntoOrderSummary(server, 2, line.section(';', 0, 0), 1);
+}
+
+// `seat` saves `orders` orders of its order summary one after another in a process of its own.
+void startSavingOrders(QProcess& saving, const Seat& seat, const QString& customer, int orders)
+{
+    saving.setProcessEnvironment(seat.environment());
+    saving.start("/bin/sh", {"-c", QString("i=0; while [ $i -lt %1 ]; do \"$0\" orders-save \"$1\" || exit 1; "
+                                           "i=$((i+1)); done")
+                                       .arg(orders),
+                             DV_CLI, customer});
+    ASSERT_TRUE(saving.waitForStarted());
+}
+
+// Every order has its header and all its `lines` lines, or none of them.
+void expectEveryOrderWhole(const BackedUpOrders& o, int lines, const std::string& where)
+{
+    for (const qint64 n : o.headers)
+        EXPECT_EQ(o.lines.value(n), lines) << "order " << n << where;
+    for (auto it = o.lines.cbegin(); it != o.lines.cend(); ++it)
+        EXPECT_TRUE(o.headers.contains(it.key())) << "lines of order " << it.key() << " without their header" << where;
+}
+
 BackedUpOrders readBackup(const QString& folder)
 {
     BackedUpOrders out;
@@ -150,23 +184,12 @@ TEST_F(ServerBackup, ABackupWhileAnotherSeatSavesOrdersHoldsEachOrderWholeOrNotA
 {
     constexpr int kOrders = 25, kBackups = 6, kLines = 3;
     Seat a, b;
-    ASSERT_EQ(a.cli({"init", a.folder(), "--server", db->uri()}).code, 0);
-    ASSERT_EQ(b.cli({"init", b.folder(), "--server", db->uri()}).code, 0);
-    const QString customer = firstField(a, "vevo");
-    const QStringList parts = b.cli({"dump", "arlista"}).out.split('\n', Qt::SkipEmptyParts).mid(1, kLines);
-    ASSERT_EQ(parts.size(), kLines);
-    ServerConnection server(db->uri());
-    for (const QString& line : parts)
-        putIntoOrderSummary(server, 2, line.section(';', 0, 0), 1);
+    QString customer;
+    ASSERT_NO_FATAL_FAILURE(twoSeatsWithAnOrderSummary(a, b, db->uri(), kLines, customer));
 
     // seat B saves orders one after another while seat A takes backups one after another
     QProcess saving;
-    saving.setProcessEnvironment(b.environment());
-    saving.start("/bin/sh", {"-c", QString("i=0; while [ $i -lt %1 ]; do \"$0\" orders-save \"$1\" || exit 1; "
-                                           "i=$((i+1)); done")
-                                       .arg(kOrders),
-                             DV_CLI, customer});
-    ASSERT_TRUE(saving.waitForStarted());
+    ASSERT_NO_FATAL_FAILURE(startSavingOrders(saving, b, customer, kOrders));
     QStringList folders;
     for (int i = 0; i < kBackups; ++i) {
         folders.append(QDir(a.folder()).absoluteFilePath(QString("../backup%1").arg(i)));
@@ -180,12 +203,7 @@ TEST_F(ServerBackup, ABackupWhileAnotherSeatSavesOrdersHoldsEachOrderWholeOrNotA
     ASSERT_EQ(a.cli({"backup", "--backup-folder", folders.last()}).code, 0);
 
     for (const QString& folder : folders) {
-        const BackedUpOrders o = readBackup(folder);
-        for (const qint64 n : o.headers)
-            EXPECT_EQ(o.lines.value(n), kLines) << "order " << n << " in " << folder.toStdString();
-        for (auto it = o.lines.cbegin(); it != o.lines.cend(); ++it)
-            EXPECT_TRUE(o.headers.contains(it.key())) << "lines of order " << it.key() << " without their header in "
-                                                      << folder.toStdString();
+        expectEveryOrderWhole(readBackup(folder), kLines, " in " + folder.toStdString());
     }
     EXPECT_EQ(readBackup(folders.last()).headers.size(), kOrders);
 }
@@ -211,26 +229,16 @@ TEST_F(ServerBackup, ARestoreWhileAnotherSeatSavesOrdersLeavesEveryOrderWhole)
 {
     constexpr int kOrders = 20, kRestores = 3, kLines = 3;
     Seat a, b;
-    ASSERT_EQ(a.cli({"init", a.folder(), "--server", db->uri()}).code, 0);
-    ASSERT_EQ(b.cli({"init", b.folder(), "--server", db->uri()}).code, 0);
-    const QString customer = firstField(a, "vevo");
-    const QStringList parts = b.cli({"dump", "arlista"}).out.split('\n', Qt::SkipEmptyParts).mid(1, kLines);
-    ASSERT_EQ(parts.size(), kLines);
+    QString customer;
+    ASSERT_NO_FATAL_FAILURE(twoSeatsWithAnOrderSummary(a, b, db->uri(), kLines, customer));
     ServerConnection server(db->uri());
-    for (const QString& line : parts)
-        putIntoOrderSummary(server, 2, line.section(';', 0, 0), 1);
     for (int i = 0; i < 2; ++i)
         ASSERT_EQ(b.cli({"orders-save", customer}).code, 0);
     const QString folder = QDir(a.folder()).absoluteFilePath("../backup");
     ASSERT_EQ(a.cli({"backup", "--backup-folder", folder}).code, 0);
 
     QProcess saving;
-    saving.setProcessEnvironment(b.environment());
-    saving.start("/bin/sh", {"-c", QString("i=0; while [ $i -lt %1 ]; do \"$0\" orders-save \"$1\" || exit 1; "
-                                           "i=$((i+1)); done")
-                                       .arg(kOrders),
-                             DV_CLI, customer});
-    ASSERT_TRUE(saving.waitForStarted());
+    ASSERT_NO_FATAL_FAILURE(startSavingOrders(saving, b, customer, kOrders));
     for (int i = 0; i < kRestores; ++i) {
         const CliRun r = a.cli({"restore", "--backup-folder", folder});
         ASSERT_EQ(r.code, 0) << r.err.toStdString() << r.out.toStdString();
@@ -248,10 +256,7 @@ TEST_F(ServerBackup, ARestoreWhileAnotherSeatSavesOrdersLeavesEveryOrderWhole)
         }
     EXPECT_EQ(reported.size(), kOrders);
     const BackedUpOrders o = serverOrders(server);
-    for (const qint64 n : o.headers)
-        EXPECT_EQ(o.lines.value(n), kLines) << "order " << n;
-    for (auto it = o.lines.cbegin(); it != o.lines.cend(); ++it)
-        EXPECT_TRUE(o.headers.contains(it.key())) << "lines of order " << it.key() << " without their header";
+    expectEveryOrderWhole(o, kLines, "");
     // the orders saved after the last restore are there
     EXPECT_GE(o.headers.size(), 2);
 }

@@ -8,6 +8,7 @@
 #include "common/settingsstore.h"
 #include "data/engine/tablefile.h"
 #include "data/spreadsheet/xlswriter.h"
+#include "tests/support/fixedpricebook.h"
 
 #include <sqlite3.h>
 
@@ -70,17 +71,7 @@ protected:
     // A fixed-price workbook as the "Excel" way reads it: first sheet, A = order number, B = price.
     void writeFixedPrices(const QString& name, const QList<QPair<QString, QVariant>>& rows)
     {
-        dv::XlsWriter w;
-        const int s = w.addSheet("Munka1");
-        w.setText(s, 0, 0, "Cikkszám");
-        w.setText(s, 0, 1, "Ár");
-        int r = 1;
-        for (const auto& [bsnr, price] : rows) {
-            w.setText(s, r, 0, bsnr);
-            w.setValue(s, r, 1, price);
-            ++r;
-        }
-        w.save(paths.file("rabat", name));
+        dv::test::writeFixedPriceBook(paths.file("rabat", name), rows);
     }
 
     QTemporaryDir dir;
