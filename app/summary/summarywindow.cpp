@@ -253,7 +253,8 @@ void SummaryWindow::showEvent(QShowEvent* event)
 void SummaryWindow::activate()
 {
     reloadViews();
-    refreshButtons(true);
+    // the totals are shown once, at the end, after a conversion may have changed the partial list
+    refreshButtons(true, false);
     run([this] {
         SummarySettings s = m_settings();
         View& tarolo = m_ctx.dm.view(QStringLiteral("Tbltarol"));
@@ -293,7 +294,7 @@ void SummaryWindow::activate()
     recomputeOrderTotals();
 }
 
-void SummaryWindow::refreshButtons(bool moveFocus)
+void SummaryWindow::refreshButtons(bool moveFocus, bool totals)
 {
     bool kr = false, konv = false;
     run([&] {
@@ -311,7 +312,7 @@ void SummaryWindow::refreshButtons(bool moveFocus)
         m_panels[2]->clear();
         if (moveFocus) m_nazad->setFocus();
     } else {
-        recomputePartialTotals();
+        recomputePartialTotals(totals);
         if (moveFocus) m_zbir->setFocus();
     }
     const bool orderEmpty = !m_order.isOpen() || m_order.isEmpty();
@@ -322,7 +323,7 @@ void SummaryWindow::refreshButtons(bool moveFocus)
         m_profilr->setEnabled(false);
         m_profilo->setEnabled(false);
     }
-    recomputeOrderTotals();
+    recomputeOrderTotals(totals);
 }
 
 QString SummaryWindow::totalText(double sum) const
@@ -330,38 +331,50 @@ QString SummaryWindow::totalText(double sum) const
     return TotalsText::format(sum, decimalSeparator());
 }
 
-void SummaryWindow::recomputePartialTotals()
+void SummaryWindow::recomputePartialTotals(bool totals)
 {
-    if (m_partial.isEditing()) return;
-    run([this] {
-        if (SummaryPricing::removeMissing(m_ctx.engine, SummaryList::Partial, m_ctx.messages) > 0)
-            m_partial.refresh();
-        const bool shown = m_settings().totalsShown() && !m_partial.isEmpty();
-        if (!shown) {
-            m_panels[1]->clear();
-            m_panels[2]->clear();
-            return;
-        }
-        const ListTotals t = SummaryPricing::totals(m_ctx.engine, SummaryList::Partial);
-        m_panels[1]->setText(QStringLiteral(" Pr: ") + totalText(t.ar) + QStringLiteral(" €"));
-        m_panels[2]->setText(QStringLiteral(" Pr: ") + totalText(t.ar2) + QStringLiteral(" Din"));
-    });
+    recomputeListTotals(m_partial, SummaryList::Partial, m_panels[1], m_panels[2], totals);
 }
 
-void SummaryWindow::recomputeOrderTotals()
+void SummaryWindow::recomputeOrderTotals(bool totals)
 {
-    if (m_order.isEditing()) return;
-    run([this] {
-        if (SummaryPricing::removeMissing(m_ctx.engine, SummaryList::Order, m_ctx.messages) > 0)
-            m_order.refresh();
-        if (!m_settings().totalsShown()) {
-            m_panels[4]->clear();
-            m_panels[5]->clear();
+    recomputeListTotals(m_order, SummaryList::Order, m_panels[4], m_panels[5], totals);
+}
+
+void SummaryWindow::recomputeListTotals(View& view, SummaryList list, QLabel* euro, QLabel* dinar, bool totals)
+{
+    if (view.isEditing()) return;
+    run([&] {
+        const auto removeMissing = [&] {
+            if (SummaryPricing::removeMissing(m_ctx.engine, list, m_ctx.messages) > 0)
+                view.refresh();
+        };
+        if (!totals) {
+            removeMissing();
             return;
         }
-        const ListTotals t = SummaryPricing::totals(m_ctx.engine, SummaryList::Order);
-        m_panels[4]->setText(QStringLiteral(" Pr: ") + totalText(t.ar) + QStringLiteral(" €"));
-        m_panels[5]->setText(QStringLiteral(" Pr: ") + totalText(t.ar2) + QStringLiteral(" Din"));
+        if (!m_settings().totalsShown()) {
+            removeMissing();
+            euro->clear();
+            dinar->clear();
+            return;
+        }
+        // Pricing finds the positions that cannot be priced: the removal (which tells the user of each
+        // one) reads the list again only when there are some.
+        QList<PricedPosition> priced = SummaryPricing::positions(m_ctx.engine, list);
+        if (std::any_of(priced.cbegin(), priced.cend(), [](const PricedPosition& p) { return p.missing; })) {
+            removeMissing();
+            priced = SummaryPricing::positions(m_ctx.engine, list);
+        }
+        // an empty partial list shows no totals; the order shows its zero
+        if (list == SummaryList::Partial && view.isEmpty()) {
+            euro->clear();
+            dinar->clear();
+            return;
+        }
+        const ListTotals t = SummaryPricing::totals(priced);
+        euro->setText(QStringLiteral(" Pr: ") + totalText(t.ar) + QStringLiteral(" €"));
+        dinar->setText(QStringLiteral(" Pr: ") + totalText(t.ar2) + QStringLiteral(" Din"));
     });
 }
 

@@ -2,6 +2,7 @@
 
 #include "summary/gridlayout.h"
 #include "summary/orderexportprogress.h"
+#include "summary/summarylist.h"
 #include "summary/summaryoperations.h"
 #include "summary/summarysettings.h"
 #include "summary/windowdescription.h"
@@ -121,9 +122,12 @@ private:
     void hook(const std::function<void()>& f, bool refresh = false);
 
     void activate();
-    void refreshButtons(bool moveFocus);
-    void recomputePartialTotals();
-    void recomputeOrderTotals();
+    // The buttons' states and, unless `totals` is false, both lists' totals; positions whose part cannot
+    // be priced are removed either way.
+    void refreshButtons(bool moveFocus, bool totals = true);
+    void recomputePartialTotals(bool totals = true);
+    void recomputeOrderTotals(bool totals = true);
+    void recomputeListTotals(View& view, SummaryList list, QLabel* euro, QLabel* dinar, bool totals);
     void reloadViews();
     void run(const std::function<void()>& operation);
     void showProgress(QTableView* over, const QString& caption);

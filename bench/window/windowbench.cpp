@@ -5,9 +5,10 @@
 //  - printing the order of POSITIONS positions to a PDF file, beside Qt's own rich-text engine printing
 //    the same rows as one HTML table into a PDF;
 //  - opening the maintenance dialog on a price list of PARTS parts, until it has painted.
-//   window_bench [POSITIONS] [PARTS] [maintenance [TIMES [opening]]]
+//   window_bench [POSITIONS] [PARTS] [maintenance [TIMES [opening]] | summary [TIMES]]
 // With "maintenance" only the last is measured, TIMES openings (5), each one's wall and processor time,
-// for profiling it alone; with "opening" the parts tab is not shown.
+// for profiling it alone; with "opening" the parts tab is not shown. With "summary" only the summary
+// window's openings are measured, TIMES of them (5).
 #include "common/appcontext.h"
 #include "conditions/basicsettings.h"
 #include "data/datamodule.h"
@@ -300,6 +301,13 @@ int main(int argc, char** argv)
             std::printf("maintenance dialog on %d parts: shown and painted in %.1f ms, processor %.1f ms; parts tab %.1f ms\n",
                         parts, wall, cpu, tab);
         }
+        return 0;
+    }
+
+    if (argc > 3 && QByteArray(argv[3]) == "summary") {
+        const int times = argc > 4 ? std::atoi(argv[4]) : 5;
+        for (int i = 0; i < times; ++i)
+            std::printf("summary window on %d positions: shown and painted in %.1f ms\n", positions, summaryWindowOpen(inst));
         return 0;
     }
 

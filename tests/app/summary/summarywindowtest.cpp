@@ -261,6 +261,53 @@ private slots:
         QCOMPARE(inst.count("osszesit.db"), 1);
     }
 
+    // Positions whose part cannot be priced are told of once each and removed, when the window opens and
+    // when the totals are computed again, whether the totals are shown or not; the totals are those of the
+    // priced positions alone.
+    void unpricedPositionsAreToldOfOnceAndRemoved_data()
+    {
+        QTest::addColumn<bool>("totalsShown");
+        QTest::newRow("totals shown") << true;
+        QTest::newRow("totals hidden") << false;
+    }
+    void unpricedPositionsAreToldOfOnceAndRemoved()
+    {
+        QFETCH(bool, totalsShown);
+        Installation inst;
+        inst.settings->writeFlag("kalk", totalsShown);
+        inst.settings->writeFlag("arlat", totalsShown);
+        inst.exec("reszosszesit.db", "INSERT INTO $T (BSNR, Darab) VALUES ('1801000', 1), ('GONE', 4)");
+        inst.exec("osszesit.db", "INSERT INTO $T (BSNR, Darab) VALUES ('1801000', 3)");
+        const QString removed = QString::fromUtf8("  Artikl vee postoji!\n%1  ->  %2\nAz alkatrész automatikusan törlődik!");
+        SummaryWindow summary(*inst.ctx);
+        QStringList toldAtOpening, toldAtRecompute;
+        QString partialTotal, orderTotal, orderAfter;
+        QTimer::singleShot(0, &summary, [&] {
+            toldAtOpening = inst.messages.shown();
+            inst.messages.clear();
+            partialTotal = summary.findChild<QLabel*>("Panel2")->text();
+            orderTotal = summary.findChild<QLabel*>("Panel5")->text();
+            inst.exec("osszesit.db", "INSERT INTO $T (BSNR, Darab) VALUES ('NOSUCH', 2)");
+            summary.recomputeTotals();
+            toldAtRecompute = inst.messages.shown();
+            orderAfter = summary.findChild<QLabel*>("Panel5")->text();
+            summary.reject();
+        });
+        summary.showForParts();
+        QCOMPARE(toldAtOpening, QStringList({"Tblreszossz:" + removed.arg("GONE").arg(4)}));
+        QCOMPARE(toldAtRecompute, QStringList({"tblkigyujt:" + removed.arg("NOSUCH").arg(2)}));
+        QCOMPARE(inst.count("reszosszesit.db"), 1);
+        QCOMPARE(inst.count("osszesit.db"), 1);
+        QCOMPARE(orderAfter, orderTotal);
+        if (totalsShown) {
+            QVERIFY2(orderTotal.startsWith(" Pr: ") && orderTotal.endsWith(" €") && orderTotal != partialTotal,
+                     qPrintable(orderTotal + " | " + partialTotal));
+        } else {
+            QCOMPARE(partialTotal, QString());
+            QCOMPARE(orderTotal, QString());
+        }
+    }
+
     void pickerWritesTheCartonNumberIntoANewRow()
     {
         Installation inst;
