@@ -34,7 +34,7 @@ constexpr int StatementRows = 50 * Slice;
 // Blanks and control characters, as the old string trim removed them.
 QString trimmed(const QString& expr)
 {
-    return QStringLiteral("trim(%1, ' '||char(9,10,11,12,13))").arg(expr);
+    return QStringLiteral("dv_trim(%1)").arg(expr);
 }
 
 // Trimmed text cut to the width the target column keeps; an empty text counts as missing.
@@ -42,8 +42,7 @@ QString textValue(const QString& expr, const std::shared_ptr<TableFile>& target,
 {
     const int i = target->columnIndex(column);
     const int width = i >= 0 ? target->columns().at(i).width : 0;
-    const QString t = trimmed(expr);
-    return QStringLiteral("NULLIF(%1, '')").arg(width > 0 ? QStringLiteral("substr(%1, 1, %2)").arg(t).arg(width) : t);
+    return QStringLiteral("dv_text(%1, %2)").arg(expr).arg(std::max(width, 0));
 }
 
 qint64 countRows(Transaction& tx, const QString& table)

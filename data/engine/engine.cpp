@@ -241,6 +241,64 @@ QString heldTableOf(sqlite3* db, const QString& fallback, bool readersToo)
     return fallback;
 }
 
+// The text functions every connection has, for statements that clean delivered text set-based.
+// White space here is what the programs that make deliveries leave at either end of a text: blank, tab,
+// line feed, vertical tab, form feed and carriage return.
+bool isEdgeSpace(unsigned char c)
+{
+    return c == ' ' || (c >= 9 && c <= 13);
+}
+
+// The text of `value` without white space at either end, as [begin, end) into SQLite's own copy; false
+// when the value is NULL (or its text could not be made: the context then holds the error).
+bool edgeTrimmed(sqlite3_context* ctx, sqlite3_value* value, const unsigned char** begin, const unsigned char** end)
+{
+    if (sqlite3_value_type(value) == SQLITE_NULL)
+        return false;
+    const unsigned char* z = sqlite3_value_text(value);
+    if (!z) {
+        sqlite3_result_error_nomem(ctx);
+        return false;
+    }
+    const unsigned char* e = z + sqlite3_value_bytes(value);
+    while (z < e && isEdgeSpace(*z))
+        ++z;
+    while (e > z && isEdgeSpace(e[-1]))
+        --e;
+    *begin = z;
+    *end = e;
+    return true;
+}
+
+// dv_trim(x): x without white space at either end, NULL for NULL; what
+// trim(x, ' '||char(9,10,11,12,13)) gives, without reading the set of characters again for every row.
+void sqlTrim(sqlite3_context* ctx, int, sqlite3_value** argv)
+{
+    const unsigned char *b = nullptr, *e = nullptr;
+    if (edgeTrimmed(ctx, argv[0], &b, &e))
+        sqlite3_result_text(ctx, reinterpret_cast<const char*>(b), int(e - b), SQLITE_TRANSIENT);
+}
+
+// dv_text(x, width): x trimmed as by dv_trim, cut to its first `width` characters when width > 0, and NULL
+// when nothing is left; NULLIF(substr(dv_trim(x), 1, width), '') in one pass and one copy.
+void sqlText(sqlite3_context* ctx, int, sqlite3_value** argv)
+{
+    const unsigned char *b = nullptr, *e = nullptr;
+    if (!edgeTrimmed(ctx, argv[0], &b, &e))
+        return;
+    if (const sqlite3_int64 width = sqlite3_value_int64(argv[1]); width > 0) {
+        // characters counted as substr counts them: a lead byte and its continuation bytes, up to a NUL
+        const unsigned char* p = b;
+        for (sqlite3_int64 left = width; p < e && *p && left > 0; --left)
+            if (*p++ >= 0xc0)
+                while (p < e && (*p & 0xc0) == 0x80)
+                    ++p;
+        e = p;
+    }
+    if (e > b)
+        sqlite3_result_text(ctx, reinterpret_cast<const char*>(b), int(e - b), SQLITE_TRANSIENT);
+}
+
 } // namespace
 
 Engine::Engine()
@@ -384,6 +442,9 @@ sqlite3* Engine::openConnection(const QString& path)
     }
     sqlite3_busy_timeout(db, 5000);
     sqlite3_extended_result_codes(db, 1);
+    constexpr int pure = SQLITE_UTF8 | SQLITE_DETERMINISTIC | SQLITE_INNOCUOUS;
+    sqlite3_create_function_v2(db, "dv_trim", 1, pure, nullptr, sqlTrim, nullptr, nullptr, nullptr);
+    sqlite3_create_function_v2(db, "dv_text", 2, pure, nullptr, sqlText, nullptr, nullptr, nullptr);
     sqlite3_exec(db, "PRAGMA journal_mode=DELETE; PRAGMA synchronous=FULL; PRAGMA cache_size=-32768;", nullptr, nullptr, nullptr);
     return db;
 }

@@ -1021,6 +1021,41 @@ TEST_F(EngineTest, TemporaryTablesAndPragmasDoNotOutliveTheirTransaction)
     }
 }
 
+// dv_trim and dv_text give what the built-in expressions they stand for give, on every kind of value a
+// delivered text column can hold: white space of every kind at either end and inside, several-byte
+// characters at the cut, numbers, blobs, NULL, nothing left, a NUL inside.
+TEST_F(EngineTest, TextFunctionsGiveWhatTheBuiltInExpressionsGive)
+{
+    TableDef t;
+    t.fileName = "texts.db";
+    t.fields = {intField("n")};
+    engine.createTable("diploma", t);
+    Transaction tx(engine, QList<Transaction::Table>{{"diploma", "texts.db"}});
+    tx.exec("CREATE TEMP TABLE v (x)");
+    tx.exec("INSERT INTO temp.v VALUES ('abc'), ('  abc  '), (char(9,10,11,12,13) || 'a b' || char(13,10)),"
+            " ('   '), (''), (NULL), (42), (-1.5), (x'2061620a'), (' árvíztűrő tükörfúrógép '), ('日本語テキスト'),"
+            " (char(160) || 'nbsp' || char(160)), ('ab' || char(0) || 'cd'), (char(8) || 'x' || char(14)),"
+            " ('ÁÁÁÁÁÁÁÁÁÁÁÁÁÁÁÁÁÁÁÁÁÁ'), (' x'), ('x ')");
+    const QString builtInTrim = "trim(x, ' '||char(9,10,11,12,13))";
+    int rows = 0;
+    for (int width : {0, 1, 2, 3, 5, 20}) {
+        const QString builtInText =
+            width > 0 ? QString("NULLIF(substr(%1, 1, %2), '')").arg(builtInTrim).arg(width) : QString("NULLIF(%1, '')").arg(builtInTrim);
+        tx.rows(QString("SELECT quote(x), quote(dv_trim(x)), quote(%1), quote(dv_text(x, %2)), quote(%3) FROM temp.v")
+                    .arg(builtInTrim)
+                    .arg(width)
+                    .arg(builtInText),
+                {}, [&](const RowReader& row) {
+                    ++rows;
+                    EXPECT_EQ(row.text(1), row.text(2)) << "dv_trim(" << qPrintable(row.text(0)) << ")";
+                    EXPECT_EQ(row.text(3), row.text(4)) << "dv_text(" << qPrintable(row.text(0)) << ", " << width << ")";
+                    return true;
+                });
+    }
+    EXPECT_EQ(rows, 6 * 17);
+    tx.commit();
+}
+
 } // namespace
 
 INSTANTIATE_TEST_SUITE_P(Backends, EngineBothTest, ::testing::Values(Backend::Files, Backend::Server),
