@@ -307,8 +307,13 @@ Engine::Engine()
     // page, however small its table: the start opens a dozen tables of a few pages each. Pages are taken
     // one by one as they are read; the caches' limits stay as each connection sets them. The library
     // takes this only before its first use, so it is said once, as early as an engine is made.
-    static const bool pagesOneByOne = [] { return sqlite3_config(SQLITE_CONFIG_PAGECACHE, nullptr, 0, 0) == SQLITE_OK; }();
-    (void)pagesOneByOne;
+    // Nothing here asks the library how much memory it holds: without that count each allocation and
+    // release of its memory skips a global lock (an insert of a row allocates some twenty times).
+    static const bool configured = [] {
+        const bool memory = sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0) == SQLITE_OK;
+        return sqlite3_config(SQLITE_CONFIG_PAGECACHE, nullptr, 0, 0) == SQLITE_OK && memory;
+    }();
+    (void)configured;
 }
 
 Engine::~Engine()

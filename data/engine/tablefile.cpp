@@ -5,6 +5,7 @@
 
 #include <QDate>
 #include <QFileInfo>
+#include <QStringEncoder>
 
 #include <sqlite3.h>
 
@@ -61,6 +62,19 @@ EngineError sqliteError(sqlite3* db, int rc, const QString& what)
     }
 }
 
+// Text is bound as UTF-8 made in one buffer kept for the thread (SQLite copies it): a bulk insert binds a
+// dozen texts a row, and a fresh buffer for each would be one more allocation and release for every one.
+static void bindText(sqlite3_stmt* st, int i, QStringView text)
+{
+    thread_local QByteArray utf8;
+    thread_local QStringEncoder encoder(QStringEncoder::Utf8, QStringConverter::Flag::Stateless);
+    const qsizetype room = encoder.requiredSpace(text.size());
+    if (utf8.size() < room)
+        utf8.resize(std::max<qsizetype>(room, 256));
+    const char* end = encoder.appendToBuffer(utf8.data(), text);
+    sqlite3_bind_text(st, i, utf8.constData(), int(end - utf8.constData()), SQLITE_TRANSIENT);
+}
+
 void bindVariant(sqlite3_stmt* st, int i, const QVariant& v)
 {
     if (!v.isValid() || v.isNull()) {
@@ -89,11 +103,12 @@ void bindVariant(sqlite3_stmt* st, int i, const QVariant& v)
         sqlite3_bind_text(st, i, s.constData(), int(s.size()), SQLITE_TRANSIENT);
         break;
     }
-    default: {
-        const QByteArray s = v.toString().toUtf8();
-        sqlite3_bind_text(st, i, s.constData(), int(s.size()), SQLITE_TRANSIENT);
+    case QMetaType::QString:
+        bindText(st, i, *static_cast<const QString*>(v.constData()));
         break;
-    }
+    default:
+        bindText(st, i, v.toString());
+        break;
     }
 }
 
