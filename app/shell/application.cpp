@@ -174,9 +174,17 @@ void Application::createWindows(SplashWindow* splash)
     m_record = std::make_unique<TableEntryRecord>(ctx.dm);
     m_entrySettings = std::make_unique<StoreEntrySettings>(ctx.settings, *m_basic);
     m_entry = std::make_unique<Entry>(*m_catalog, *m_record);
-    m_entryDialog = std::make_unique<EntryDialog>(*m_entry, m_entrySettings.get(), m_main.get());
-    m_entryDialog->setIconFolder(ctx.paths.sub(QStringLiteral("icon")));
-    m_entryDialog->setInform([this](const QString& t) { m_ctx->messages.inform(t); });
+    // the entry knows its pictures' folder from the start; its dialog is made when first opened
+    m_entry->setIconFolder(ctx.paths.sub(QStringLiteral("icon")));
+    m_entryDialog.setFactory([this] {
+        auto w = std::make_unique<EntryDialog>(*m_entry, m_entrySettings.get(), m_main.get());
+        w->setIconFolder(m_ctx->paths.sub(QStringLiteral("icon")));
+        w->setInform([this](const QString& t) { m_ctx->messages.inform(t); });
+        connect(w.get(), &EntryDialog::specified, this,
+                [this](const SpecifiedEntry& e) { m_summary->showForEntry(e, &m_entry->state()); });
+        connect(w.get(), &EntryDialog::explosionStopped, this, [this] { m_summary->explosionStopped(); });
+        return w;
+    });
     step();
     m_summary = std::make_unique<SummaryWindow>(ctx, m_main.get());
     // The windows below are made when they are first opened (or a hook first reaches them).
@@ -257,7 +265,8 @@ void Application::createWindows(SplashWindow* splash)
         const QList<TypeChoice> types = m_entry->offeredTypes();
         if (!types.isEmpty() && m_entry->state().type != types.first().code) {
             m_entry->clickType(types.first().code);
-            m_entryDialog->refresh();
+            if (m_entryDialog.made()) // a dialog made later shows the entry as it is then
+                m_entryDialog->refresh();
         }
     };
     m_basicController->hooks.orderNumberForm = [this](bool carton) { m_summary->setOrderNumberForm(carton); };
@@ -326,6 +335,11 @@ void Application::backup()
     } catch (const DataError& e) {
         m_ctx->messages.error(e.text());
     }
+}
+
+EntryDialog* Application::entryDialog()
+{
+    return m_entryDialog.get();
 }
 
 MaintenanceDialog* Application::maintenanceDialog()
@@ -540,9 +554,6 @@ void Application::wireSummary()
         return QImage(QDir(m_ctx->paths.sub(QStringLiteral("icon"))).filePath(picture));
     };
     m_reports->convertedProfile = [this] { return m_summary->convertedProfile(); };
-    connect(m_entryDialog.get(), &EntryDialog::specified, this,
-            [this](const SpecifiedEntry& e) { m_summary->showForEntry(e, &m_entry->state()); });
-    connect(m_entryDialog.get(), &EntryDialog::explosionStopped, this, [this] { m_summary->explosionStopped(); });
     s->closeEntry = [this] { m_entryDialog->reject(); };
     // "Vracanje table": the order number `BSNR` and the Serbian names in the type list and the lookups
     s->restoreNames = [this] {

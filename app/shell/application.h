@@ -87,7 +87,8 @@ public:
 
     AppContext& context() { return *m_ctx; }
     MainWindow* mainWindow() const { return m_main.get(); }
-    EntryDialog* entryDialog() const { return m_entryDialog.get(); }
+    // The entry dialog, made at its first use (or this first call) and kept for the whole run.
+    EntryDialog* entryDialog();
     SummaryWindow* summaryWindow() const { return m_summary.get(); }
     SummaryReportWindows* reports() const { return m_reports.get(); }
     // The maintenance dialog, made at its first use and kept for the whole run.
@@ -121,8 +122,7 @@ private:
     std::unique_ptr<Entry> m_entry;
     std::unique_ptr<MainWindow> m_main;
     // windows owned by the main window (children), kept for the whole run
-    EntryDialog* m_entryDialogRaw = nullptr;
-    std::unique_ptr<EntryDialog> m_entryDialog;
+    LazyWindow<EntryDialog> m_entryDialog;
     std::unique_ptr<SummaryWindow> m_summary;
     LazyWindow<PartPicker> m_picker;
     LazyWindow<PartGroupQueryDialog> m_groupQuery;

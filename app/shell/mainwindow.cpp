@@ -18,11 +18,30 @@
 #include <QLocale>
 #include <QMenuBar>
 #include <QProgressBar>
+#include <QProxyStyle>
 #include <QStatusBar>
 #include <QToolBar>
+#include <QToolButton>
 
 namespace dv {
 
+namespace {
+
+// The tool bar's buttons: the application's style with 3 pixels of padding left and right and 2 above
+// and below the text, sized as a style sheet with that padding sized them (its box adds 3 pixels and a
+// 1-pixel frame on each side besides the padding).
+class NarrowToolButtonStyle : public QProxyStyle {
+public:
+    QSize sizeFromContents(ContentsType type, const QStyleOption* option, const QSize& size,
+                           const QWidget* widget) const override
+    {
+        if (type == CT_ToolButton)
+            return size + QSize(2 * 3 + 3 + 2 * 1, 2 * 2 + 3 + 2 * 1);
+        return QProxyStyle::sizeFromContents(type, option, size, widget);
+    }
+};
+
+} // namespace
 
 MainWindow::MainWindow(AppContext& ctx, QWidget* parent)
     : QMainWindow(parent), m_ctx(ctx), m_hooks(std::make_unique<FirstActivationHooks>())
@@ -162,9 +181,6 @@ void MainWindow::buildToolBar()
     tb->setObjectName(QStringLiteral("ToolBar1"));
     tb->setMovable(false);
     tb->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    // thirteen text buttons and two separators fit the window's 1024 pixels: narrow paddings
-    tb->setStyleSheet(QStringLiteral("QToolButton { padding: 2px 3px; margin: 0px; font-size: %1pt; }")
-                          .arg(tb->font().pointSizeF() * 0.85, 0, 'f', 1));
     tb->layout()->setSpacing(0);
     const QStringList order{"Garnitura", "Delovi", "Stampati", "Pogledati", "PojediniDelovi", "GrupaDelova", "",
                             "Rozor", "Kupac", "Porudzbina", "", "Osnovna", "Rabat"};
@@ -184,6 +200,17 @@ void MainWindow::buildToolBar()
     QAction* update = tb->addAction(QStringLiteral("Update(Internet)"));
     update->setObjectName(QStringLiteral("ToolButtonUpdate"));
     update->setToolTip(QStringLiteral("Updet (Internet)"));
+    // thirteen text buttons and two separators fit the window's 1024 pixels: a smaller font and narrow
+    // paddings (without a style sheet, whose machinery the start would otherwise load for this alone)
+    auto* narrow = new NarrowToolButtonStyle;
+    narrow->setParent(tb);
+    const QString points = QString::number(tb->font().pointSizeF() * 0.85, 'f', 1);
+    for (QToolButton* b : tb->findChildren<QToolButton*>()) {
+        QFont f = b->font();
+        f.setPointSizeF(points.toDouble());
+        b->setFont(f);
+        b->setStyle(narrow);
+    }
 }
 
 void MainWindow::buildStatusBar()

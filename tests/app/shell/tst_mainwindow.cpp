@@ -17,8 +17,11 @@
 #include "shell/updateservice.h"
 
 #include <QAction>
+#include <QCursor>
 #include <QDialog>
 #include <QLabel>
+#include <QLayout>
+#include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
 #include <QProcess>
@@ -131,6 +134,47 @@ private slots:
 
     // The background picture is painted from its file over the whole label; its decoded pixels are not
     // held once the window has stopped painting, and a file that is no picture shows nothing.
+    void toolBarButtonsAreSizedAndPaintedAsTheirStyleSheetDid()
+    {
+        // the narrow tool bar buttons once came from a style sheet: a tool bar that still has it, with the
+        // same buttons, is the reference for their size, font and pixels
+        freshInstallation();
+        Application app(Locations::forProgramFolder(m_programFolder));
+        QVERIFY(app.start(false));
+        auto* tb = app.mainWindow()->findChild<QToolBar*>("ToolBar1");
+        QVERIFY(tb);
+        QMainWindow reference;
+        QToolBar* sheet = reference.addToolBar(QStringLiteral("sheet"));
+        sheet->setMovable(false);
+        sheet->setToolButtonStyle(Qt::ToolButtonTextOnly);
+        sheet->setStyleSheet(QStringLiteral("QToolButton { padding: 2px 3px; margin: 0px; font-size: %1pt; }")
+                                 .arg(sheet->font().pointSizeF() * 0.85, 0, 'f', 1));
+        sheet->layout()->setSpacing(0);
+        for (QAction* a : tb->actions()) {
+            if (a->isSeparator())
+                sheet->addSeparator();
+            else
+                sheet->addAction(a->text());
+        }
+        reference.resize(app.mainWindow()->size());
+        QCursor::setPos(4000, 4000); // no button under the mouse: both are painted at rest
+        reference.show();
+        QApplication::processEvents();
+        const QList<QAction*> ours = tb->actions();
+        const QList<QAction*> theirs = sheet->actions();
+        QCOMPARE(ours.size(), theirs.size());
+        for (int i = 0; i < ours.size(); ++i) {
+            if (ours[i]->isSeparator())
+                continue;
+            QWidget* b = tb->widgetForAction(ours[i]);
+            QWidget* r = sheet->widgetForAction(theirs[i]);
+            QVERIFY2(b && r, qPrintable(ours[i]->text()));
+            QCOMPARE(b->geometry(), r->geometry());
+            QCOMPARE(b->font().pointSizeF(), r->font().pointSizeF());
+            QCOMPARE(b->grab().toImage(), r->grab().toImage());
+        }
+    }
+
     void backgroundPictureIsPaintedAndItsPixelsLetGo()
     {
         freshInstallation();
