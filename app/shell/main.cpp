@@ -2,6 +2,7 @@
 #include "shell/application.h"
 #include "data/installer.h"
 #include "shell/installfiles.h"
+#include "shell/mainwindow.h"
 #include "data/logonupdate.h"
 #include "common/messageboxes.h"
 #include "common/settingscatalog.h"
@@ -74,15 +75,21 @@ int main(int argc, char** argv)
         dv::Application application(locations);
         if (!application.start())
             return 1;
-        // benchmarks measure the start: the moment the main window has been shown and activated (wall
-        // clock, microseconds) goes to the error output, and the program ends as the user would end it
-        if (qEnvironmentVariableIsSet("DAVEREV_EXIT_WHEN_SHOWN"))
-            QTimer::singleShot(0, &app, [&app] {
+        // benchmarks measure the start: the moment the main window has been shown (wall clock,
+        // microseconds) goes to the error output, and once its first activation has run the program ends
+        // as the user would end it (ended before, the activation would run inside the closing backup)
+        if (qEnvironmentVariableIsSet("DAVEREV_EXIT_WHEN_SHOWN")) {
+            QTimer::singleShot(0, &app, [] {
                 timespec now{};
                 clock_gettime(CLOCK_REALTIME, &now);
                 std::fprintf(stderr, "shown at %lld\n", static_cast<long long>(now.tv_sec) * 1000000 + now.tv_nsec / 1000);
-                app.quit();
             });
+            if (application.context().mainWindowActivated)
+                QTimer::singleShot(0, &app, &QCoreApplication::quit);
+            else
+                QObject::connect(application.mainWindow(), &dv::MainWindow::activated, &app, &QCoreApplication::quit,
+                                 Qt::QueuedConnection);
+        }
         return app.exec();
     } catch (const dv::SettingsError& e) {
         QMessageBox::critical(nullptr, QStringLiteral("Tv-rozor"), e.text());
