@@ -2,6 +2,7 @@
 
 #include "data/datamodule.h"
 #include "data/messages.h"
+#include "data/engine/tablefile.h"
 #include "data/engine/view.h"
 
 #include <QSet>
@@ -130,10 +131,10 @@ std::optional<int> Maintenance::gearCodeOf(const QString& text)
 
 void Maintenance::setSetCode(int code)
 {
+    const bool changed = code != m_setCode;
     m_setCode = code;
-    View& g = m_dm.view(QStringLiteral("Tblgarnitur"));
-    if (g.filtered())
-        g.setFilter([this](View& v) { return v.field(QStringLiteral("Garkod")).asInteger() == m_setCode; });
+    if (m_setFilterOn && changed)
+        showSetRows(true);
 }
 
 void Maintenance::selectSet(int hingeIndex, int materialIndex)
@@ -146,10 +147,26 @@ void Maintenance::selectSet(int hingeIndex, int materialIndex)
 
 void Maintenance::setGarnituraFilter(bool on)
 {
+    if (on == m_setFilterOn && !on)
+        return;
+    m_setFilterOn = on;
+    showSetRows(on);
+}
+
+void Maintenance::showSetRows(bool only)
+{
+    // The set's rows are chosen by the statement itself (its index on `Garkod`), not tested one by one;
+    // a blank code counts as 0.
     View& g = m_dm.view(QStringLiteral("Tblgarnitur"));
-    if (on)
-        g.setFilter([this](View& v) { return v.field(QStringLiteral("Garkod")).asInteger() == m_setCode; });
-    g.setFiltered(on);
+    if (!only) {
+        g.setCondition(QString());
+        return;
+    }
+    const QString garkod = quoteIdent(QStringLiteral("Garkod"));
+    if (m_setCode == 0)
+        g.setCondition(QStringLiteral("%1 = 0 OR %1 IS NULL").arg(garkod));
+    else
+        g.setCondition(garkod + QStringLiteral(" = ?"), {m_setCode});
 }
 
 void Maintenance::activate()
@@ -181,7 +198,7 @@ void Maintenance::activate()
 void Maintenance::close()
 {
     applyPartGroupFilter(false, m_pg);
-    m_dm.view(QStringLiteral("Tblgarnitur")).setFiltered(false);
+    setGarnituraFilter(false);
     View& tipus = m_dm.view(QStringLiteral("tbltipus"));
     if (m_typeFilterWasOn)
         tipus.setFiltered(true);
