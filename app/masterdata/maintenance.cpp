@@ -184,7 +184,6 @@ void Maintenance::activate()
     View& g = m_dm.view(QStringLiteral("Tblgarnitur"));
     if (!g.isOpen())
         g.open();
-    g.dropMasterLink();
     for (const char* name : {"Tblmodulnev", "Tblmodulkarb", "Tblrabat", "Tblszin", "Tblnyitas"}) {
         View& v = m_dm.view(QString::fromLatin1(name));
         if (!v.isOpen())
@@ -193,6 +192,9 @@ void Maintenance::activate()
     m_active = true;
     selectSet(0, 0);
     setGarnituraFilter(true);
+    // unlinked only now, under the set's condition: the boxes bound to the view read the set's rows, not
+    // every set's
+    g.dropMasterLink();
 }
 
 void Maintenance::close()
