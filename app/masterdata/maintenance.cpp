@@ -180,7 +180,7 @@ void Maintenance::activate()
     View& arlista = m_dm.view(QStringLiteral("Tblarlista"));
     if (!arlista.isOpen())
         arlista.open();
-    applyPartGroupFilter(false, m_pg);
+    setPartGroupFilter(false, m_pg); // the price list is listed when something first reads it
     View& g = m_dm.view(QStringLiteral("Tblgarnitur"));
     if (!g.isOpen())
         g.open();
@@ -199,7 +199,7 @@ void Maintenance::activate()
 
 void Maintenance::close()
 {
-    applyPartGroupFilter(false, m_pg);
+    setPartGroupFilter(false, m_pg);
     setGarnituraFilter(false);
     View& tipus = m_dm.view(QStringLiteral("tbltipus"));
     if (m_typeFilterWasOn)
@@ -209,6 +209,12 @@ void Maintenance::close()
 
 int Maintenance::applyPartGroupFilter(bool on, int pg)
 {
+    setPartGroupFilter(on, pg);
+    return m_dm.view(QStringLiteral("Tblarlista")).recordCount();
+}
+
+void Maintenance::setPartGroupFilter(bool on, int pg)
+{
     View& arlista = m_dm.view(QStringLiteral("Tblarlista"));
     m_pg = pg;
     m_partFilterOn = on;
@@ -217,7 +223,6 @@ int Maintenance::applyPartGroupFilter(bool on, int pg)
         arlista.setFilter([group](View& v) { return v.field(QStringLiteral("Grupp")).asInteger() == group; });
     }
     arlista.setFiltered(on);
-    return arlista.recordCount();
 }
 
 int Maintenance::groupOfAlias(const QString& alias)

@@ -102,6 +102,7 @@ private:
     bool m_setFilterOn = false;
 
     void showSetRows(bool only);
+    void setPartGroupFilter(bool on, int pg); // as applyPartGroupFilter, without counting the rows
 };
 
 } // namespace dv
