@@ -2,6 +2,7 @@
 
 #include "data/datamodule.h"
 #include "data/messages.h"
+#include "data/engine/tablefile.h"
 #include "data/engine/view.h"
 
 #include <QSet>
@@ -130,10 +131,10 @@ std::optional<int> Maintenance::gearCodeOf(const QString& text)
 
 void Maintenance::setSetCode(int code)
 {
+    const bool changed = code != m_setCode;
     m_setCode = code;
-    View& g = m_dm.view(QStringLiteral("Tblgarnitur"));
-    if (g.filtered())
-        g.setFilter([this](View& v) { return v.field(QStringLiteral("Garkod")).asInteger() == m_setCode; });
+    if (m_setFilterOn && changed)
+        showSetRows(true);
 }
 
 void Maintenance::selectSet(int hingeIndex, int materialIndex)
@@ -146,10 +147,26 @@ void Maintenance::selectSet(int hingeIndex, int materialIndex)
 
 void Maintenance::setGarnituraFilter(bool on)
 {
+    if (on == m_setFilterOn && !on)
+        return;
+    m_setFilterOn = on;
+    showSetRows(on);
+}
+
+void Maintenance::showSetRows(bool only)
+{
+    // The set's rows are chosen by the statement itself (its index on `Garkod`), not tested one by one;
+    // a blank code counts as 0.
     View& g = m_dm.view(QStringLiteral("Tblgarnitur"));
-    if (on)
-        g.setFilter([this](View& v) { return v.field(QStringLiteral("Garkod")).asInteger() == m_setCode; });
-    g.setFiltered(on);
+    if (!only) {
+        g.setCondition(QString());
+        return;
+    }
+    const QString garkod = quoteIdent(QStringLiteral("Garkod"));
+    if (m_setCode == 0)
+        g.setCondition(QStringLiteral("%1 = 0 OR %1 IS NULL").arg(garkod));
+    else
+        g.setCondition(garkod + QStringLiteral(" = ?"), {m_setCode});
 }
 
 void Maintenance::activate()
@@ -163,11 +180,10 @@ void Maintenance::activate()
     View& arlista = m_dm.view(QStringLiteral("Tblarlista"));
     if (!arlista.isOpen())
         arlista.open();
-    applyPartGroupFilter(false, m_pg);
+    setPartGroupFilter(false, m_pg); // the price list is listed when something first reads it
     View& g = m_dm.view(QStringLiteral("Tblgarnitur"));
     if (!g.isOpen())
         g.open();
-    g.dropMasterLink();
     for (const char* name : {"Tblmodulnev", "Tblmodulkarb", "Tblrabat", "Tblszin", "Tblnyitas"}) {
         View& v = m_dm.view(QString::fromLatin1(name));
         if (!v.isOpen())
@@ -176,12 +192,15 @@ void Maintenance::activate()
     m_active = true;
     selectSet(0, 0);
     setGarnituraFilter(true);
+    // unlinked only now, under the set's condition: the boxes bound to the view read the set's rows, not
+    // every set's
+    g.dropMasterLink();
 }
 
 void Maintenance::close()
 {
-    applyPartGroupFilter(false, m_pg);
-    m_dm.view(QStringLiteral("Tblgarnitur")).setFiltered(false);
+    setPartGroupFilter(false, m_pg);
+    setGarnituraFilter(false);
     View& tipus = m_dm.view(QStringLiteral("tbltipus"));
     if (m_typeFilterWasOn)
         tipus.setFiltered(true);
@@ -189,6 +208,12 @@ void Maintenance::close()
 }
 
 int Maintenance::applyPartGroupFilter(bool on, int pg)
+{
+    setPartGroupFilter(on, pg);
+    return m_dm.view(QStringLiteral("Tblarlista")).recordCount();
+}
+
+void Maintenance::setPartGroupFilter(bool on, int pg)
 {
     View& arlista = m_dm.view(QStringLiteral("Tblarlista"));
     m_pg = pg;
@@ -198,7 +223,6 @@ int Maintenance::applyPartGroupFilter(bool on, int pg)
         arlista.setFilter([group](View& v) { return v.field(QStringLiteral("Grupp")).asInteger() == group; });
     }
     arlista.setFiltered(on);
-    return arlista.recordCount();
 }
 
 int Maintenance::groupOfAlias(const QString& alias)

@@ -45,6 +45,7 @@ public:
     void setSetCode(int code);                       // re-applies the filter
     void selectSet(int hingeIndex, int materialIndex); // from `Kod` of the current entry
     void setGarnituraFilter(bool on);
+    bool garnituraFilterOn() const { return m_setFilterOn; }
 
     // Activation: every window type listed, `arlista` unfiltered, lists at their first entries, set
     // code from the current entry, `garnitura` unlinked and filtered by the set code.
@@ -98,6 +99,10 @@ private:
     bool m_partFilterOn = false;
     bool m_typeFilterWasOn = false;
     bool m_active = false;
+    bool m_setFilterOn = false;
+
+    void showSetRows(bool only);
+    void setPartGroupFilter(bool on, int pg); // as applyPartGroupFilter, without counting the rows
 };
 
 } // namespace dv

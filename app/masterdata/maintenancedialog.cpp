@@ -17,6 +17,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QChildEvent>
 #include <QComboBox>
 #include <QEvent>
 #include <QFormLayout>
@@ -35,18 +36,32 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
+#include <memory>
+
 namespace dv {
 
 using namespace maintenanceui;
+
+namespace {
+
+// The dialog's colours. They are set on each tab page when it is first shown (and on the windows the
+// dialog opens), not on the dialog itself: a style sheet there would style every widget of every tab
+// while the dialog opens.
+const QString& colours()
+{
+    static const QString sheet = QStringLiteral("QTableView { background: rgb(241, 239, 226); }"
+                                                "QHeaderView::section { background: rgb(182, 201, 201); }"
+                                                "QLineEdit, QComboBox { background: rgb(187, 204, 217); }");
+    return sheet;
+}
+
+} // namespace
 
 MaintenanceDialog::MaintenanceDialog(AppContext& ctx, QWidget* parent)
     : QDialog(parent), m_ctx(ctx), m_rules(ctx.dm, ctx.messages)
 {
     setObjectName(QStringLiteral("PDlkarbantart"));
     setWindowTitle(QStringLiteral("Karbantartás"));
-    setStyleSheet(QStringLiteral("QTableView { background: rgb(241, 239, 226); }"
-                                 "QHeaderView::section { background: rgb(182, 201, 201); }"
-                                 "QLineEdit, QComboBox { background: rgb(187, 204, 217); }"));
     for (const char* name : {"tbltipus", "Tblgarnitur", "Tblmodulnev", "Tblmodulkarb", "Tblarlista", "Tblrabat",
                              "Tblszin", "Tblnyitas", "Tbltarol"}) {
         View& v = viewOf(ctx, name);
@@ -76,7 +91,9 @@ MaintenanceDialog::MaintenanceDialog(AppContext& ctx, QWidget* parent)
     }
     top->addWidget(status);
     m_lastTab = m_tabs->currentIndex();
+    pageShown(m_tabs->currentWidget());
     connect(m_tabs, &QTabWidget::currentChanged, this, [this](int index) {
+        pageShown(m_tabs->widget(index));
         if (m_lastTab == m_partsTab && index != m_partsTab)
             run([this] { clearFilterBoxes(); });
         m_lastTab = index;
@@ -90,6 +107,37 @@ MaintenanceDialog::MaintenanceDialog(AppContext& ctx, QWidget* parent)
 
 MaintenanceDialog::~MaintenanceDialog() = default;
 
+void MaintenanceDialog::whenFirstShown(QWidget* page, std::function<void()> build)
+{
+    if (m_shownPages.contains(page))
+        build();
+    else
+        m_onFirstShow[page].append(std::move(build));
+}
+
+void MaintenanceDialog::pageShown(QWidget* page)
+{
+    if (!page || m_shownPages.contains(page))
+        return;
+    m_shownPages.insert(page);
+    page->setStyleSheet(colours());
+    const QList<std::function<void()>> builds = m_onFirstShow.take(page);
+    for (const auto& build : builds)
+        build();
+}
+
+void MaintenanceDialog::childEvent(QChildEvent* event)
+{
+    QDialog::childEvent(event);
+    // the windows opened over the dialog (copy, sort, foreign parts, file and message boxes) wear its
+    // colours as they did when the dialog itself held them
+    if (event->type() == QEvent::ChildPolished && event->child()->isWidgetType()) {
+        auto* w = static_cast<QWidget*>(event->child());
+        if (w->isWindow() && w->styleSheet().isEmpty())
+            w->setStyleSheet(colours());
+    }
+}
+
 void MaintenanceDialog::run(const std::function<void()>& action)
 {
     try {
@@ -100,38 +148,50 @@ void MaintenanceDialog::run(const std::function<void()>& action)
     }
 }
 
-QTableView* MaintenanceDialog::makeGrid(View& view, const QStringList& fields, bool editable, const QString& hint,
-                                     const QList<QPair<QString, QString>>& captions)
+QTableView* MaintenanceDialog::makeGrid(QWidget* page, View& view, const QStringList& fields, bool editable,
+                                        const QString& hint, const QList<QPair<QString, QString>>& captions)
 {
-    auto* model = new ViewModel(&view, fields, this);
-    for (const auto& [field, caption] : captions)
-        model->setColumnCaption(field, caption);
-    connect(model, &ViewModel::errorOccurred, this, [this](const QString& t) { m_ctx.messages.error(t); });
-    auto* grid = new QTableView(this);
+    auto* grid = new QTableView(page);
     // the row height before the model: set afterwards it resizes every row one by one
     grid->verticalHeader()->setDefaultSectionSize(20);
-    grid->setModel(model);
     grid->setToolTip(hint);
     grid->setSelectionBehavior(QAbstractItemView::SelectRows);
     grid->setSelectionMode(QAbstractItemView::SingleSelection);
     if (!editable)
         grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    for (int c = 0; c < fields.size(); ++c) {
-        const QString f = fields[c].toLower();
-        if (f.contains(QLatin1String("nev")) || f == QLatin1String("megnevezes") || f == QLatin1String("nemet")
-            || f == QLatin1String("szerb") || f == QLatin1String("roman") || f == QLatin1String("angol"))
-            grid->setColumnWidth(c, 200);
-    }
-    // the grid's current row and the view's cursor follow each other
-    connect(grid->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
-            [this, &view](const QModelIndex& current) {
-                if (current.isValid() && view.recNo() != current.row() + 1)
-                    run([&] { view.setRecNo(current.row() + 1); });
-            });
-    connect(&view, &View::currentChanged, grid, [grid, &view] {
+    // the grid's current row and the view's cursor follow each other; a cursor move made before the
+    // grid has its model is shown when it takes it
+    auto cursorMoved = std::make_shared<bool>(false);
+    auto showCursor = [grid, &view] {
         const int row = view.recNo() - 1;
         if (row >= 0 && grid->currentIndex().row() != row)
             grid->setCurrentIndex(grid->model()->index(row, std::max(0, grid->currentIndex().column())));
+    };
+    connect(&view, &View::currentChanged, grid, [grid, cursorMoved, showCursor] {
+        if (grid->model())
+            showCursor();
+        else
+            *cursorMoved = true;
+    });
+    whenFirstShown(page, [this, grid, &view, fields, captions, cursorMoved, showCursor] {
+        auto* model = new ViewModel(&view, fields, this);
+        for (const auto& [field, caption] : captions)
+            model->setColumnCaption(field, caption);
+        connect(model, &ViewModel::errorOccurred, this, [this](const QString& t) { m_ctx.messages.error(t); });
+        grid->setModel(model);
+        for (int c = 0; c < fields.size(); ++c) {
+            const QString f = fields[c].toLower();
+            if (f.contains(QLatin1String("nev")) || f == QLatin1String("megnevezes") || f == QLatin1String("nemet")
+                || f == QLatin1String("szerb") || f == QLatin1String("roman") || f == QLatin1String("angol"))
+                grid->setColumnWidth(c, 200);
+        }
+        connect(grid->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+                [this, &view](const QModelIndex& current) {
+                    if (current.isValid() && view.recNo() != current.row() + 1)
+                        run([&] { view.setRecNo(current.row() + 1); });
+                });
+        if (*cursorMoved && view.isOpen())
+            run(showCursor);
     });
     return grid;
 }

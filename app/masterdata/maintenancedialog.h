@@ -4,6 +4,9 @@
 
 #include <QDialog>
 
+#include <QHash>
+#include <QSet>
+
 #include <functional>
 
 class QCheckBox;
@@ -57,6 +60,7 @@ public slots:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    void childEvent(QChildEvent* event) override;
 
 private:
     QWidget* makeTypeTab();
@@ -64,8 +68,12 @@ private:
     QWidget* makeModuleTab();
     QWidget* makePartsTab();
     QWidget* makeModuleNameTab();
-    QTableView* makeGrid(View& view, const QStringList& fields, bool editable, const QString& hint,
+    QTableView* makeGrid(QWidget* page, View& view, const QStringList& fields, bool editable, const QString& hint,
                          const QList<QPair<QString, QString>>& captions = {});
+    // The heavy content of a tab (grid models, header sizes, the dialog's colours) is made when the tab
+    // is first shown; the tab current at construction is made before the dialog first paints.
+    void whenFirstShown(QWidget* page, std::function<void()> build);
+    void pageShown(QWidget* page);
     QWidget* makeCloseButton(QWidget* parent);
     QWidget* makeImportButton(QWidget* parent, const QString& tab);
     void bindEdit(QLineEdit* edit, View& view, const QString& field);
@@ -122,6 +130,8 @@ private:
     QRadioButton* m_orderByCode = nullptr;
     QRadioButton* m_orderByName = nullptr;
     int m_lastTab = -1;
+    QSet<QWidget*> m_shownPages;
+    QHash<QWidget*, QList<std::function<void()>>> m_onFirstShow;
 };
 
 } // namespace dv

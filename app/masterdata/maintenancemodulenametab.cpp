@@ -49,7 +49,7 @@ QWidget* MaintenanceDialog::makeModuleNameTab()
     auto* lay = new QVBoxLayout(page);
     lay->addWidget(heading(QStringLiteral("Modulnév karbantartás"), page));
     View& names = viewOf(m_ctx, "Tblmodulnev");
-    QTableView* grid = makeGrid(names, {"Modulkod", "Modulnev", "ModulnevD"}, true,
+    QTableView* grid = makeGrid(page, names, {"Modulkod", "Modulnev", "ModulnevD"}, true,
                                 QStringLiteral("Modulkód és név megadása"),
                                 {{"Modulkod", "Modulkód"}, {"Modulnev", "Modulnév"}, {"ModulnevD", "Német megnevezés"}});
     grid->setObjectName(QStringLiteral("DBGridModulnev"));

@@ -100,7 +100,7 @@ QWidget* MaintenanceDialog::makeModuleTab()
     const QString nameField = Maintenance::partNameField(language);
     auto* group = new QGroupBox(QStringLiteral("Modul felépítés"), page);
     auto* glay = new QVBoxLayout(group);
-    QTableView* grid = makeGrid(rows, {"Modulkod", nameField, "Min", "Max", "Mennyiseg"}, false, {},
+    QTableView* grid = makeGrid(page, rows, {"Modulkod", nameField, "Min", "Max", "Mennyiseg"}, false, {},
                                 {{"Modulkod", "Modulkód"}, {nameField, "Megenevezés"}, {"Mennyiseg", "Db"}});
     grid->setObjectName(QStringLiteral("DBGridModul"));
     glay->addWidget(grid, 1);

@@ -94,10 +94,7 @@ QWidget* MaintenanceDialog::makePartsTab()
         if (*cursorMoved && parts.isOpen())
             run(showCursor);
     };
-    connect(m_tabs, &QTabWidget::currentChanged, grid, [this, page, attach](int index) {
-        if (m_tabs->widget(index) == page)
-            attach();
-    });
+    whenFirstShown(page, attach);
     lay->addWidget(grid, 1);
     auto* nav = new ViewNavigator(parts,
                                   ViewNavigator::First | ViewNavigator::Prior | ViewNavigator::Next |

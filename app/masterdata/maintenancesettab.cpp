@@ -77,7 +77,7 @@ QWidget* MaintenanceDialog::makeSetTab()
     connect(m_material, &QComboBox::currentIndexChanged, this, [this] { run([this] { setChanged(); }); });
     connect(m_hinge, &QComboBox::currentIndexChanged, this, [this] { run([this] { setChanged(); }); });
 
-    QTableView* grid = makeGrid(sets, {"Garkod", "Modulkod", "nev", "Meretkod", "Darab", "Getriebe"}, false, {},
+    QTableView* grid = makeGrid(page, sets, {"Garkod", "Modulkod", "nev", "Meretkod", "Darab", "Getriebe"}, false, {},
                                 {{"Garkod", "G.kód"}, {"Modulkod", "Modulkód"}, {"nev", "Modulnév"},
                                  {"Meretkod", "Méretkód"}, {"Getriebe", "Rz."}});
     grid->setObjectName(QStringLiteral("DBGridGarnitura"));

@@ -69,7 +69,7 @@ QWidget* MaintenanceDialog::makeTypeTab()
     new ClickToClose(title, this);
     lay->addWidget(title);
     View& tipus = viewOf(m_ctx, "tbltipus");
-    QTableView* grid = makeGrid(tipus,
+    QTableView* grid = makeGrid(page, tipus,
                                 {"Sorsz", "Tipuskod", "Megnevezes", "Szmin", "Szmax", "Mmin", "Mmax", "Nemet",
                                  "Szerb", "Rudzar", "Roman", "Angol"},
                                 true, QStringLiteral("Ablaktípus adatok"));

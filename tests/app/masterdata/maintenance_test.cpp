@@ -65,6 +65,7 @@ TEST_F(MaintenanceTest, SetCodeSelectsExactlyTheRowsOfItsSet)
     EXPECT_EQ(g.recordCount(), 1);
     m->close();
     EXPECT_FALSE(g.filtered());
+    EXPECT_TRUE(g.locate("Garkod", 2212)); // every set shows again
 }
 
 struct SizeKindCase {

@@ -9,6 +9,7 @@
 #include "masterdata/maintenancedialog.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QAbstractButton>
 #include <QCheckBox>
 #include <QComboBox>
@@ -209,6 +210,42 @@ TEST_F(MasterDataWindows, PartsGridStartsOnTheCursorMovedBeforeItsTabWasShown)
     EXPECT_EQ(parts.recNo(), 2);
     parts.first();
     EXPECT_EQ(grid->currentIndex().row(), 0);
+    dlg.reject();
+}
+
+// The tabs other than the first are made when first shown: a grid there starts on the row its view moved
+// to before, follows it afterwards, and the entry boxes of such a tab and of a window opened over the
+// dialog wear the dialog's colour.
+TEST_F(MasterDataWindows, TabsMadeWhenFirstShownKeepTheCursorAndTheColours)
+{
+    const QColor box(187, 204, 217);
+    auto colourOf = [](QWidget* w) { return QColor(w->grab().toImage().pixel(w->width() / 2, w->height() / 2)); };
+    MaintenanceDialog dlg(*ctx);
+    dlg.refreshProfile = [] {};
+    dlg.show();
+    View& names = open("Tblmodulnev");
+    ASSERT_GT(names.recordCount(), 2);
+    names.last();
+    auto* tabs = child<QTabWidget>(dlg, "PageControl1");
+    tabs->setCurrentWidget(child<QWidget>(dlg, "tsModulnev"));
+    auto* grid = child<QTableView>(dlg, "DBGridModulnev");
+    ASSERT_NE(grid->model(), nullptr);
+    EXPECT_EQ(grid->model()->rowCount(), names.recordCount());
+    EXPECT_EQ(grid->currentIndex().row(), names.recordCount() - 1);
+    grid->setCurrentIndex(grid->model()->index(1, 0));
+    EXPECT_EQ(names.recNo(), 2);
+
+    tabs->setCurrentWidget(child<QWidget>(dlg, "tsModul"));
+    QApplication::processEvents();
+    auto* search = child<QLineEdit>(dlg, "EdModulKereses");
+    ASSERT_TRUE(search->text().isEmpty());
+    EXPECT_EQ(colourOf(search), box);
+    QDialog over(&dlg);
+    auto* edit = new QLineEdit(&over);
+    over.show();
+    QApplication::processEvents();
+    EXPECT_EQ(colourOf(edit), box);
+    over.close();
     dlg.reject();
 }
 

@@ -183,6 +183,30 @@ TEST_P(EngineBothTest, FilterSwitchesOnAndOff)
     EXPECT_EQ(v.recordCount(), 5);
 }
 
+// A quoted column in a view's condition, with a parameter or a blank-counts-as-zero test, picks the same
+// rows on both back ends as the per-record filter does; edits and a cleared condition show the rest.
+TEST_P(EngineBothTest, ConditionOnAQuotedColumnPicksTheFilteredRows)
+{
+    createParts();
+    View v(engine, def("Parts", "parts.db"));
+    v.open();
+    v.append();
+    v.setValue("K", "zz"); // G left blank
+    v.post();
+    const QString g = quoteIdent("G");
+    v.setCondition(g + " = ?", {1});
+    EXPECT_EQ(keys(v), (QStringList{"ba", "ca", "cc"}));
+    v.first();
+    v.edit();
+    v.setValue("G", 2);
+    v.post();
+    EXPECT_EQ(keys(v), (QStringList{"ca", "cc"}));
+    v.setCondition(QString("%1 = 0 OR %1 IS NULL").arg(g));
+    EXPECT_EQ(keys(v), (QStringList{"zz"}));
+    v.setCondition(QString());
+    EXPECT_EQ(v.recordCount(), 6);
+}
+
 TEST_P(EngineBothTest, MasterLinkShowsOnlyMatchingRowsAndCanBeDropped)
 {
     createParts();
