@@ -45,7 +45,6 @@ public:
     void setSetCode(int code);                       // re-applies the filter
     void selectSet(int hingeIndex, int materialIndex); // from `Kod` of the current entry
     void setGarnituraFilter(bool on);
-    bool garnituraFilterOn() const { return m_setFilterOn; }
 
     // Activation: every window type listed, `arlista` unfiltered, lists at their first entries, set
     // code from the current entry, `garnitura` unlinked and filtered by the set code.
