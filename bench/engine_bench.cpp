@@ -1,5 +1,6 @@
 // Inserting and then updating 100,000 price-list rows through the engine's views, beside the sqlite3
-// shell importing the same rows in one transaction into a file of the same layout.
+// shell importing the same rows in one transaction into a file of the same layout (each insert three
+// times, the fastest counting).
 //   bench_engine [ROWS]
 // With --server URI (a libpq URI of a server where this user may create databases) the cursor walks run
 // on a table of the server, in a database of its own, beside the same walks on a file (wall times).
@@ -208,7 +209,7 @@ int main(int argc, char** argv)
     t.start();
     double cpu = bench::selfCpuMs();
     insertRows(engine, v, values);
-    const double insertMs = t.elapsed(), insertCpu = bench::selfCpuMs() - cpu;
+    double insertMs = t.elapsed(), insertCpu = bench::selfCpuMs() - cpu;
     t.restart();
     cpu = bench::selfCpuMs();
     walkAndUpdate(engine, v);
@@ -238,19 +239,44 @@ int main(int argc, char** argv)
     engine.createTable("shell", *tables::find("arlista.db"));
     const QString db = dir.filePath("shell/arlista.db");
     // wall and processor milliseconds of one script
-    auto runShell = [&](const QString& script) {
+    auto runShell = [&](const QString& script, const QString& file) {
         QElapsedTimer w;
         w.start();
         const double c = bench::childrenCpuMs();
         QProcess p;
-        p.start("sqlite3", {db});
+        p.start("sqlite3", {file});
         p.write(script.toUtf8());
         p.closeWriteChannel();
         p.waitForFinished(-1);
         return std::pair{double(w.elapsed()), bench::childrenCpuMs() - c};
     };
-    const auto [shellInsertMs, shellInsertCpu] = runShell(QString(".mode csv\nBEGIN;\n.import %1 arlista\nCOMMIT;\n").arg(csvPath));
-    const auto [shellUpdateMs, shellUpdateCpu] = runShell("BEGIN; UPDATE arlista SET PREIS = PREIS * 1.05; COMMIT;\n");
+    const QString importScript = QString(".mode csv\nBEGIN;\n.import %1 arlista\nCOMMIT;\n").arg(csvPath);
+    auto [shellInsertMs, shellInsertCpu] = runShell(importScript, db);
+    // The insert's figures move by a third between runs on a shared machine, the shell's as much as ours:
+    // both inserts run twice more, each into a new file, taking turns, and each side's fastest counts.
+    for (int trial = 1; trial <= 2; ++trial) {
+        const QString folder = dir.filePath(QString("trial%1").arg(trial));
+        QDir().mkpath(folder + "/ours");
+        QDir().mkpath(folder + "/shell");
+        {
+            Engine other;
+            other.setLocation("diploma", folder + "/ours");
+            other.createTable("diploma", *tables::find("arlista.db"));
+            View ov(other, *views::find("Tblfix"));
+            ov.open();
+            t.restart();
+            cpu = bench::selfCpuMs();
+            insertRows(other, ov, values);
+            const double ms = t.elapsed(), c = bench::selfCpuMs() - cpu;
+            if (c < insertCpu)
+                insertMs = ms, insertCpu = c;
+        }
+        engine.setLocation("shelltrial", folder + "/shell");
+        engine.createTable("shelltrial", *tables::find("arlista.db"));
+        if (const auto [ms, c] = runShell(importScript, folder + "/shell/arlista.db"); c < shellInsertCpu)
+            shellInsertMs = ms, shellInsertCpu = c;
+    }
+    const auto [shellUpdateMs, shellUpdateCpu] = runShell("BEGIN; UPDATE arlista SET PREIS = PREIS * 1.05; COMMIT;\n", db);
     const double floorCpu = walkFloor(db);
 
     std::printf("%-34s %10s %10s %10s %10s %7s\n", "operation (rows)", "engine ms", "sqlite3 ms", "engine cpu",
