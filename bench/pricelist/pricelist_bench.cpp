@@ -1,5 +1,6 @@
 // Loading a 100,000-part delivery into a 100,000-part price list (half of the parts changed, a tenth new,
-// a tenth missing), beside the sqlite3 shell doing the equivalent set-based merge on copies of the same files.
+// a tenth missing), beside the sqlite3 shell doing the equivalent set-based merge on copies of the same files
+// (up to 200,000 parts each three times, the fastest counting).
 //   bench_pricelist [ROWS]
 // With --server URI (a libpq URI of a server where this user may create databases) the same load runs with
 // the working list on the server, in a database of its own, and the delivery a file as on a seat, beside
@@ -144,29 +145,15 @@ int main(int argc, char** argv)
         engine.setLocation("preis", preis);
         makeLists(engine, rows);
     }
-    QFile::copy(work + "/arlista.db", shell + "/arlista.db");
+    // the lists as made, for each trial to start from
+    const QString pristine = dir.filePath("pristine");
+    QDir().mkpath(pristine);
+    QFile::copy(work + "/arlista.db", pristine + "/arlista.db");
     QFile::copy(preis + "/Arlista.db", shell + "/delivery.db");
-
-    Engine engine;
-    engine.setLocation("diploma", work);
-    engine.setLocation("preis", preis);
-    PriceListLoader loader(engine);
-    int calls = 0, texts = 0, last = -1;
-    bool monotonic = true;
-    loader.setProgress([&](int p, const QString& t) {
-        ++calls;
-        texts += t.isEmpty() ? 0 : 1;
-        monotonic &= p >= last;
-        last = p;
-    });
-    RefreshChoices c;
-    c.nameHungarian = c.nameGerman = c.nameSerbian = c.packingUnit = c.price = c.fixedPrice = c.weight = c.group = true;
-    QElapsedTimer t;
-    t.start();
-    double cpu = bench::selfCpuMs();
-    const PriceListLoader::Result r = loader.load(c);
-    const qint64 ours = t.elapsed();
-    const double oursCpu = bench::selfCpuMs() - cpu;
+    const auto restore = [&](const QString& target) {
+        QFile::remove(target);
+        QFile::copy(pristine + "/arlista.db", target);
+    };
 
     // The same merge as one script of the sqlite3 shell.
     const QString script = QStringLiteral(
@@ -183,18 +170,56 @@ int main(int argc, char** argv)
         "UPDATE arlista SET Grupp = Grupp + 100 WHERE (Grupp BETWEEN 0 AND 43 OR Grupp BETWEEN 45 AND 99 OR\n"
         "  Grupp BETWEEN 101 AND 200) AND NOT EXISTS (SELECT 1 FROM dl WHERE k = arlista.BSNR);\n"
         "COMMIT;\n");
-    QProcess p;
-    p.setWorkingDirectory(shell);
-    t.restart();
-    cpu = bench::childrenCpuMs();
-    p.start("sqlite3", {"arlista.db"});
-    p.write(script.toUtf8());
-    p.closeWriteChannel();
-    p.waitForFinished(-1);
-    const qint64 theirs = t.elapsed();
-    const double theirsCpu = bench::childrenCpuMs() - cpu;
-    if (p.exitCode() != 0)
-        std::fprintf(stderr, "sqlite3: %s\n", p.readAllStandardError().constData());
+    RefreshChoices c;
+    c.nameHungarian = c.nameGerman = c.nameSerbian = c.packingUnit = c.price = c.fixedPrice = c.weight = c.group = true;
+
+    // The figures move by a third between runs on a shared machine, the shell's as much as ours: up to
+    // 200,000 parts both loads run three times from the same lists, taking turns, and each side's fastest
+    // counts (larger sizes once).
+    const int trials = rows <= 200000 ? 3 : 1;
+    PriceListLoader::Result r;
+    int calls = 0, texts = 0;
+    bool monotonic = true;
+    qint64 ours = 0, theirs = 0;
+    double oursCpu = -1, theirsCpu = -1;
+    for (int trial = 0; trial < trials; ++trial) {
+        restore(work + "/arlista.db");
+        restore(shell + "/arlista.db");
+        {
+            Engine engine;
+            engine.setLocation("diploma", work);
+            engine.setLocation("preis", preis);
+            PriceListLoader loader(engine);
+            int last = -1;
+            calls = texts = 0;
+            monotonic = true;
+            loader.setProgress([&](int p, const QString& t) {
+                ++calls;
+                texts += t.isEmpty() ? 0 : 1;
+                monotonic &= p >= last;
+                last = p;
+            });
+            QElapsedTimer t;
+            t.start();
+            const double cpu = bench::selfCpuMs();
+            r = loader.load(c);
+            if (const double took = bench::selfCpuMs() - cpu; oursCpu < 0 || took < oursCpu)
+                ours = t.elapsed(), oursCpu = took;
+        }
+        QProcess p;
+        p.setWorkingDirectory(shell);
+        QElapsedTimer t;
+        t.start();
+        const double cpu = bench::childrenCpuMs();
+        p.start("sqlite3", {"arlista.db"});
+        p.write(script.toUtf8());
+        p.closeWriteChannel();
+        p.waitForFinished(-1);
+        if (const double took = bench::childrenCpuMs() - cpu; theirsCpu < 0 || took < theirsCpu)
+            theirs = t.elapsed(), theirsCpu = took;
+        if (p.exitCode() != 0)
+            std::fprintf(stderr, "sqlite3: %s\n", p.readAllStandardError().constData());
+    }
 
     // the two merges must agree: rows of either list that the other lacks
     QProcess cmp;
