@@ -115,6 +115,34 @@ void MaintenanceDialog::whenFirstShown(QWidget* page, std::function<void()> buil
         m_onFirstShow[page].append(std::move(build));
 }
 
+void MaintenanceDialog::whenFirstShown(QWidget* page, QTableView* grid, View& view, std::function<void()> setModel)
+{
+    // the grid's current row and the view's cursor follow each other; a cursor move made before the
+    // grid has its model is shown when it takes it
+    auto cursorMoved = std::make_shared<bool>(false);
+    auto showCursor = [grid, &view] {
+        const int row = view.recNo() - 1;
+        if (row >= 0 && grid->currentIndex().row() != row)
+            grid->setCurrentIndex(grid->model()->index(row, std::max(0, grid->currentIndex().column())));
+    };
+    connect(&view, &View::currentChanged, grid, [grid, cursorMoved, showCursor] {
+        if (grid->model())
+            showCursor();
+        else
+            *cursorMoved = true;
+    });
+    whenFirstShown(page, [this, grid, &view, setModel = std::move(setModel), cursorMoved, showCursor] {
+        setModel();
+        connect(grid->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+                [this, &view](const QModelIndex& current) {
+                    if (current.isValid() && view.recNo() != current.row() + 1)
+                        run([&] { view.setRecNo(current.row() + 1); });
+                });
+        if (*cursorMoved && view.isOpen())
+            run(showCursor);
+    });
+}
+
 void MaintenanceDialog::pageShown(QWidget* page)
 {
     if (!page || m_shownPages.contains(page))
@@ -159,21 +187,7 @@ QTableView* MaintenanceDialog::makeGrid(QWidget* page, View& view, const QString
     grid->setSelectionMode(QAbstractItemView::SingleSelection);
     if (!editable)
         grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    // the grid's current row and the view's cursor follow each other; a cursor move made before the
-    // grid has its model is shown when it takes it
-    auto cursorMoved = std::make_shared<bool>(false);
-    auto showCursor = [grid, &view] {
-        const int row = view.recNo() - 1;
-        if (row >= 0 && grid->currentIndex().row() != row)
-            grid->setCurrentIndex(grid->model()->index(row, std::max(0, grid->currentIndex().column())));
-    };
-    connect(&view, &View::currentChanged, grid, [grid, cursorMoved, showCursor] {
-        if (grid->model())
-            showCursor();
-        else
-            *cursorMoved = true;
-    });
-    whenFirstShown(page, [this, grid, &view, fields, captions, cursorMoved, showCursor] {
+    whenFirstShown(page, grid, view, [this, grid, &view, fields, captions] {
         auto* model = new ViewModel(&view, fields, this);
         for (const auto& [field, caption] : captions)
             model->setColumnCaption(field, caption);
@@ -185,13 +199,6 @@ QTableView* MaintenanceDialog::makeGrid(QWidget* page, View& view, const QString
                 || f == QLatin1String("szerb") || f == QLatin1String("roman") || f == QLatin1String("angol"))
                 grid->setColumnWidth(c, 200);
         }
-        connect(grid->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
-                [this, &view](const QModelIndex& current) {
-                    if (current.isValid() && view.recNo() != current.row() + 1)
-                        run([&] { view.setRecNo(current.row() + 1); });
-                });
-        if (*cursorMoved && view.isOpen())
-            run(showCursor);
     });
     return grid;
 }

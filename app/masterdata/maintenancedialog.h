@@ -73,6 +73,9 @@ private:
     // The heavy content of a tab (grid models, header sizes, the dialog's colours) is made when the tab
     // is first shown; the tab current at construction is made before the dialog first paints.
     void whenFirstShown(QWidget* page, std::function<void()> build);
+    // A grid over `view` whose model `setModel` gives it when its page is first shown; the grid's current
+    // row and the view's cursor follow each other from then, starting on the view's row.
+    void whenFirstShown(QWidget* page, QTableView* grid, View& view, std::function<void()> setModel);
     void pageShown(QWidget* page);
     QWidget* makeCloseButton(QWidget* parent);
     QWidget* makeImportButton(QWidget* parent, const QString& tab);

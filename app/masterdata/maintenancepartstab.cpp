@@ -66,35 +66,12 @@ QWidget* MaintenanceDialog::makePartsTab()
     grid->verticalHeader()->setDefaultSectionSize(20);
     grid->setSelectionBehavior(QAbstractItemView::SelectRows);
     // The grid takes its model when its tab is first shown: a header for every row of the whole price
-    // list (100,000 parts and more) is built there, not while the dialog opens on its first tab. Until
-    // then the cursor moves are remembered and the grid starts on the view's row as it would have.
-    auto cursorMoved = std::make_shared<bool>(false);
-    auto showCursor = [grid, &parts] {
-        const int row = parts.recNo() - 1;
-        if (row >= 0 && grid->currentIndex().row() != row)
-            grid->setCurrentIndex(grid->model()->index(row, std::max(0, grid->currentIndex().column())));
-    };
-    connect(&parts, &View::currentChanged, grid, [grid, cursorMoved, showCursor] {
-        if (grid->model())
-            showCursor();
-        else
-            *cursorMoved = true;
-    });
-    auto attach = [this, grid, model, &parts, cursorMoved, showCursor] {
-        if (grid->model())
-            return;
+    // list (100,000 parts and more) is built there, not while the dialog opens on its first tab.
+    whenFirstShown(page, grid, parts, [this, grid, model] {
         grid->setModel(new PartGridModel(model, this));
-        connect(grid->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
-                [this, &parts](const QModelIndex& current) {
-                    if (current.isValid() && parts.recNo() != current.row() + 1)
-                        run([&] { parts.setRecNo(current.row() + 1); });
-                });
         for (int c : {3, 12, 13, 14})
             grid->setColumnWidth(c, 200);
-        if (*cursorMoved && parts.isOpen())
-            run(showCursor);
-    };
-    whenFirstShown(page, attach);
+    });
     lay->addWidget(grid, 1);
     auto* nav = new ViewNavigator(parts,
                                   ViewNavigator::First | ViewNavigator::Prior | ViewNavigator::Next |
